@@ -1,0 +1,77 @@
+#include "common/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "common/Errors.h"
+
+namespace quillon {
+
+TAtomicFile::TAtomicFile(std::string path) : m_path(std::move(path))
+{
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
+        m_tempPath = m_path + ".tmp" + std::to_string(rd() % 1000000);
+        // "x": never reuse a file that happens to exist.
+        m_file = std::fopen(m_tempPath.c_str(), "wbx");
+        if (!m_file && errno != EEXIST) break;
+    }
+    if (!m_file) {
+        int err = errno;
+        throw EInOutError("Cannot create file \"" + m_path + "\". " + std::strerror(err), err == ENOENT ? 3 : 5);
+    }
+}
+
+TAtomicFile::~TAtomicFile()
+{
+    if (m_file) std::fclose(m_file);
+    if (!m_committed) std::remove(m_tempPath.c_str());
+}
+
+void TAtomicFile::Fail(const std::string& what, int code)
+{
+    int err = errno;
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    std::remove(m_tempPath.c_str());
+    throw EInOutError(what + " \"" + m_path + "\". " + std::strerror(err), code);
+}
+
+void TAtomicFile::Write(const void* data, size_t size)
+{
+    if (!m_file) throw EInOutError("File not open \"" + m_path + "\"", 103);
+    if (size && std::fwrite(data, 1, size, m_file) != size) Fail("Disk write error on file", 101);
+}
+
+void TAtomicFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+
+void TAtomicFile::Commit()
+{
+    if (!m_file) throw EInOutError("File not open \"" + m_path + "\"", 103);
+    if (std::fflush(m_file) != 0) Fail("Disk write error on file", 101);
+    if (std::fclose(m_file) != 0) {
+        m_file = nullptr;
+        Fail("Disk write error on file", 101);
+    }
+    m_file = nullptr;
+    std::error_code ec;
+    std::filesystem::rename(m_tempPath, m_path, ec);
+    if (ec) {
+        std::remove(m_tempPath.c_str());
+        throw EInOutError("Cannot write file \"" + m_path + "\". " + ec.message(), 5);
+    }
+    m_committed = true;
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes)
+{
+    TAtomicFile f(path);
+    f.Write(bytes);
+    f.Commit();
+}
+
+}  // namespace quillon

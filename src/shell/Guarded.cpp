@@ -1,0 +1,51 @@
+#include "shell/Guarded.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "common/Errors.h"
+#include "shell/Prompts.h"
+
+namespace quillon {
+
+QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+bool guarded(QWidget* window, const std::function<void()>& command, const std::function<void()>& cleanup)
+{
+    bool ok = false;
+    QString error;
+    try {
+        command();
+        ok = true;
+    } catch (const ECancelled&) {
+        // The user asked for it; nothing to report.
+    } catch (const std::exception& e) {
+        error = ErrorText(e);
+    } catch (...) {
+        error = QStringLiteral("Unknown error");
+    }
+    // The cursor may have been left by an interrupted WaitCursor's owner.
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (cleanup) {
+        try {
+            cleanup();
+        } catch (const std::exception& e) {
+            if (error.isEmpty()) error = ErrorText(e);
+        }
+    }
+    if (!error.isEmpty()) AppPrompts().message(window, MessageKind::Error, error);
+    return ok;
+}
+
+WaitCursor::WaitCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace quillon

@@ -1,0 +1,293 @@
+#include "shell/Prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace quillon {
+
+namespace {
+
+Prompts* g_override = nullptr;
+
+QString Caption(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Warning: return QStringLiteral("Warning");
+    case MessageKind::Error: return QStringLiteral("Error");
+    case MessageKind::Confirmation: return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+QMessageBox::Icon Icon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QStringList FilterNamesFromPipes(const QString& filter)
+{
+    QStringList parts = filter.split('|');
+    QStringList names;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        // Qt reads the patterns from the parentheses; keep a name that already shows them.
+        if (!name.contains('(' + patterns + ')')) name += " (" + patterns + ')';
+        else {
+            // Qt takes the last parenthesised group as the patterns.
+            name = name.left(name.lastIndexOf('(')).trimmed() + " (" + patterns + ')';
+        }
+        names << name;
+    }
+    return names;
+}
+
+QString QtFilterFromPipes(const QString& filter) { return FilterNamesFromPipes(filter).join(";;"); }
+
+// ---------------------------------------------------------------------------
+
+DesktopPrompts::DesktopPrompts() = default;
+DesktopPrompts::~DesktopPrompts() = default;
+
+FileChoice DesktopPrompts::openFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                                    const QString& initialFile)
+{
+    QStringList names = FilterNamesFromPipes(filter);
+    QString selected = names.value(filterIndex - 1);
+    FileChoice choice;
+    choice.fileName = QFileDialog::getOpenFileName(parent, title, initialFile, names.join(";;"), &selected);
+    choice.filterIndex = names.indexOf(selected) + 1;
+    if (choice.filterIndex < 1) choice.filterIndex = filterIndex;
+    return choice;
+}
+
+QStringList DesktopPrompts::openFiles(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& initialFile)
+{
+    return QFileDialog::getOpenFileNames(parent, title, initialFile, QtFilterFromPipes(filter));
+}
+
+FileChoice DesktopPrompts::saveFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                                    const QString& initialFile, const QString& defaultExt)
+{
+    QStringList names = FilterNamesFromPipes(filter);
+    QFileDialog dialog(parent, title, initialFile, names.join(";;"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    QString ext = defaultExt;
+    if (ext.startsWith('.')) ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    if (filterIndex >= 1 && filterIndex <= names.size()) dialog.selectNameFilter(names[filterIndex - 1]);
+    if (!initialFile.isEmpty()) dialog.selectFile(initialFile);
+    FileChoice choice;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        choice.fileName = dialog.selectedFiles().first();
+        choice.filterIndex = names.indexOf(dialog.selectedNameFilter()) + 1;
+    }
+    return choice;
+}
+
+void DesktopPrompts::message(QWidget* parent, MessageKind kind, const QString& text)
+{
+    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool DesktopPrompts::question(QWidget* parent, const QString& text, MessageKind kind)
+{
+    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int DesktopPrompts::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+bool DesktopPrompts::chooseColor(QWidget* parent, QColor& color)
+{
+    QColor c = QColorDialog::getColor(color, parent);
+    if (!c.isValid()) return false;
+    color = c;
+    return true;
+}
+
+bool DesktopPrompts::chooseFont(QWidget* parent, QFont& font)
+{
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, font, parent);
+    if (ok) font = f;
+    return ok;
+}
+
+bool DesktopPrompts::printSetup(QWidget* parent, QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void DesktopPrompts::printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(p); });
+    dialog.exec();
+}
+
+QPrinter& DesktopPrompts::printer()
+{
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void DesktopPrompts::beep() { QApplication::beep(); }
+
+// ---------------------------------------------------------------------------
+
+ScriptedPrompts::ScriptedPrompts() = default;
+ScriptedPrompts::~ScriptedPrompts() = default;
+
+bool ScriptedPrompts::takeAnswer(QString& answer)
+{
+    if (m_answers.empty()) return false;
+    answer = m_answers.front();
+    m_answers.pop_front();
+    return true;
+}
+
+bool ScriptedPrompts::errorShown() const
+{
+    for (const Shown& s : m_shown)
+        if (s.kind == MessageKind::Error || s.kind == MessageKind::Warning) return true;
+    return false;
+}
+
+FileChoice ScriptedPrompts::openFile(QWidget*, const QString&, const QString&, int filterIndex, const QString&)
+{
+    FileChoice c;
+    c.filterIndex = filterIndex;
+    takeAnswer(c.fileName);
+    return c;
+}
+
+QStringList ScriptedPrompts::openFiles(QWidget*, const QString&, const QString&, const QString&)
+{
+    QString answer;
+    if (!takeAnswer(answer) || answer.isEmpty()) return {};
+    return answer.split('\n');
+}
+
+FileChoice ScriptedPrompts::saveFile(QWidget*, const QString&, const QString& filter, int filterIndex, const QString&,
+                                     const QString& defaultExt)
+{
+    FileChoice c;
+    c.filterIndex = filterIndex;
+    if (!takeAnswer(c.fileName)) return c;
+    // Pick the filter whose pattern matches the extension, as a user would.
+    QStringList parts = filter.split('|');
+    QString ext = QFileInfo(c.fileName).suffix().toLower();
+    if (ext.isEmpty() && !defaultExt.isEmpty()) {
+        c.fileName += defaultExt.startsWith('.') ? defaultExt : '.' + defaultExt;
+        ext = QFileInfo(c.fileName).suffix().toLower();
+    }
+    for (int i = 1; i < parts.size(); i += 2)
+        if (parts[i].toLower().split(';').contains("*." + ext)) {
+            c.filterIndex = i / 2 + 1;
+            break;
+        }
+    return c;
+}
+
+void ScriptedPrompts::message(QWidget*, MessageKind kind, const QString& text)
+{
+    m_shown.push_back({kind, text});
+    if (onShown) onShown(m_shown.back());
+}
+
+bool ScriptedPrompts::question(QWidget*, const QString& text, MessageKind)
+{
+    m_questions << text;
+    QString answer;
+    if (!takeAnswer(answer)) return false;
+    const QString a = answer.trimmed().toLower();
+    return a == "yes" || a == "y" || a == "true" || a == "1";
+}
+
+int ScriptedPrompts::execDialog(QDialog& dialog)
+{
+    QString answer;
+    if (!takeAnswer(answer)) return QDialog::Rejected;
+    if (answer.compare("cancel", Qt::CaseInsensitive) == 0) return QDialog::Rejected;
+    if (auto* scriptable = dynamic_cast<ScriptableDialog*>(&dialog)) {
+        if (!scriptable->applyScriptedAnswer(answer)) return QDialog::Rejected;
+    }
+    dialog.accept();
+    return QDialog::Accepted;
+}
+
+bool ScriptedPrompts::chooseColor(QWidget*, QColor& color)
+{
+    QString answer;
+    if (!takeAnswer(answer)) return false;
+    QColor c = QColor::fromString(answer);
+    if (!c.isValid()) return false;
+    color = c;
+    return true;
+}
+
+bool ScriptedPrompts::chooseFont(QWidget*, QFont& font)
+{
+    QString answer;
+    if (!takeAnswer(answer)) return false;
+    QFont f;
+    if (!f.fromString(answer)) return false;
+    font = f;
+    return true;
+}
+
+bool ScriptedPrompts::printSetup(QWidget*, QPrinter&) { return true; }
+
+void ScriptedPrompts::printPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    paint(&printer);
+}
+
+void ScriptedPrompts::setPrintFile(const QString& pdfPath)
+{
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName(pdfPath);
+}
+
+QPrinter& ScriptedPrompts::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *m_printer;
+}
+
+Prompts& AppPrompts()
+{
+    if (g_override) return *g_override;
+    static DesktopPrompts desktop;
+    return desktop;
+}
+
+void SetAppPrompts(Prompts* prompts) { g_override = prompts; }
+
+}  // namespace quillon

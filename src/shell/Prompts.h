@@ -1,0 +1,153 @@
+#pragma once
+// Everything a window asks of the user goes through Prompts: file choices,
+// messages, questions and modal dialogs. The desktop build shows real
+// dialogs; tests and the batch command line answer from a queue and record
+// what would have been shown.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QDialog;
+class QWidget;
+class QPrinter;
+
+namespace quillon {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+
+// Filter strings are written as the program has them, "Text|*.txt|All|*.*";
+// the filter index is 1-based, as the program counts.
+struct FileChoice {
+    QString fileName;   // empty when the user cancelled
+    int filterIndex = 1;
+};
+
+// A modal dialog that the scripted prompts can answer: the answer text is
+// applied to the dialog's controls as if the user had chosen it.
+class ScriptableDialog {
+public:
+    virtual ~ScriptableDialog() = default;
+    // Returns false when the answer makes no sense for this dialog.
+    virtual bool applyScriptedAnswer(const QString& answer) = 0;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    virtual FileChoice openFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                                const QString& initialFile) = 0;
+    virtual QStringList openFiles(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& initialFile) = 0;
+    // Asks before overwriting an existing file.
+    virtual FileChoice saveFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                                const QString& initialFile, const QString& defaultExt) = 0;
+    virtual void message(QWidget* parent, MessageKind kind, const QString& text) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool question(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Confirmation) = 0;
+    // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
+    virtual int execDialog(QDialog& dialog) = 0;
+    // Colour and font choices; false when cancelled.
+    virtual bool chooseColor(QWidget* parent, QColor& color) = 0;
+    virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
+    // Print setup / print dialog for a printer; false when cancelled.
+    virtual bool printSetup(QWidget* parent, QPrinter& printer) = 0;
+    // Print preview: calls paint for each page.
+    virtual void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) = 0;
+    // The printer used by Print. Desktop: the default printer.
+    virtual QPrinter& printer() = 0;
+    // Plain beep for refused input.
+    virtual void beep() = 0;
+};
+
+// Real dialogs.
+class DesktopPrompts : public Prompts {
+public:
+    DesktopPrompts();
+    ~DesktopPrompts() override;
+    FileChoice openFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                        const QString& initialFile) override;
+    QStringList openFiles(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& initialFile) override;
+    FileChoice saveFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                        const QString& initialFile, const QString& defaultExt) override;
+    void message(QWidget* parent, MessageKind kind, const QString& text) override;
+    bool question(QWidget* parent, const QString& text, MessageKind kind) override;
+    int execDialog(QDialog& dialog) override;
+    bool chooseColor(QWidget* parent, QColor& color) override;
+    bool chooseFont(QWidget* parent, QFont& font) override;
+    bool printSetup(QWidget* parent, QPrinter& printer) override;
+    void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    QPrinter& printer() override;
+    void beep() override;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+// Answers from a queue and records what was shown; for tests and batch runs.
+// An empty queue answers "cancel" to file choices, No to questions and
+// Rejected to dialogs.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown {
+        MessageKind kind;
+        QString text;
+    };
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    void queueAnswer(const QString& answer) { m_answers.push_back(answer); }
+    const std::vector<Shown>& shown() const { return m_shown; }
+    void clearShown() { m_shown.clear(); }
+    bool errorShown() const;
+    int beeps() const { return m_beeps; }
+    // Where Print sends its pages: a PDF file.
+    void setPrintFile(const QString& pdfPath);
+    // Called with each message as it is shown (batch mode prints them).
+    std::function<void(const Shown&)> onShown;
+
+    FileChoice openFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                        const QString& initialFile) override;
+    QStringList openFiles(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& initialFile) override;
+    FileChoice saveFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                        const QString& initialFile, const QString& defaultExt) override;
+    void message(QWidget* parent, MessageKind kind, const QString& text) override;
+    bool question(QWidget* parent, const QString& text, MessageKind kind) override;
+    int execDialog(QDialog& dialog) override;
+    bool chooseColor(QWidget* parent, QColor& color) override;
+    bool chooseFont(QWidget* parent, QFont& font) override;
+    bool printSetup(QWidget* parent, QPrinter& printer) override;
+    void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    QPrinter& printer() override;
+    void beep() override { ++m_beeps; }
+
+    // Questions asked so far (for tests).
+    const QStringList& questions() const { return m_questions; }
+
+private:
+    bool takeAnswer(QString& answer);
+    std::deque<QString> m_answers;
+    std::vector<Shown> m_shown;
+    QStringList m_questions;
+    int m_beeps = 0;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+// The prompts every window uses. Desktop prompts unless replaced (tests and
+// batch mode install scripted ones).
+Prompts& AppPrompts();
+void SetAppPrompts(Prompts* prompts);  // nullptr restores the desktop prompts
+
+// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)", and the pieces.
+QString QtFilterFromPipes(const QString& filter);
+QStringList FilterNamesFromPipes(const QString& filter);
+
+}  // namespace quillon
