@@ -1,0 +1,27 @@
+#pragma once
+// Enhanced (EMF) and classic (WMF, placeable) Windows metafiles, written by
+// our own paint devices. Charts and the Piper diagram export through this.
+
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QPainter;
+
+namespace quillon {
+
+enum class MetafileKind { Emf, Wmf };
+
+// The description pair stored in an enhanced metafile's header.
+struct MetafileDescription {
+    QString creator;
+    QString description;
+};
+
+// Paints with `paint` onto a metafile of `size` pixels (logical units of one
+// pixel) and writes it whole to `path`. Raises EInOutError when the file
+// cannot be written; no partial file is left behind.
+void WriteMetafile(const QString& path, MetafileKind kind, QSize size, const std::function<void(QPainter&)>& paint,
+                   const MetafileDescription& description = {});
+
+}  // namespace quillon
