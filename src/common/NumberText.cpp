@@ -29,19 +29,10 @@ inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') 
 
 // Converts already-normalised text in which the program's decimal separator
 // stands for the decimal point. Leading '+' is allowed, nothing else around.
-bool ConvertNormalised(char* buf, size_t len, double& value)
+// Text with '.' as the decimal point.
+bool ConvertPlain(const char* first, const char* last, double& value)
 {
-    if (len == 0) return false;
-    char sep = g_decimalSeparator.load(std::memory_order_relaxed);
-    if (sep != '.') {
-        // from_chars knows only '.', and a '.' here is not a decimal point.
-        for (size_t i = 0; i < len; ++i) {
-            if (buf[i] == '.') return false;
-            if (buf[i] == sep) { buf[i] = '.'; break; }
-        }
-    }
-    const char* first = buf;
-    const char* last = buf + len;
+    if (first == last) return false;
     if (*first == '+') {
         ++first;
         if (first == last || *first == '-' || *first == '+') return false;
@@ -53,13 +44,26 @@ bool ConvertNormalised(char* buf, size_t len, double& value)
     }
     auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ptr != last) return false;
-    if (ec == std::errc::result_out_of_range) {
+    if (ec == std::errc::result_out_of_range) [[unlikely]] {
         // Underflow reads as zero; overflow as the infinity of its sign, as the platform's conversion does.
         double probe = std::strtod(std::string(first, last).c_str(), nullptr);
         value = probe;
         return true;
     }
     return ec == std::errc();
+}
+
+bool ConvertNormalised(char* buf, size_t len, double& value)
+{
+    char sep = g_decimalSeparator.load(std::memory_order_relaxed);
+    if (sep != '.') {
+        // from_chars knows only '.', and a '.' here is not a decimal point.
+        for (size_t i = 0; i < len; ++i) {
+            if (buf[i] == '.') return false;
+            if (buf[i] == sep) { buf[i] = '.'; break; }
+        }
+    }
+    return ConvertPlain(buf, buf + len, value);
 }
 
 constexpr size_t kMaxNumberText = 128;
@@ -69,37 +73,66 @@ constexpr size_t kMaxNumberText = 128;
 char DecimalSeparator() { return g_decimalSeparator.load(std::memory_order_relaxed); }
 void SetDecimalSeparator(char separator) { g_decimalSeparator.store(separator, std::memory_order_relaxed); }
 
+namespace {
+
+// Characters that may need rewriting before conversion.
+constexpr std::array<bool, 256> MakeSpecialTable()
+{
+    std::array<bool, 256> t{};
+    t['d'] = t['D'] = t['+'] = t['-'] = t['.'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kSpecial = MakeSpecialTable();
+
+}  // namespace
+
 bool TryModelStrToFloat(std::string_view text, double& value)
 {
     std::string_view t = TrimView(text);
     if (t.empty()) return false;
-    if (t.size() >= 4 && t[0] == '-' && Upper(t[1]) == 'I' && Upper(t[2]) == 'N' && Upper(t[3]) == 'F') {
-        value = -1.7e308;
-        return true;
-    }
-    if (t.size() >= 3 && Upper(t[0]) == 'I' && Upper(t[1]) == 'N' && Upper(t[2]) == 'F') {
-        value = 1.7e308;
-        return true;
+    const char c0 = t[0];
+    if ((c0 == '-' || c0 == 'I' || c0 == 'i') && t.size() >= 3) {
+        if (t.size() >= 4 && c0 == '-' && Upper(t[1]) == 'I' && Upper(t[2]) == 'N' && Upper(t[3]) == 'F') {
+            value = -1.7e308;
+            return true;
+        }
+        if (Upper(c0) == 'I' && Upper(t[1]) == 'N' && Upper(t[2]) == 'F') {
+            value = 1.7e308;
+            return true;
+        }
     }
     if (t.size() > kMaxNumberText) return false;
 
-    // Room for the two 'E's that may be inserted.
-    std::array<char, kMaxNumberText + 4> buf;
+    const char sep = g_decimalSeparator.load(std::memory_order_relaxed);
+    // One pass: digits are copied as they are; the few special characters
+    // are rewritten (D exponents, the separator, exponents without a letter).
+    std::array<char, kMaxNumberText + 4> buf;  // room for two inserted 'E's
+    char* b = buf.data();
     size_t n = 0;
-    bool sawLowerD = false, sawUpperD = false, sawDot = false;
-    bool plusDone = false, minusDone = false;
-    char sep = g_decimalSeparator.load(std::memory_order_relaxed);
+    bool sawLowerD = false, sawUpperD = false, sawDot = false, plusDone = false, minusDone = false;
     for (size_t i = 0; i < t.size(); ++i) {
         char c = t[i];
-        if (c == 'd' && !sawLowerD) { c = 'e'; sawLowerD = true; }
-        else if (c == 'D' && !sawUpperD) { c = 'E'; sawUpperD = true; }
-        else if (c == '.' && !sawDot) { sawDot = true; if (sep != '.') c = sep; }
-        if (i > 0 && ((c == '+' && !plusDone) || (c == '-' && !minusDone))) {
-            if (c == '+') plusDone = true; else minusDone = true;
-            char prev = buf[n - 1];
-            if (prev != 'e' && prev != 'E') buf[n++] = 'E';
+        if (!kSpecial[static_cast<unsigned char>(c)]) [[likely]] {
+            b[n++] = c;
+            continue;
         }
-        buf[n++] = c;
+        switch (c) {
+        case 'd':
+            if (!sawLowerD) c = 'e', sawLowerD = true;
+            break;
+        case 'D':
+            if (!sawUpperD) c = 'E', sawUpperD = true;
+            break;
+        case '.':
+            if (!sawDot) c = sep, sawDot = true;
+            break;
+        default: {  // '+' or '-'
+            bool& done = c == '+' ? plusDone : minusDone;
+            if (i > 0 && !done && b[n - 1] != 'e' && b[n - 1] != 'E') b[n++] = 'E';
+            if (i > 0) done = true;
+        }
+        }
+        b[n++] = c;
     }
     return ConvertNormalised(buf.data(), n, value);
 }
@@ -114,30 +147,30 @@ double ModelStrToFloat(std::string_view text)
 
 double InternationalStrToFloat(std::string_view text)
 {
-    std::string s(text);
+    auto fail = [&]() -> double {
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    };
+    if (text.size() > kMaxNumberText) fail();
+    std::array<char, kMaxNumberText + 2> buf;
+    std::memcpy(buf.data(), text.data(), text.size());
     char sep = g_decimalSeparator.load(std::memory_order_relaxed);
-    if (sep == '.') {
-        if (auto p = s.find(','); p != std::string::npos) s[p] = '.';
-    } else if (sep == ',') {
-        if (auto p = s.find('.'); p != std::string::npos) s[p] = ',';
-    }
-    std::string_view t = TrimView(s);
-    std::string work(t);
-    if (work.size() > 1) {
-        for (size_t i = 1; i < work.size(); ++i) {
-            char c = work[i];
-            if ((c == '+' || c == '-')) {
-                char prev = work[i - 1];
-                if (prev != 'E' && prev != 'e') {
-                    work.insert(work.begin() + static_cast<std::ptrdiff_t>(i), 'E');
-                    break;
-                }
-            }
+    const char from = sep == '.' ? ',' : '.';
+    if (void* p = std::memchr(buf.data(), from, text.size())) *static_cast<char*>(p) = sep;
+    std::string_view t = TrimView(std::string_view(buf.data(), text.size()));
+    size_t offset = static_cast<size_t>(t.data() - buf.data());
+    char* work = buf.data() + offset;
+    size_t n = t.size();
+    for (size_t i = 1; i < n; ++i) {
+        char c = work[i];
+        if ((c == '+' || c == '-') && work[i - 1] != 'E' && work[i - 1] != 'e') {
+            std::memmove(work + i + 1, work + i, n - i);
+            work[i] = 'E';
+            ++n;
+            break;
         }
     }
     double value;
-    if (!ConvertNormalised(work.data(), work.size(), value))
-        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    if (!ConvertNormalised(work, n, value)) fail();
     return value;
 }
 

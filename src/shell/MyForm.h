@@ -1,0 +1,57 @@
+#pragma once
+// Base of every chart window: its own "File" and "Help" menus with the shared
+// "Chart Type/Convert" menu merged in second, window-state handling
+// (minimizing any chart window minimizes the program; restoring brings back
+// the state it had), help by context number, About, and ending the program
+// when the visible window is closed.
+
+#include <QMainWindow>
+
+class QMenu;
+class QAction;
+
+namespace quillon {
+
+class TMyForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMyForm(const QString& caption, int helpContext, QWidget* parent = nullptr);
+
+    int HelpContext() const { return m_helpContext; }
+    void SetHelpContext(int context) { m_helpContext = context; }
+    // Puts the shared chart-type menu second in this window's menu bar.
+    void MergeSharedMenu();
+    // The state restored when the program comes back from minimized.
+    Qt::WindowStates RememberedState() const { return m_rememberedState; }
+
+    QMenu* FileMenu() const { return m_fileMenu; }
+    QMenu* HelpMenu() const { return m_helpMenu; }
+    QAction* ExitAction() const { return m_exitAction; }
+
+    // Help and About commands (menu handlers).
+    void Help2Click();
+    void AboutClick();
+
+    // Short name used by the batch command line ("budgets", "farm" ...).
+    virtual QString BatchName() const { return {}; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // A window that must ask before closing (unsaved data) overrides this;
+    // false keeps the window open.
+    virtual bool CanClose() { return true; }
+
+    QMenu* m_fileMenu;
+    QMenu* m_helpMenu;
+    QAction* m_exitAction;
+
+private:
+    int m_helpContext;
+    Qt::WindowStates m_rememberedState;
+    bool m_wasMinimized = false;
+};
+
+}  // namespace quillon
