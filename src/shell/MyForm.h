@@ -6,11 +6,26 @@
 // when the visible window is closed.
 
 #include <QMainWindow>
+#include <QSize>
+#include <functional>
+#include <map>
 
 class QMenu;
 class QAction;
 
 namespace quillon {
+
+// What the batch command line can do with a window: its Open, Save and
+// Save-as-image commands (their file dialogs answered from the batch's
+// queue) and its named controls.
+struct BatchCommands {
+    std::function<void()> open;
+    std::function<void()> save;
+    std::function<void(QSize size)> image;
+    // Sets a control by its name from text ("AQUILEX", "1", "false",
+    // "STORAGE:false"); returns an error text, empty when done.
+    std::map<QString, std::function<QString(const QString& value)>> controls;
+};
 
 class TMyForm : public QMainWindow {
     Q_OBJECT
@@ -34,6 +49,7 @@ public:
 
     // Short name used by the batch command line ("budgets", "farm" ...).
     virtual QString BatchName() const { return {}; }
+    BatchCommands& Batch() { return m_batch; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -49,6 +65,7 @@ protected:
     QAction* m_exitAction;
 
 private:
+    BatchCommands m_batch;
     int m_helpContext;
     Qt::WindowStates m_rememberedState;
     bool m_wasMinimized = false;

@@ -169,10 +169,18 @@ bool ScriptedPrompts::takeAnswer(QString& answer)
     return true;
 }
 
+bool ScriptedPrompts::takeFile(QString& answer)
+{
+    if (m_files.empty()) return takeAnswer(answer);
+    answer = m_files.front();
+    m_files.pop_front();
+    return true;
+}
+
 bool ScriptedPrompts::errorShown() const
 {
     for (const Shown& s : m_shown)
-        if (s.kind == MessageKind::Error || s.kind == MessageKind::Warning) return true;
+        if (s.kind == MessageKind::Error) return true;
     return false;
 }
 
@@ -180,14 +188,14 @@ FileChoice ScriptedPrompts::openFile(QWidget*, const QString&, const QString&, i
 {
     FileChoice c;
     c.filterIndex = filterIndex;
-    takeAnswer(c.fileName);
+    takeFile(c.fileName);
     return c;
 }
 
 QStringList ScriptedPrompts::openFiles(QWidget*, const QString&, const QString&, const QString&)
 {
     QString answer;
-    if (!takeAnswer(answer) || answer.isEmpty()) return {};
+    if (!takeFile(answer) || answer.isEmpty()) return {};
     return answer.split('\n');
 }
 
@@ -196,7 +204,7 @@ FileChoice ScriptedPrompts::saveFile(QWidget*, const QString&, const QString& fi
 {
     FileChoice c;
     c.filterIndex = filterIndex;
-    if (!takeAnswer(c.fileName)) return c;
+    if (!takeFile(c.fileName)) return c;
     // Pick the filter whose pattern matches the extension, as a user would.
     QStringList parts = filter.split('|');
     QString ext = QFileInfo(c.fileName).suffix().toLower();

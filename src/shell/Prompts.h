@@ -103,9 +103,15 @@ public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
+    // Answers to questions and modal dialogs, in order.
     void queueAnswer(const QString& answer) { m_answers.push_back(answer); }
+    // Answers to file dialogs, kept apart so that a file chosen for Open is
+    // not taken by a question the command asks afterwards. When this queue
+    // is empty, file dialogs take from the general queue.
+    void queueFile(const QString& fileName) { m_files.push_back(fileName); }
     const std::vector<Shown>& shown() const { return m_shown; }
     void clearShown() { m_shown.clear(); }
+    // An error message was shown (warnings and information do not count).
     bool errorShown() const;
     int beeps() const { return m_beeps; }
     // Where Print sends its pages: a PDF file.
@@ -134,7 +140,9 @@ public:
 
 private:
     bool takeAnswer(QString& answer);
+    bool takeFile(QString& answer);
     std::deque<QString> m_answers;
+    std::deque<QString> m_files;
     std::vector<Shown> m_shown;
     QStringList m_questions;
     int m_beeps = 0;

@@ -1,13 +1,38 @@
 #include <QApplication>
 #include <QLocale>
+#include <QTextStream>
 
 #include "calibration/CalibrationWindow.h"
 #include "common/NumberText.h"
+#include "shell/Batch.h"
 #include "shell/CommandLine.h"
 #include "shell/Windows.h"
 
 int main(int argc, char** argv)
 {
+    bool batch = false, help = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (i == 1 && a == "--batch") batch = true;
+        if (a == "--help" || a == "-h") help = true;
+    }
+    if (help) {
+        QTextStream(stdout) << quillon::UsageText();
+        return 0;
+    }
+    // Batch runs need no display.
+    if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keep standard error for the program's own messages: the offscreen
+    // platform's remarks about windows it cannot raise are not news.
+    if (batch) {
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.startsWith(QLatin1String("This plugin does not support")) ||
+                text.startsWith(QLatin1String("QStandardPaths:")))
+                return;
+            if (previous) previous(type, context, text);
+        });
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
@@ -16,6 +41,20 @@ int main(int argc, char** argv)
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+
+    if (batch) {
+        arguments.removeFirst();
+        const quillon::BatchPlan plan = quillon::ParseBatchArguments(arguments);
+        QTextStream err(stderr);
+        if (!plan.error.isEmpty()) {
+            err << plan.error << "\n\n" << quillon::UsageText();
+            return 2;
+        }
+        quillon::CreateWindows();
+        const int code = quillon::RunBatch(plan, err);
+        quillon::DestroyWindows();
+        return code;
+    }
 
     quillon::CreateWindows();
     quillon::RunStartupCommand(quillon::ParseCommandLine(arguments));

@@ -1,0 +1,162 @@
+#include "shell/Batch.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include "shell/Guarded.h"
+#include "shell/HelpBrowser.h"
+#include "shell/MyForm.h"
+#include "shell/Prompts.h"
+#include "shell/Windows.h"
+
+namespace quillon {
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  quillon [FILE]                 open a calibration data-exchange file (run1._os ...)\n"
+        "  quillon -convert FILE...       convert cell-budget or zeta files to text, then end\n"
+        "  quillon --batch OPTION...      run window commands without showing a window\n"
+        "  quillon --help                 show this text\n"
+        "\n"
+        "Batch options, run in the order given:\n"
+        "  --window NAME        calibration, budgets, hydrographs, lakes, piper, cellflows, convert, farm\n"
+        "  --set CONTROL=VALUE  set a control of the window by its name, e.g. rgDataSource=AQUILEX,\n"
+        "                       comboZone=RATES, rgPlotType=1, cbInOut=false, clbIn=STORAGE:false\n"
+        "  --answer TEXT        answer the next question or dialog (a time unit, Yes/No, a precision)\n"
+        "  --open FILE          the window's Open command with FILE\n"
+        "  --save FILE          the window's Save command (tab-delimited text) to FILE\n"
+        "  --image FILE         save the chart as an image; the format follows the extension\n"
+        "                       (.bmp .emf .wmf .png .svg .pdf)\n"
+        "  --size WxH           image size in pixels for the following --image (default 1000x700)\n"
+        "\n"
+        "What a message box would show is printed to standard error. The exit code is 0 only\n"
+        "when no error was shown.\n");
+}
+
+BatchPlan ParseBatchArguments(const QStringList& arguments)
+{
+    BatchPlan plan;
+    static const std::vector<std::pair<QString, BatchStep::Kind>> options = {
+        {"--window", BatchStep::Window}, {"--set", BatchStep::Set},   {"--answer", BatchStep::Answer},
+        {"--open", BatchStep::Open},     {"--save", BatchStep::Save}, {"--image", BatchStep::Image},
+        {"--size", BatchStep::Size},
+    };
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        QString value;
+        bool inlineValue = false;
+        if (int eq = option.indexOf('='); option.startsWith("--") && eq > 0) {
+            value = option.mid(eq + 1);
+            option = option.left(eq);
+            inlineValue = true;
+        }
+        auto it = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == option; });
+        if (it == options.end()) {
+            plan.error = QStringLiteral("Unknown option \"%1\".").arg(arguments[i]);
+            return plan;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= arguments.size()) {
+                plan.error = QStringLiteral("Option %1 needs a value.").arg(option);
+                return plan;
+            }
+            value = arguments[++i];
+        }
+        if (it->second == BatchStep::Size &&
+            !QRegularExpression(QStringLiteral("^\\d+[xX]\\d+$")).match(value).hasMatch()) {
+            plan.error = QStringLiteral("Option --size needs WIDTHxHEIGHT, not \"%1\".").arg(value);
+            return plan;
+        }
+        if (it->second == BatchStep::Set && !value.contains('=')) {
+            plan.error = QStringLiteral("Option --set needs CONTROL=VALUE, not \"%1\".").arg(value);
+            return plan;
+        }
+        plan.steps.push_back({it->second, value});
+    }
+    return plan;
+}
+
+int RunBatch(const BatchPlan& plan, QTextStream& err)
+{
+    ScriptedPrompts prompts;
+    prompts.onShown = [&err](const ScriptedPrompts::Shown& shown) {
+        static const char* kinds[] = {"Information", "Warning", "Error", "Confirmation"};
+        err << kinds[static_cast<int>(shown.kind)] << ": " << shown.text << "\n";
+        err.flush();
+    };
+    SetAppPrompts(&prompts);
+    SetHelpHandler([](int) {});
+    int exitCode = 0;
+    auto fail = [&](const QString& text) {
+        prompts.message(nullptr, MessageKind::Error, text);
+        exitCode = 1;
+    };
+
+    TMyForm* window = ChartWindowFor(ChartWindow::Calibration);
+    QSize size(1000, 700);
+    for (const BatchStep& step : plan.steps) {
+        BatchCommands& commands = window->Batch();
+        switch (step.kind) {
+        case BatchStep::Window: {
+            TMyForm* found = nullptr;
+            for (TMyForm* w : ChartWindowsInSwitchOrder())
+                if (w->BatchName().compare(step.value, Qt::CaseInsensitive) == 0) found = w;
+            if (!found) {
+                fail(QStringLiteral("Unknown window \"%1\".").arg(step.value));
+                break;
+            }
+            window = found;
+            for (int i = 0; i < 8; ++i) {
+                const auto kind = static_cast<ChartWindow>(i);
+                if (ChartWindowFor(kind) == window) FormChoiceClick(ChartTypeAction(kind));
+            }
+            window->resize(size);
+            break;
+        }
+        case BatchStep::Set: {
+            const int eq = step.value.indexOf('=');
+            const QString name = step.value.left(eq).trimmed(), value = step.value.mid(eq + 1);
+            auto it = commands.controls.find(name);
+            if (it == commands.controls.end()) {
+                fail(QStringLiteral("The window has no control named \"%1\".").arg(name));
+                break;
+            }
+            QString problem;
+            guarded(window, [&] { problem = it->second(value); });
+            if (!problem.isEmpty()) fail(problem);
+            break;
+        }
+        case BatchStep::Answer: prompts.queueAnswer(step.value); break;
+        case BatchStep::Size: {
+            const QStringList wh = step.value.toLower().split('x');
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+            break;
+        }
+        case BatchStep::Open:
+        case BatchStep::Save:
+        case BatchStep::Image: {
+            const std::function<void()> open = commands.open, save = commands.save;
+            const bool missing = (step.kind == BatchStep::Open && !open) ||
+                                 (step.kind == BatchStep::Save && !save) ||
+                                 (step.kind == BatchStep::Image && !commands.image);
+            if (missing) {
+                fail(QStringLiteral("The window \"%1\" has no such command.").arg(window->BatchName()));
+                break;
+            }
+            prompts.queueFile(step.value);
+            if (step.kind == BatchStep::Open) open();
+            else if (step.kind == BatchStep::Save) save();
+            else commands.image(size);
+            break;
+        }
+        }
+    }
+    if (prompts.errorShown()) exitCode = 1;
+    SetHelpHandler(nullptr);
+    SetAppPrompts(nullptr);
+    return exitCode;
+}
+
+}  // namespace quillon

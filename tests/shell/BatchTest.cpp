@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QTextStream>
+
+#include "shell/Batch.h"
+#include "shell/MyForm.h"
+#include "shell/Prompts.h"
+#include "shell/Windows.h"
+
+using namespace quillon;
+
+TEST(BatchArguments, ParsedInOrderWithErrors)
+{
+    BatchPlan plan = ParseBatchArguments({"--window", "budgets", "--set", "rgDataSource=AQUILEX", "--answer=Days",
+                                          "--open", "a.lst", "--size", "800x600", "--image", "a.png"});
+    ASSERT_TRUE(plan.error.isEmpty()) << plan.error.toStdString();
+    ASSERT_EQ(plan.steps.size(), 6u);
+    EXPECT_EQ(plan.steps[0].kind, BatchStep::Window);
+    EXPECT_EQ(plan.steps[1].value, "rgDataSource=AQUILEX");
+    EXPECT_EQ(plan.steps[2].kind, BatchStep::Answer);
+    EXPECT_EQ(plan.steps[2].value, "Days");
+    EXPECT_EQ(plan.steps[5].kind, BatchStep::Image);
+
+    for (const QStringList& bad : {QStringList{"--frobnicate"}, QStringList{"--open"}, QStringList{"--size", "big"},
+                                   QStringList{"--set", "cbInOut"}}) {
+        SCOPED_TRACE(bad.join(' ').toStdString());
+        EXPECT_FALSE(ParseBatchArguments(bad).error.isEmpty());
+    }
+}
+
+TEST(Batch, RunsTheWindowsCommandsInOrder)
+{
+    CreateWindows();
+    TMyForm* budgets = ChartWindowFor(ChartWindow::WaterBudgets);
+    QStringList log;
+    budgets->Batch().controls["cbInOut"] = [&](const QString& v) {
+        log << "set:" + v;
+        return v == "false" || v == "true" ? QString() : QStringLiteral("cbInOut takes true or false");
+    };
+    budgets->Batch().open = [&] {
+        FileChoice c = AppPrompts().openFile(budgets, "", "All|*.*", 1, "");
+        bool yes = AppPrompts().question(budgets, "Continue?");
+        log << "open:" + c.fileName + (yes ? ":yes" : ":no");
+    };
+    budgets->Batch().image = [&](QSize size) {
+        FileChoice c = AppPrompts().saveFile(budgets, "", "png|*.png", 1, "", ".png");
+        log << QStringLiteral("image:%1:%2x%3").arg(c.fileName).arg(size.width()).arg(size.height());
+    };
+
+    QString errors;
+    QTextStream err(&errors);
+    // The answer given before --open goes to the question, not to the file dialog.
+    int code = RunBatch(ParseBatchArguments({"--window", "budgets", "--answer", "yes", "--set", "cbInOut=false",
+                                             "--open", "x.lst", "--size", "640x480", "--image", "c.png"}),
+                        err);
+    EXPECT_EQ(code, 0) << errors.toStdString();
+    EXPECT_EQ(log, (QStringList{"set:false", "open:x.lst:yes", "image:c.png:640x480"}));
+    EXPECT_TRUE(budgets->isVisible());
+
+    log.clear();
+    code = RunBatch(ParseBatchArguments({"--window", "budgets", "--set", "cbInOut=maybe", "--save", "x.txt"}), err);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(errors.contains("Error: cbInOut takes true or false"));
+    EXPECT_TRUE(errors.contains("has no such command"));
+
+    EXPECT_EQ(RunBatch(ParseBatchArguments({"--window", "nowhere"}), err), 1);
+    DestroyWindows();
+    ResetProgramEnding();
+}
