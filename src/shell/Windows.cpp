@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "budgets/BudgetWindow.h"
+#include "budgets/ModelUnitsDialog.h"
 #include "calibration/CalibrationWindow.h"
 #include "cellbudgets/CellFlowWindow.h"
 #include "cellbudgets/ConvertWindow.h"
@@ -99,8 +100,7 @@ void CreateWindows()
     frmBudgetPrecisionQuery = MakeDialog(QStringLiteral("frmBudgetPrecisionQuery"), QStringLiteral("Budget Precision"));
     frmFarm = new TfrmFarm;
     frmFarmFileType = MakeDialog(QStringLiteral("frmFarmFileType"), QStringLiteral("Farm File Type"));
-    frmAquilexModelUnits =
-        MakeDialog(QStringLiteral("frmAquilexModelUnits"), QStringLiteral("What are the time units of the model?"));
+    frmAquilexModelUnits = new TfrmAquilexModelUnits;
 }
 
 std::vector<QWidget*> AllWindows()
