@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "budgets/ModelUnitsDialog.h"
+#include "budgets/SelectDiscretizationDialog.h"
+#include "shell/Prompts.h"
+#include "shell/Windows.h"
+#include "widgets/RadioGroup.h"
+
+using namespace quillon;
+
+TEST(ModelUnitsDialog, AnswerIsKeptBetweenUses)
+{
+    ScriptedPrompts prompts;
+    SetAppPrompts(&prompts);
+    CreateWindows();
+    prompts.queueAnswer("Days");
+    EXPECT_EQ(AskModelTimeUnit(nullptr), "DAYS");
+    // No answer this time: the dialog closes with the choice it kept.
+    EXPECT_EQ(AskModelTimeUnit(nullptr), "DAYS");
+    prompts.queueAnswer("0");
+    EXPECT_EQ(AskModelTimeUnit(nullptr), "");
+    prompts.queueAnswer("5");
+    EXPECT_EQ(AskModelTimeUnit(nullptr), "YEARS");
+    DestroyWindows();
+    SetAppPrompts(nullptr);
+}
+
+TEST(SelectDiscretizationDialog, OkNeedsYesAndAnExistingFile)
+{
+    QTemporaryDir dir;
+    const QString dis = dir.filePath("model.dis");
+    QFile f(dis);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    TfrmSelectDiscretization d;
+    EXPECT_FALSE(d.btnOK->isEnabled());
+    d.edFileName->setText(dir.filePath("missing.dis"));
+    EXPECT_FALSE(d.btnOK->isEnabled());
+    EXPECT_EQ(d.edFileName->palette().color(QPalette::Base), QColor(Qt::red));
+    d.edFileName->setText(dis);
+    EXPECT_TRUE(d.btnOK->isEnabled());
+    d.rgChoose->SetItemIndex(1);
+    EXPECT_FALSE(d.btnOK->isEnabled());
+    EXPECT_FALSE(d.edFileName->isEnabled());
+    EXPECT_FALSE(d.btnBrowse->isEnabled());
+
+    EXPECT_TRUE(d.applyScriptedAnswer(dis));
+    EXPECT_TRUE(d.ReadDiscretization());
+    EXPECT_EQ(d.FileName(), dis);
+    EXPECT_FALSE(d.applyScriptedAnswer("No"));
+}
