@@ -1,0 +1,99 @@
+#include "budgets/reading/Budget.h"
+
+#include "common/Errors.h"
+#include "common/NumberText.h"
+
+namespace quillon {
+
+double BudgetTextToFloat(std::string_view text)
+{
+    std::string t(text);
+    char sep = DecimalSeparator();
+    if (sep == '.') {
+        if (auto p = t.find(','); p != std::string::npos) t[p] = '.';
+    } else if (sep == ',') {
+        if (auto p = t.find('.'); p != std::string::npos) t[p] = ',';
+    }
+    if (auto p = t.find('D'); p != std::string::npos) t[p] = 'E';
+    double value = 0;
+    if (!TextToFloat(t, value)) throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    return value;
+}
+
+namespace {
+
+double ValueOrZero(const std::string& text)
+{
+    if (text.empty()) return 0;
+    try {
+        return BudgetTextToFloat(text);
+    } catch (const EConvertError&) {
+        return 0;
+    }
+}
+
+int IntOrZero(const std::string& text)
+{
+    int value = 0;
+    return TryStrToInt(text, value) ? value : 0;
+}
+
+TBudgetItem* FindItem(const TBudgetItemList& items, std::string_view name)
+{
+    for (const auto& item : items)
+        if (item->Name == name) return item.get();
+    return nullptr;
+}
+
+}  // namespace
+
+double TBudgetItem::NumericValue()
+{
+    if (auto p = Value.find('D'); p != std::string::npos) Value[p] = 'E';
+    return ValueOrZero(Value);
+}
+
+void TBudget::ClearItems()
+{
+    InItems.clear();
+    OutItems.clear();
+    NetItems.clear();
+}
+
+double TBudget::InMinusOutValue() const { return ValueOrZero(InMinusOut); }
+double TBudget::PercentDiscrepancyValue() const { return ValueOrZero(PercentDiscrepancy); }
+double TBudget::StoredMassValue() const { return ValueOrZero(StoredMass); }
+double TBudget::DecayValue() const { return ValueOrZero(Decay); }
+int TBudget::StressPeriodNumber() const { return IntOrZero(StressPeriod); }
+int TBudget::TimeStepNumber() const { return IntOrZero(TimeStep); }
+TBudgetItem* TBudget::FindInItem(std::string_view name) const { return FindItem(InItems, name); }
+TBudgetItem* TBudget::FindOutItem(std::string_view name) const { return FindItem(OutItems, name); }
+TBudgetItem* TBudget::FindNetItem(std::string_view name) const { return FindItem(NetItems, name); }
+
+void TBudget::AddIn(std::string name, std::string value)
+{
+    InItems.push_back(std::make_unique<TBudgetItem>(std::move(name), std::move(value)));
+}
+void TBudget::AddOut(std::string name, std::string value)
+{
+    OutItems.push_back(std::make_unique<TBudgetItem>(std::move(name), std::move(value)));
+}
+void TBudget::AddNet(std::string name, std::string value)
+{
+    NetItems.push_back(std::make_unique<TBudgetItem>(std::move(name), std::move(value)));
+}
+
+std::string TBudget::TimeStepCaption() const
+{
+    std::string caption;
+    if (Title.find("VELDA") == std::string::npos) {
+        caption = "Stress Period: " + StressPeriod + "; Time Step: " + TimeStep;
+        if (!Time.empty()) caption += "; Time: " + Time;
+    } else {
+        caption = "Time Step: " + TimeStep;
+    }
+    if (Title.find("PELIX") != std::string::npos) caption += "; Transport Step: " + TransportStep + "; Time: " + Time;
+    return caption;
+}
+
+}  // namespace quillon

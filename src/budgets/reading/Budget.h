@@ -1,0 +1,65 @@
+#pragma once
+// One printed budget of one kind, zone or component at one time. Numbers are
+// kept as the text the file printed and converted only when charted.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+// Printed number text to a real: the locale's other decimal mark is taken as
+// the decimal mark, "D" as the exponent letter. Raises EConvertError.
+double BudgetTextToFloat(std::string_view text);
+
+class TBudgetItem {
+public:
+    TBudgetItem() = default;
+    TBudgetItem(std::string name, std::string value) : Name(std::move(name)), Value(std::move(value)) {}
+    // The value as a real; its first "D" becomes "E" (kept so); 0 when the
+    // text is not a number.
+    double NumericValue();
+
+    std::string Name;
+    std::string Value;
+};
+
+using TBudgetItemList = std::vector<std::unique_ptr<TBudgetItem>>;
+
+class TBudget {
+public:
+    void ClearItems();
+    double InMinusOutValue() const;
+    double PercentDiscrepancyValue() const;
+    double StoredMassValue() const;
+    double DecayValue() const;
+    int StressPeriodNumber() const;
+    int TimeStepNumber() const;
+    TBudgetItem* FindInItem(std::string_view name) const;
+    TBudgetItem* FindOutItem(std::string_view name) const;
+    TBudgetItem* FindNetItem(std::string_view name) const;
+    std::string TimeStepCaption() const;
+
+    void AddIn(std::string name, std::string value);
+    void AddOut(std::string name, std::string value);
+    void AddNet(std::string name, std::string value);
+
+    std::string Title;
+    std::string StressPeriod;
+    std::string TimeStep;
+    std::string TransportStep;
+    std::string Time;
+    TBudgetItemList InItems;
+    TBudgetItemList OutItems;
+    TBudgetItemList NetItems;
+    std::string InMinusOut = "0";
+    std::string PercentDiscrepancy = "0";
+    std::string StoredMass;
+    std::string Decay;
+};
+
+// All budgets of a file, in the order the readers made them.
+using TBudgetList = std::vector<std::unique_ptr<TBudget>>;
+
+}  // namespace quillon

@@ -1,0 +1,194 @@
+#include "budgets/reading/LineReader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "budgets/reading/BlockFeedback.h"
+#include "budgets/reading/LineScan.h"
+#include "budgets/reading/ReadFile.h"
+#include "common/Errors.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::size_t kCountBlock = 4 << 20;
+
+// The end of the chunk that starts at `start`: just after the first line end
+// at or after start + 16 MiB, or the end of the file. A CR LF pair is kept
+// whole, so the next chunk never starts with the LF of this chunk's last line.
+std::int64_t FindChunkEnd(TReadFile& file, std::int64_t start, std::vector<char>& buffer)
+{
+    std::int64_t size = file.Size();
+    std::int64_t step = std::min(size - start, TLineReader::kChunkSize);
+    std::int64_t pos = start + step;
+    if (pos >= size) return size;
+    file.Seek(pos);
+    bool afterCr = false;
+    for (;;) {
+        std::size_t n = file.Read(buffer.data(), buffer.size());
+        if (n == 0) return pos;  // end of file (or the file shrank)
+        if (afterCr) return buffer[0] == '\n' ? pos + 1 : pos;
+        for (std::size_t i = 0; i < n; ++i) {
+            char c = buffer[i];
+            if (c == '\n') return pos + std::int64_t(i) + 1;
+            if (c == '\r') {
+                if (i + 1 < n) return pos + std::int64_t(i) + (buffer[i + 1] == '\n' ? 2 : 1);
+                afterCr = true;
+                break;
+            }
+        }
+        pos += std::int64_t(n);
+    }
+}
+
+}  // namespace
+
+void TLineReader::Clear()
+{
+    m_chunkStarts.Clear();
+    m_chunkLineCounts.Clear();
+    m_chunkFirstLines.clear();
+    m_chunk.clear();
+    m_chunk.shrink_to_fit();
+    m_lineStarts.clear();
+    m_lineStarts.shrink_to_fit();
+    m_fileName.clear();
+    m_fileSize = 0;
+    m_lineCount = 0;
+    m_chunkFirstLine = -1;
+    m_chunkIndex = -1;
+}
+
+void TLineReader::RaiseInternal(const std::string& what) const
+{
+    throw EAssertionFailed("Assertion failure (" + what + ") in ReaderUnit, file \"" + m_fileName + "\"");
+}
+
+void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback)
+{
+    if (!m_fileName.empty() && fileName == m_fileName) return;
+    Clear();
+    TReadFile file(fileName);
+    m_fileName = fileName;
+    try {
+        m_fileSize = file.Size();
+        BlockFeedback progress(feedback);
+        std::vector<char> buffer(kCountBlock);
+        std::int64_t start = 0;
+        std::int64_t total = 0;
+        do {
+            std::int64_t end = FindChunkEnd(file, start, buffer);
+            // Count the lines of [start, end). A block that ends on a CR keeps
+            // it for the next block, where its LF may be.
+            file.Seek(start);
+            std::int64_t pos = start;
+            std::int64_t count = 0;
+            std::size_t carry = 0;
+            char last = '\n';
+            while (pos + std::int64_t(carry) < end) {
+                std::size_t want = std::size_t(std::min<std::int64_t>(end - pos - std::int64_t(carry),
+                                                                      std::int64_t(buffer.size() - carry)));
+                file.ReadExact(buffer.data() + carry, want);
+                std::size_t have = carry + want;
+                bool atEnd = pos + std::int64_t(have) == end;
+                std::size_t take = (!atEnd && buffer[have - 1] == '\r') ? have - 1 : have;
+                count += CountLineEnds(buffer.data(), take);
+                if (take) last = buffer[take - 1];
+                carry = have - take;
+                if (carry) buffer[0] = '\r';
+                pos += std::int64_t(take);
+                progress.Step(pos, m_fileSize);
+            }
+            if (end > start && !IsLineEndByte(last)) ++count;
+            if (total + count > INT_MAX) throw EInOutError("File \"" + fileName + "\" has too many lines", 100);
+            m_chunkStarts.Add(start);
+            m_chunkLineCounts.Add(count);
+            m_chunkFirstLines.push_back(int(total));
+            total += count;
+            start = end;
+        } while (start < m_fileSize);
+        if (m_chunkStarts.Count() != m_chunkLineCounts.Count()) RaiseInternal("chunk lists of unequal length");
+        m_lineCount = int(total);
+        progress.Finish(m_fileSize);
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void TLineReader::LoadChunk(int chunk)
+{
+    std::int64_t start = m_chunkStarts.Int64Values(chunk);
+    std::int64_t end = chunk + 1 < m_chunkStarts.Count() ? m_chunkStarts.Int64Values(chunk + 1) : m_fileSize;
+    if (end - start > kMaxChunkSize)
+        RaiseInternal("a line of more than 16 MiB near line " + std::to_string(m_chunkFirstLines[chunk] + 1));
+    if (m_feedback) BlockFeedback(m_feedback).Step(start, m_fileSize);
+    m_chunkIndex = -1;
+    m_chunkFirstLine = -1;
+    m_chunk.resize(std::size_t(end - start));
+    m_lineStarts.clear();
+    TReadFile file(m_fileName);
+    file.Seek(start);
+    file.ReadExact(m_chunk.data(), m_chunk.size());
+    m_lineStarts.reserve(std::size_t(m_chunkLineCounts.Int64Values(chunk)) + 1);
+    m_lineStarts.push_back(0);
+    AppendLineStarts(m_chunk.data(), m_chunk.size(), m_lineStarts);
+    // A last line with its end closes with the end offset already; one
+    // without gets it here.
+    if (m_lineStarts.back() != m_chunk.size()) m_lineStarts.push_back(std::uint32_t(m_chunk.size()));
+    if (std::int64_t(m_lineStarts.size()) - 1 != m_chunkLineCounts.Int64Values(chunk) && !m_chunk.empty())
+        throw EInOutError("File \"" + m_fileName + "\" changed while it was being read", 100);
+    m_chunkIndex = chunk;
+    m_chunkFirstLine = m_chunkFirstLines[chunk];
+}
+
+void TLineReader::LoadChunkOf(int index)
+{
+    if (index < 0 || index >= m_lineCount) RaiseInternal("line index " + std::to_string(index) + " out of range");
+    if (m_chunkIndex >= 0 && index >= m_chunkFirstLine &&
+        index < m_chunkFirstLine + m_chunkLineCounts.Int64Values(m_chunkIndex))
+        return;
+    auto it = std::upper_bound(m_chunkFirstLines.begin(), m_chunkFirstLines.end(), index);
+    int chunk = int(it - m_chunkFirstLines.begin()) - 1;
+    // Chunks of 0 lines (only an empty file has one) are never the answer.
+    while (m_chunkLineCounts.Int64Values(chunk) == 0) ++chunk;
+    LoadChunk(chunk);
+}
+
+std::string_view TLineReader::GetLine(int index)
+{
+    LoadChunkOf(index);
+    int i = index - m_chunkFirstLine;
+    std::size_t b = m_lineStarts[i];
+    std::size_t e = m_lineStarts[i + 1];
+    if (e > b && m_chunk[e - 1] == '\n') --e;
+    if (e > b && m_chunk[e - 1] == '\r') --e;
+    return std::string_view(m_chunk.data() + b, e - b);
+}
+
+int TLineReader::FindLine(std::string_view marker, int fromLine)
+{
+    if (fromLine < 0) fromLine = 0;
+    if (fromLine >= m_lineCount) return -1;
+    if (marker.empty()) return fromLine;
+    // A marker holding a line end can never lie within one line.
+    if (marker.find_first_of("\r\n") != std::string_view::npos) return -1;
+    int line = fromLine;
+    while (line < m_lineCount) {
+        LoadChunkOf(line);
+        const char* base = m_chunk.data();
+        std::size_t from = m_lineStarts[line - m_chunkFirstLine];
+        const void* hit = memmem(base + from, m_chunk.size() - from, marker.data(), marker.size());
+        if (hit) {
+            std::uint32_t offset = std::uint32_t(static_cast<const char*>(hit) - base);
+            auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
+            return m_chunkFirstLine + int(it - m_lineStarts.begin()) - 1;
+        }
+        line = m_chunkFirstLine + int(m_chunkLineCounts.Int64Values(m_chunkIndex));
+    }
+    return -1;
+}
+
+}  // namespace quillon

@@ -1,0 +1,61 @@
+#pragma once
+// Indexes a text file once in chunks of about 16 MiB and returns any line by
+// its 0-based number, keeping only one chunk in memory. Budget readers work
+// by line numbers: they search forward for a marker and read lines at fixed
+// distances from it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Feedback.h"
+#include "common/NumberLists.h"
+
+namespace quillon {
+
+class TLineReader {
+public:
+    static constexpr std::int64_t kChunkSize = 16777216;     // 16 MiB
+    static constexpr std::int64_t kMaxChunkSize = 33554431;  // 2^25 - 1
+
+    // Indexes the file; nothing is done when it is the file already indexed.
+    // Raises EInOutError when the file cannot be opened or read, ECancelled
+    // when the feedback asks to stop (the reader is then empty).
+    void OpenFile(const std::string& fileName, const Feedback* feedback = nullptr);
+    void Clear();
+    int LineCount() const { return m_lineCount; }
+    // The text of a line without its line end. The view stays valid until a
+    // line of another chunk is fetched: copy it when keeping it longer.
+    std::string_view GetLine(int index);
+    // The first line at or after fromLine (never negative) containing marker
+    // (case-sensitive), or -1.
+    int FindLine(std::string_view marker, int fromLine);
+
+    const std::string& FileName() const { return m_fileName; }
+    const TInt64List& ChunkStarts() const { return m_chunkStarts; }
+    const TInt64List& ChunkLineCounts() const { return m_chunkLineCounts; }
+    int ChunkFirstLine() const { return m_chunkFirstLine; }
+    int ChunkIndex() const { return m_chunkIndex; }
+    // Progress and cancel while searches load chunks (optional).
+    void SetFeedback(const Feedback* feedback) { m_feedback = feedback; }
+
+private:
+    void LoadChunkOf(int index);
+    void LoadChunk(int chunk);
+    [[noreturn]] void RaiseInternal(const std::string& what) const;
+
+    TInt64List m_chunkStarts;
+    TInt64List m_chunkLineCounts;
+    std::vector<int> m_chunkFirstLines;   // running sums of the counts
+    std::string m_chunk;                  // bytes of the chunk in memory
+    std::vector<std::uint32_t> m_lineStarts;  // line starts in m_chunk, plus its size
+    std::string m_fileName;
+    std::int64_t m_fileSize = 0;
+    int m_lineCount = 0;
+    int m_chunkFirstLine = -1;
+    int m_chunkIndex = -1;
+    const Feedback* m_feedback = nullptr;
+};
+
+}  // namespace quillon

@@ -1,0 +1,27 @@
+#pragma once
+// Fast scanning of text for line ends. CR, LF and CR LF each end one line.
+// Shared by the line reader and the listing filter so that both split text
+// the same way.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quillon {
+
+inline bool IsLineEndByte(char c) { return c == '\n' || c == '\r'; }
+
+// Appends to `starts` the offset (relative to `text`) of the start of every
+// line that begins after a line end inside [text, text + size). A CR that is
+// the last byte counts as a line end on its own.
+void AppendLineStarts(const char* text, std::size_t size, std::vector<std::uint32_t>& starts);
+
+// Number of line ends in [text, text + size); a CR LF pair counts once. A CR
+// that is the last byte counts as a line end (the caller never splits a pair).
+std::int64_t CountLineEnds(const char* text, std::size_t size);
+
+// Number of lines in a piece of text that ends at a line end or at the end
+// of the file: the line ends, plus one for a last line without an end.
+std::int64_t CountLines(const char* text, std::size_t size);
+
+}  // namespace quillon

@@ -1,0 +1,230 @@
+#include "budgets/reading/ListingFilter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "budgets/reading/BlockFeedback.h"
+#include "budgets/reading/LineScan.h"
+#include "budgets/reading/ReadFile.h"
+#include "common/AtomicFile.h"
+#include "common/Errors.h"
+#include "common/TextUtil.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::string_view kStreamHeader =
+    "LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF";
+constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
+constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
+constexpr std::size_t kBufferSize = 8 << 20;
+constexpr std::size_t kMaxBufferSize = 32 << 20;
+
+// The next place of one text in the buffer region, remembered so that each
+// text is searched for once per pass instead of once per line.
+struct NextHit {
+    std::string_view text;
+    std::size_t at = 0;  // offset of the next hit, or the region's size when none
+    bool valid = false;
+};
+
+class Filter {
+public:
+    Filter(std::string_view marker, TAtomicFile& out) : m_out(out)
+    {
+        m_starts.push_back(marker);
+        for (auto m : AquilexBlockMarkers()) m_starts.push_back(m);
+        // All budget markers hold "BUDGET FOR"; the rest are searched whole.
+        m_anchors.push_back({kBudgetAnchor});
+        for (auto m : m_starts)
+            if (m.find(kBudgetAnchor) == std::string_view::npos) m_anchors.push_back({m});
+        m_anchors.push_back({kTimeUnitMarker});
+        m_ends.push_back({"TOTAL TIME"});
+        m_ends.push_back({"TOTAL SIMULATION TIME"});
+    }
+
+    // Processes whole lines text[0, size).
+    void Process(const char* text, std::size_t size)
+    {
+        m_text = text;
+        m_size = size;
+        for (auto& h : m_anchors) h.valid = false;
+        for (auto& h : m_ends) h.valid = false;
+        std::size_t pos = 0;
+        while (pos < size) {
+            if (m_inBlock) {
+                std::size_t hit = Earliest(m_ends, pos);
+                if (hit >= size) {
+                    Keep(pos, size);
+                    return;
+                }
+                std::size_t end = LineEndAfter(hit);
+                Keep(pos, end);
+                pos = end;
+                m_inBlock = false;
+                continue;
+            }
+            std::size_t hit = Earliest(m_anchors, pos);
+            if (hit >= size) return;
+            std::size_t start = LineStartBefore(hit, pos);
+            std::size_t end = LineEndAfter(hit);
+            std::string_view line(text + start, end - start);
+            if (std::any_of(m_starts.begin(), m_starts.end(),
+                            [&](std::string_view m) { return line.find(m) != std::string_view::npos; })) {
+                m_inBlock = true;
+                pos = start;
+                continue;
+            }
+            if (line.find(kTimeUnitMarker) != std::string_view::npos) Keep(start, end);
+            pos = end;
+        }
+    }
+
+    // A listing whose last line has no line end: end the copy's last line.
+    void Finish()
+    {
+        if (m_keptAny && !IsLineEndByte(m_lastKept)) m_out.Write("\n", 1);
+    }
+
+private:
+    std::size_t Earliest(std::vector<NextHit>& hits, std::size_t pos)
+    {
+        std::size_t best = m_size;
+        for (auto& h : hits) {
+            if (!h.valid || (h.at < pos)) {
+                const void* p = memmem(m_text + pos, m_size - pos, h.text.data(), h.text.size());
+                h.at = p ? std::size_t(static_cast<const char*>(p) - m_text) : m_size;
+                h.valid = true;
+            }
+            best = std::min(best, h.at);
+        }
+        return best;
+    }
+    std::size_t LineStartBefore(std::size_t at, std::size_t floor) const
+    {
+        while (at > floor && !IsLineEndByte(m_text[at - 1])) --at;
+        return at;
+    }
+    std::size_t LineEndAfter(std::size_t at) const
+    {
+        while (at < m_size && !IsLineEndByte(m_text[at])) ++at;
+        if (at < m_size && m_text[at] == '\r') ++at;
+        else if (at < m_size) return at + 1;
+        if (at < m_size && m_text[at] == '\n') ++at;
+        return at;
+    }
+    void Keep(std::size_t from, std::size_t to)
+    {
+        if (to <= from) return;
+        m_out.Write(m_text + from, to - from);
+        m_keptAny = true;
+        m_lastKept = m_text[to - 1];
+    }
+
+    TAtomicFile& m_out;
+    std::vector<std::string_view> m_starts;
+    std::vector<NextHit> m_anchors;
+    std::vector<NextHit> m_ends;
+    const char* m_text = nullptr;
+    std::size_t m_size = 0;
+    bool m_inBlock = false;
+    bool m_keptAny = false;
+    char m_lastKept = '\n';
+};
+
+// Offset just after the last line end of buf[0, len) that is surely whole
+// (a CR at the very end may still be followed by its LF); 0 when none.
+std::size_t WholeLinesEnd(const char* buf, std::size_t len, bool atEof)
+{
+    if (atEof) return len;
+    std::size_t i = len;
+    if (i > 0 && buf[i - 1] == '\r') --i;
+    while (i > 0 && !IsLineEndByte(buf[i - 1])) --i;
+    return i;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& AquilexBlockMarkers()
+{
+    static const std::vector<std::string_view> markers = {
+        "UNSATURATED ZONE PACKAGE VOLUMETRIC BUDGET FOR  TIME STEP",
+        "VOLUMETRIC BUDGET FOR UNSATURATED ZONE BENEATH STREAMS AT END OF TIME STEP",
+        kStreamHeader,
+        "VOLUMETRIC SWI ZONE BUDGET FOR ENTIRE MODEL",
+        "VOLUMETRIC BUDGET FOR AGRICULTURAL FIELDS AT TIME STEP",
+        ">>FOR COMPONENT NO.",
+        "SFR-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP",
+        "LAK-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP",
+        "WATER MOVER BUDGET FOR ENTIRE MODEL AT END OF TIME STEP",
+        "MAW-NT_WELL BUDGET FOR ENTIRE MODEL AT END OF TIME STEP",
+        "UZF-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP",
+        "VOLUMETRIC SURFACE WATER BUDGET FOR ENTIRE MODEL",
+    };
+    return markers;
+}
+
+std::string FilteredCopyName(const std::string& listing)
+{
+    std::string name = ChangeFileExt(listing, ".temp");
+    if (EqualsNoCase(name, listing)) name = listing + ".temp";
+    return name;
+}
+
+void WriteFilteredListing(const std::string& listing, const std::string& copyName, std::string_view marker,
+                          const Feedback* feedback)
+{
+    TReadFile in(listing);
+    TAtomicFile out(copyName);
+    Filter filter(marker, out);
+    BlockFeedback progress(feedback);
+    std::vector<char> buffer(kBufferSize);
+    std::size_t len = 0;
+    std::int64_t done = 0;
+    bool eof = false;
+    while (!eof || len > 0) {
+        if (!eof) {
+            if (len == buffer.size()) {
+                if (buffer.size() >= kMaxBufferSize)
+                    throw EAssertionFailed("Assertion failure (a line of more than 16 MiB near byte " +
+                                           std::to_string(done) + ") in ReaderUnit, file \"" + listing + "\"");
+                buffer.resize(buffer.size() * 2);
+            }
+            std::size_t n = in.Read(buffer.data() + len, buffer.size() - len);
+            if (n == 0) eof = true;
+            len += n;
+        }
+        std::size_t whole = WholeLinesEnd(buffer.data(), len, eof);
+        if (whole == 0 && !eof) continue;
+        filter.Process(buffer.data(), whole);
+        done += std::int64_t(whole);
+        progress.Step(done, in.Size());
+        std::memmove(buffer.data(), buffer.data() + whole, len - whole);
+        len -= whole;
+    }
+    filter.Finish();
+    out.Commit();
+    progress.Finish(in.Size());
+}
+
+TFilteredListingCopy::~TFilteredListingCopy() { Delete(); }
+
+void TFilteredListingCopy::Delete()
+{
+    if (!m_fileName.empty()) std::remove(m_fileName.c_str());
+    m_fileName.clear();
+}
+
+const std::string& TFilteredListingCopy::Write(const std::string& listing, std::string_view marker,
+                                               const Feedback* feedback)
+{
+    Delete();
+    std::string name = FilteredCopyName(listing);
+    WriteFilteredListing(listing, name, marker, feedback);
+    m_fileName = name;
+    return m_fileName;
+}
+
+}  // namespace quillon

@@ -1,0 +1,46 @@
+#pragma once
+// The filtered copy of a flow-model listing: only the budget blocks (from a
+// marker line through the next time-summary line) and the time-unit line are
+// kept, so the budget readers search megabytes instead of gigabytes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Feedback.h"
+
+namespace quillon {
+
+// The package markers whose blocks the filter keeps besides the main marker.
+const std::vector<std::string_view>& AquilexBlockMarkers();
+
+// The name of the copy: the listing's name with its extension replaced by
+// ".temp"; a listing that is itself "*.temp" gets ".temp" appended, so the
+// listing is never overwritten.
+std::string FilteredCopyName(const std::string& listing);
+
+// Reads the listing once and writes the kept lines to copyName, whole or not
+// at all. Raises EInOutError, ECancelled, or EAssertionFailed for a line
+// longer than 16 MiB.
+void WriteFilteredListing(const std::string& listing, const std::string& copyName, std::string_view marker,
+                          const Feedback* feedback = nullptr);
+
+// Owns the copy on disk: a new copy deletes the previous one, and the copy is
+// deleted when its owner is destroyed.
+class TFilteredListingCopy {
+public:
+    TFilteredListingCopy() = default;
+    ~TFilteredListingCopy();
+    TFilteredListingCopy(const TFilteredListingCopy&) = delete;
+    TFilteredListingCopy& operator=(const TFilteredListingCopy&) = delete;
+
+    // Deletes the previous copy, then writes the copy of listing; returns its name.
+    const std::string& Write(const std::string& listing, std::string_view marker, const Feedback* feedback);
+    void Delete();
+    const std::string& FileName() const { return m_fileName; }
+
+private:
+    std::string m_fileName;
+};
+
+}  // namespace quillon

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BudgetTestUtil.h"
+#include "budgets/reading/AquilexReader.h"
+#include "budgets/reading/ListingFilter.h"
+#include "common/Errors.h"
+
+using namespace quillon;
+using namespace budgettest;
+
+namespace {
+
+// Reads a copy of the fixture in a scratch folder (the filter writes beside it).
+struct AquilexRun {
+    explicit AquilexRun(const std::string& fixture, const std::string& name = "model.lst")
+        : dir("aquilex"), listing(dir.File(name))
+    {
+        fs::copy_file(Fixture(fixture), listing);
+    }
+    void Read(TTimeUnitQuery ask = nullptr, std::string_view marker = kAquilexMarker)
+    {
+        file.Clear();
+        ReadAquilexListing(file, listing, marker, ask);
+    }
+    ScratchDir dir;
+    std::string listing;
+    TBudgetFile file;
+};
+
+}  // namespace
+
+TEST(AquilexReader, ReadsEveryBlockInOrder)
+{
+    AquilexRun run("aquilex.lst");
+    int asked = 0;
+    run.Read([&] { ++asked; return std::string("SECONDS"); });
+    EXPECT_EQ(asked, 0);  // the listing states its unit (DAYS)
+
+    EXPECT_EQ(Keys(run.file.Budgets), (std::vector<std::string>{
+        "CUMULATIVE|1|1|10", "RATES|1|1|10",
+        "CUMULATIVE|2|3|25.5", "RATES|2|3|25.5",
+        "Stream Flow|0|1|10", "Stream-Aquifer|0|1|10",
+        "Stream Flow|0|2|25.5", "Stream-Aquifer|0|2|25.5",
+        "UZF Cumulative Budget|1|1,|10", "UZF Budget Rates|1|1,|10",
+        "UZF Cumulative Budget|2|3,|25.5", "UZF Budget Rates|2|3,|25.5",
+        "SWI Cumulative Budget Zone 1|1|1|10", "SWI Budget Rates Zone 1|1|1|10",
+        "SWI Cumulative Budget Zone 1|2|3|25.5", "SWI Budget Rates Zone 1|2|3|25.5",
+        "SWI Cumulative Budget Zone 2|1|1|10", "SWI Budget Rates Zone 2|1|1|10",
+        "SWI Cumulative Budget Zone 2|2|3|25.5", "SWI Budget Rates Zone 2|2|3|25.5",
+        "Stream Unsat Zone Cum Bud|1|1,|10", "Stream Unsat Zone Bud Rates|1|1,|10",
+    }));
+
+    const auto& b = run.file.Budgets;
+    // Main budget: the carriage-control "0" is gone, totals stay as items.
+    EXPECT_EQ(ItemsOf(b[0]->InItems), (Items{{"STORAGE", "0.0000"}, {"CONSTANT HEAD", "1234.5678"}, {"TOTAL IN", "1234.5678"}}));
+    EXPECT_EQ(ItemsOf(b[1]->OutItems), (Items{{"STORAGE", "10.0000"}, {"CONSTANT HEAD", "113.4500"}, {"TOTAL OUT", "123.4500"}}));
+    EXPECT_EQ(b[0]->InMinusOut, "7.8000E-02");
+    EXPECT_EQ(b[1]->InMinusOut, "6.8000E-03");
+    EXPECT_EQ(b[3]->PercentDiscrepancy, "0.41");
+
+    // Stream-flow table: three items per row, ended by the "1" line.
+    EXPECT_EQ(ItemsOf(b[4]->InItems), (Items{{"Segment: 1; Reach: 1; FLOW INTO STREAM REACH", "10.000"},
+                                             {"Segment: 1; Reach: 2; FLOW INTO STREAM REACH", "7.5000"}}));
+    EXPECT_EQ(ItemsOf(b[4]->OutItems), (Items{{"Segment: 1; Reach: 1; FLOW OUT OF STREAM REACH", "7.5000"},
+                                              {"Segment: 1; Reach: 2; FLOW OUT OF STREAM REACH", "8.7500"}}));
+    EXPECT_EQ(ItemsOf(b[5]->InItems), (Items{{"Segment: 1; Reach: 1; FLOW INTO AQUIFER", "-2.5000"},
+                                             {"Segment: 1; Reach: 2; FLOW INTO AQUIFER", "1.2500"}}));
+    EXPECT_TRUE(b[5]->OutItems.empty());
+    EXPECT_EQ(b[4]->InMinusOut, "0");
+
+    // Unsaturated-zone package with its storage change.
+    EXPECT_EQ(ItemsOf(b[8]->OutItems), (Items{{"GW DISCHARGE", "100.0000"}, {"TOTAL OUT", "400.0000"}, {"STORAGE CHANGE", "100.0000"}}));
+    EXPECT_EQ(ItemsOf(b[9]->OutItems), (Items{{"GW DISCHARGE", "10.0000"}, {"TOTAL OUT", "40.0000"}, {"STORAGE CHANGE", "10.0000"}}));
+    EXPECT_EQ(b[9]->InMinusOut, "10.0000");
+    EXPECT_EQ(b[9]->PercentDiscrepancy, "0.01");
+
+    // SWI zone 2 at the second time.
+    EXPECT_EQ(ItemsOf(b[18]->InItems), (Items{{"BOUNDARIES", "4.0000"}}));
+    EXPECT_EQ(b[18]->PercentDiscrepancy, "13.33");
+    EXPECT_EQ(b[19]->PercentDiscrepancy, "28.57");
+
+    // Beneath streams: in rates keep all their text, the TOTAL OUT line is the out side.
+    EXPECT_EQ(ItemsOf(b[21]->InItems), (Items{{"STREAM LEAKAGE", "8.0000 PER STEP"}, {"TOTAL IN", "8.0000"}}));
+    EXPECT_EQ(ItemsOf(b[21]->OutItems), (Items{{"TOTAL OUT", "6.0000"}}));
+    EXPECT_EQ(b[20]->InMinusOut, "20.0000");
+    EXPECT_EQ(b[21]->PercentDiscrepancy, "28.57");
+}
+
+TEST(AquilexReader, AsksForTheTimeUnitOnceWhenTheListingHasNone)
+{
+    AquilexRun run("aquilex_nounit.lst");
+    int asked = 0;
+    run.Read([&] { ++asked; return std::string("UNDEFINED"); });
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(run.file.Budgets.size(), 2u);
+    for (const auto& b : run.file.Budgets) EXPECT_EQ(b->Time, "");
+
+    asked = 0;
+    run.Read([&] { ++asked; return std::string("HOURS"); });
+    EXPECT_EQ(asked, 1);
+    // The listing prints "TOTAL SIMULATION TIME" instead of "TOTAL TIME".
+    EXPECT_EQ(run.file.Budgets[0]->Time, "240");
+    run.Read(nullptr);  // no one to ask: no unit, no times
+    EXPECT_EQ(run.file.Budgets[0]->Time, "");
+}
+
+TEST(AquilexReader, ListingCutInsideABudgetKeepsEarlierBudgets)
+{
+    AquilexRun run("aquilex.lst");
+    std::string text = ReadText(run.listing);
+    // Cut inside the OUT: section of the second main budget.
+    auto cut = text.find("          OUT:", text.find("TIME STEP    3, STRESS PERIOD"));
+    ASSERT_NE(cut, std::string::npos);
+    WriteText(run.listing, text.substr(0, cut + 60));
+    run.Read();
+    ASSERT_GE(run.file.Budgets.size(), 4u);
+    EXPECT_EQ(run.file.Budgets[0]->Title, "CUMULATIVE");
+    EXPECT_EQ(run.file.Budgets[1]->Time, "10");
+    EXPECT_EQ(run.file.Budgets[2]->TimeStep, "3");
+    EXPECT_EQ(ItemsOf(run.file.Budgets[2]->InItems).size(), 3u);
+}
+
+TEST(AquilexReader, GarbageAndBinaryFilesYieldNoBudgets)
+{
+    ScratchDir dir("aquilex_garbage");
+    std::string path = dir.File("garbage.bin");
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += char((i * 7919) % 256);
+    WriteText(path, bytes);
+    TBudgetFile file;
+    ReadAquilexListing(file, path, kAquilexMarker, [] { return std::string("DAYS"); });
+    EXPECT_TRUE(file.Budgets.empty());
+}
+
+TEST(ListingFilter, CopyKeepsOnlyBudgetBlocksAndIsDeletedByItsOwner)
+{
+    AquilexRun run("aquilex.lst");
+    std::string copy;
+    {
+        TBudgetFile file;
+        ReadAquilexListing(file, run.listing, kAquilexMarker, nullptr);
+        copy = file.FilteredCopy.FileName();
+        EXPECT_EQ(copy, run.dir.File("model.temp"));
+        std::string text = ReadText(copy);
+        EXPECT_EQ(text.find("HEAD IN LAYER"), std::string::npos);
+        EXPECT_EQ(text.find("CELL-BY-CELL FLOW BUDGET FOR"), std::string::npos);
+        EXPECT_NE(text.find("MODEL TIME UNIT IS DAYS"), std::string::npos);
+        EXPECT_NE(text.find("TOTAL TIME"), std::string::npos);
+        EXPECT_LT(text.size(), ReadText(run.listing).size());
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(run.listing));
+}
+
+TEST(ListingFilter, ListingNamedTempIsNeverOverwritten)
+{
+    AquilexRun run("aquilex.lst", "model.temp");
+    std::string original = ReadText(run.listing);
+    run.Read();
+    EXPECT_EQ(ReadText(run.listing), original);
+    EXPECT_EQ(run.file.FilteredCopy.FileName(), run.dir.File("model.temp.temp"));
+    EXPECT_EQ(run.file.Budgets.size(), 22u);
+    EXPECT_EQ(FilteredCopyName("/a/b.LST"), "/a/b.temp");
+    EXPECT_EQ(FilteredCopyName("/a/output"), "/a/output.temp");
+}
+
+TEST(ListingFilter, CancelLeavesNoCopy)
+{
+    AquilexRun run("aquilex.lst");
+    Feedback feedback;
+    feedback.cancelled = [] { return true; };
+    EXPECT_THROW(ReadAquilexListing(run.file, run.listing, kAquilexMarker, nullptr, &feedback), ECancelled);
+    EXPECT_FALSE(fs::exists(run.dir.File("model.temp")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(run.dir.Path()), fs::directory_iterator()), 1);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Shared by the budget reader tests: scratch folders, fixture copies and a
+// compact way to assert on a budget.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "budgets/reading/Budget.h"
+
+namespace budgettest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name)
+        : m_path(fs::temp_directory_path() / ("quillon_budgets_" + name + "_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~ScratchDir() { fs::remove_all(m_path); }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+inline std::string Fixture(const std::string& name) { return std::string(QUILLON_FIXTURES) + "/budgets/" + name; }
+
+inline void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+using Items = std::vector<std::pair<std::string, std::string>>;
+
+inline Items ItemsOf(const quillon::TBudgetItemList& list)
+{
+    Items items;
+    for (const auto& item : list) items.emplace_back(item->Name, item->Value);
+    return items;
+}
+
+inline std::vector<std::string> Titles(const quillon::TBudgetList& budgets)
+{
+    std::vector<std::string> titles;
+    for (const auto& b : budgets) titles.push_back(b->Title);
+    return titles;
+}
+
+// "title|period|step|time" of every budget, for checking order at a glance.
+inline std::vector<std::string> Keys(const quillon::TBudgetList& budgets)
+{
+    std::vector<std::string> keys;
+    for (const auto& b : budgets) keys.push_back(b->Title + "|" + b->StressPeriod + "|" + b->TimeStep + "|" + b->Time);
+    return keys;
+}
+
+}  // namespace budgettest
