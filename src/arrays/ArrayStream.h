@@ -13,6 +13,19 @@
 
 namespace quillon {
 
+// The product of non-negative sizes, held at 2^62 instead of overflowing, so a
+// damaged header cannot wrap a byte count round to something small.
+inline std::int64_t SizeProduct(std::int64_t a, std::int64_t b, std::int64_t c = 1, std::int64_t d = 1)
+{
+    constexpr std::int64_t kCap = std::int64_t(1) << 62;
+    __int128 p = static_cast<__int128>(a) * b;
+    if (p > kCap) return kCap;
+    p *= c;
+    if (p > kCap) return kCap;
+    p *= d;
+    return p > kCap ? kCap : static_cast<std::int64_t>(p);
+}
+
 class TArrayStream {
 public:
     // Opens `fileName` for reading; EInOutError (code 2) when it cannot.

@@ -22,15 +22,15 @@ struct Geometry {
     std::int64_t layers = 0;
     std::int64_t rows = 0;
     std::int64_t cols = 0;
-    std::int64_t layerSize() const { return rows * cols; }
-    std::int64_t cells() const { return layers * rows * cols; }
+    std::int64_t layerSize() const { return SizeProduct(rows, cols); }
+    std::int64_t cells() const { return SizeProduct(layers, rows, cols); }
 };
 
 // Splits a 1-based cell number; false when it lies outside the geometry.
 inline bool SplitCell(std::int64_t n, const Geometry& g, int& layer, int& row, int& col)
 {
     std::int64_t ls = g.layerSize();
-    if (n < 1 || ls <= 0 || n > g.layers * ls) return false;
+    if (n < 1 || ls <= 0 || n > SizeProduct(g.layers, ls)) return false;
     std::int64_t k = n - 1;
     std::int64_t l = k / ls;
     std::int64_t r = (k - l * ls) / g.cols;
@@ -88,8 +88,8 @@ void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t lay
     if (layers < 0 || rows < 0 || cols < 0)
         stream.Damaged("its array would have " + std::to_string(layers) + " layers, " + std::to_string(rows) +
                        " rows and " + std::to_string(cols) + " columns");
-    std::int64_t cells = layers * rows * cols;
-    if (cells > kMaxListRecordCells && cells * 4 > bytesOfData)
+    std::int64_t cells = SizeProduct(layers, rows, cols);
+    if (cells > kMaxListRecordCells && cells > bytesOfData / 4)
         stream.Damaged("it declares " + std::to_string(layers) + " layers of " + std::to_string(rows) + " rows and " +
                        std::to_string(cols) + " columns, more than a model grid can hold");
     values.SetSize(static_cast<int>(layers), static_cast<int>(rows), static_cast<int>(cols));
@@ -126,7 +126,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
 
     // A full array: no second header, no times.
     if (record.LayerCount >= 0) {
-        std::int64_t bytes = g.cells() * w;
+        std::int64_t bytes = SizeProduct(g.cells(), w);
         stream.Require(bytes);
         if (!readValues) {
             stream.Skip(bytes);
@@ -166,13 +166,13 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
         stream.Require(4);
         valueCount = stream.ReadInt32();
         if (valueCount < 1) stream.Damaged("it declares " + std::to_string(valueCount) + " values per entry");
-        stream.Skip((valueCount - 1) * 16);  // the names of the values are not used
+        stream.Skip(SizeProduct(valueCount - 1, 16));  // the names of the values are not used
     }
     std::int64_t listCount = 0;
     if (method == 2 || method == 5) {
         stream.Require(4);
         listCount = stream.ReadInt32();
-        if (trial && method == 2 && (listCount < 0 || listCount * (valueCount * w + 4) > stream.Size()))
+        if (trial && method == 2 && (listCount < 0 || SizeProduct(listCount, valueCount * w + 4) > stream.Size()))
             stream.Damaged("its list count " + std::to_string(listCount) + " does not fit the file");
     }
 
@@ -187,7 +187,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
     switch (method) {
         case 0:
         case 1: {
-            std::int64_t bytes = g.cells() * w;
+            std::int64_t bytes = SizeProduct(g.cells(), w);
             stream.Require(bytes);
             if (!readValues) {
                 stream.Skip(bytes);
@@ -210,12 +210,12 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
                 break;
             }
             std::int64_t entrySize = valueCount * w + 4;
-            stream.Require(listCount * entrySize);
+            stream.Require(SizeProduct(listCount, entrySize));
             if (!readValues) {
-                stream.Skip(listCount * entrySize);
+                stream.Skip(SizeProduct(listCount, entrySize));
                 break;
             }
-            arrayData(listCount * entrySize);
+            arrayData(SizeProduct(listCount, entrySize));
             Geometry vg{record.Values.LayerCount(), record.Values.RowCount(), record.Values.ColCount()};
             double* values = record.Values.data();
             ForEachEntry(stream, listCount, static_cast<std::size_t>(entrySize), [&](const char* p) {
@@ -227,7 +227,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
         }
         case 3: {
             std::int64_t n = g.layerSize();
-            std::int64_t bytes = n * (4 + w);
+            std::int64_t bytes = SizeProduct(n, 4 + w);
             stream.Require(bytes);
             if (!readValues) {
                 stream.Skip(bytes);
@@ -252,7 +252,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
         }
         case 4: {
             std::int64_t n = g.layerSize();
-            std::int64_t bytes = n * w;
+            std::int64_t bytes = SizeProduct(n, w);
             stream.Require(bytes);
             if (!readValues) {
                 stream.Skip(bytes);
@@ -288,7 +288,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
             if (compaction) {
                 // Compaction lists number their cells on the model grid.
                 if (gridRows < 1 || gridCols < 1 || gridLayers < 1 ||
-                    static_cast<std::int64_t>(gridCols) * gridRows * gridLayers < g.layerSize())
+                    SizeProduct(gridCols, gridRows, gridLayers) < g.layerSize())
                     CheckFailed(stream, "the grid of " + std::to_string(gridLayers) + " layers, " +
                                             std::to_string(gridRows) + " rows and " + std::to_string(gridCols) +
                                             " columns cannot hold this compaction record");
@@ -303,12 +303,12 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
                 if (aux) aux->clear();
                 break;
             }
-            stream.Require(listCount * entrySize);
+            stream.Require(SizeProduct(listCount, entrySize));
             if (!readValues) {
-                stream.Skip(listCount * entrySize);
+                stream.Skip(SizeProduct(listCount, entrySize));
                 break;
             }
-            arrayData(listCount * entrySize);
+            arrayData(SizeProduct(listCount, entrySize));
             T3DTAquilexArray& v = record.Values;
             Geometry vg{v.LayerCount(), v.RowCount(), v.ColCount()};
             if (aux) {

@@ -31,7 +31,7 @@ void CheckDimensions(TArrayStream& stream, int rows, int cols, int realSize)
 {
     if (cols < 0) stream.Damaged("it declares " + std::to_string(cols) + " columns");
     if (rows < 0) stream.Damaged("it declares " + std::to_string(rows) + " rows");
-    stream.Require(static_cast<std::int64_t>(rows) * cols * realSize);
+    stream.Require(SizeProduct(rows, cols, realSize));
 }
 
 // Reads `count` reals of `width` bytes into `out` as doubles.
