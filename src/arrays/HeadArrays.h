@@ -1,0 +1,86 @@
+#pragma once
+// Binary head-type array files (heads, drawdowns, subsidence and the other
+// layer arrays of the flow model) and the transport model's concentration
+// files: one record per array, a header then rows x columns reals.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arrays/ArrayStream.h"
+#include "arrays/ArrayTypes.h"
+
+namespace quillon {
+
+// The text of EPrecisionReadError.
+inline constexpr std::string_view kPrecisionReadMessage =
+    "Unable to read file. Check that the file is an unstructured, non-formatted file. In AQUILEX-2005, this is "
+    "determined in OPENSPEC.inc";
+
+// True for one of the known 16-character array labels, blanks included.
+bool IsArrayLabel(std::string_view label);
+
+// Stream at 0: true unless the 16 bytes at byte 42 form a known array label
+// (a formatted file holds its label there). The stream is left after them.
+bool IsBinaryArrayFile(TArrayStream& stream);
+
+// Stream at 0: true for 8-byte reals, false for 4-byte reals, decided by
+// where the first record's label lies. Raises EPrecisionReadError when the
+// label is known at both places or at neither. Rewinds to 0.
+bool ArrayFileIsDoublePrecision(TArrayStream& stream);
+
+struct TArrayRecordHeader {
+    int TimeStep = 0;
+    int StressPeriod = 0;
+    double PeriodTime = 0;
+    double TotalTime = 0;
+    std::string Label;
+    int ColCount = 0;
+    int RowCount = 0;
+    // Negative: the record stands for all layers, its rows indexed by layer.
+    int Layer = 0;
+    int RealSize = 4;            // 4 or 8
+    std::int64_t DataStart = 0;  // position of the first value
+};
+
+// Reads a record header and checks its dimensions against the bytes that
+// remain; the stream is left at the first value.
+void ReadArrayHeader(TArrayStream& stream, bool doublePrecision, TArrayRecordHeader& header);
+// Reads the values of the record whose header was just read ([RowCount][ColCount]).
+void ReadArrayValues(TArrayStream& stream, const TArrayRecordHeader& header, TAquilexDoubleArray& values);
+// Passes over the values with one seek.
+void SkipArrayValues(TArrayStream& stream, const TArrayRecordHeader& header);
+
+// One whole record (header and values); values are widened to 8-byte reals.
+void ReadSinglePrecisionArray(TArrayStream& stream, TArrayRecordHeader& header, TAquilexDoubleArray& values);
+void ReadDoublePrecisionArray(TArrayStream& stream, TArrayRecordHeader& header, TAquilexDoubleArray& values);
+
+// A cell of a record's array, 0-based.
+struct TArrayCell {
+    int Row = 0;
+    int Col = 0;
+};
+// After ReadArrayHeader: reads only the values at `cells` (by seeks) into
+// `picked` (same order) and leaves the stream at the next record. A cell
+// outside the record's array raises ERangeError.
+void PickArrayValues(TArrayStream& stream, const TArrayRecordHeader& header, const std::vector<TArrayCell>& cells,
+                     std::vector<double>& picked);
+
+// Concentration records (always 4-byte reals).
+struct TConcentrationHeader {
+    int TransportStep = 0;
+    int TimeStep = 0;
+    int StressPeriod = 0;
+    double TransportTime = 0;
+    std::string Label;
+    int ColCount = 0;
+    int RowCount = 0;
+    int Layer = 0;  // negative: all layers, rows indexed by layer
+};
+// With readValues the values fill `values` [RowCount][ColCount]; without, they
+// are passed over and `values` is left as it was.
+void ReadConcentrationArray(TArrayStream& stream, bool readValues, TConcentrationHeader& header,
+                            TAquilexDoubleArray& values);
+
+}  // namespace quillon

@@ -1,0 +1,55 @@
+#pragma once
+// Output of the AQUILEX 6 observation utility, binary ("cont" ... "double",
+// names, then time records of 8-byte reals) or comma-separated text (a title
+// line of names, then one line per time).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arrays/ArrayTypes.h"
+
+namespace quillon {
+
+class TArrayStream;
+class TTextLineReader;
+
+class TQx6ObsOutputFile {
+public:
+    // Opens the file and reads its header. Raises EQx6ReadError ("Error
+    // reading the header of <file>.") for a binary file without "cont" and
+    // "double", EConvertError for a name length that is not an integer,
+    // EInOutError for a missing file or a header cut short.
+    TQx6ObsOutputFile(const std::string& fileName, bool binary);
+    ~TQx6ObsOutputFile();
+
+    int ObservationCount() const { return static_cast<int>(m_names.size()); }
+    const std::string& ObservationNames(int i) const;
+    bool Binary() const { return m_binary; }
+
+    // Reads the next time step: true with Time and Values (N entries; the
+    // array is emptied first), false at the end of the data. A record cut
+    // short raises EInOutError naming the file and the time step; a text line
+    // with the wrong number of values raises EAssertionFailed with the
+    // program's message.
+    bool ReadNextTimeStep(double& Time, TDoubleArray& Values);
+
+private:
+    bool ReadBinaryStep(double& time, TDoubleArray& values);
+    bool ReadTextStep(double& time, TDoubleArray& values);
+
+    std::string m_fileName;
+    bool m_binary;
+    std::unique_ptr<TArrayStream> m_stream;
+    std::unique_ptr<TTextLineReader> m_text;
+    std::vector<std::string> m_names;
+    bool m_more = true;
+};
+
+// Splits a line as the utility's text output is read: at commas and blanks,
+// a field in double quotes keeping either; two commas in a row give an empty
+// field, as does a comma that ends the line.
+std::vector<std::string> SplitDelimitedText(std::string_view line);
+
+}  // namespace quillon
