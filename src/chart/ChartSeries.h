@@ -1,0 +1,131 @@
+#pragma once
+// One chart series: its points (x, y, label, colour; bubbles also a radius)
+// and how it is drawn. Points keep the order in which they were added.
+
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace quillon {
+
+class ChartModel;
+struct ChartMouse;
+
+enum class SeriesKind { Point, Line, Bar, Bubble, Histogram, Range };
+
+// Numbered as the program stores them (symbol style numbers).
+enum class MarkerStyle : int {
+    Rectangle = 0,
+    Circle = 1,
+    Triangle = 2,
+    DownTriangle = 3,
+    Cross = 4,
+    DiagCross = 5,
+    Star = 6,
+    Diamond = 7,
+    SmallDot = 8,
+    Nothing = 9,
+    LeftTriangle = 10,
+    RightTriangle = 11,
+};
+
+enum class LineStyle : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Clear = 5, InsideFrame = 6 };
+
+enum class VerticalAxis { Left, Right };
+
+// How bar series share a category: side by side, or stacked on the bars of
+// the earlier series of the same stack group.
+enum class BarMultiple { None, Side, Stacked };
+
+class ChartSeries {
+public:
+    explicit ChartSeries(SeriesKind kind);
+    virtual ~ChartSeries();
+    ChartSeries(const ChartSeries&) = delete;
+    ChartSeries& operator=(const ChartSeries&) = delete;
+
+    SeriesKind kind() const { return m_kind; }
+    ChartModel* chart() const { return m_chart; }
+
+    QString title;
+    bool showInLegend = true;
+    bool active = true;                  // an inactive series is neither drawn nor listed
+    QColor color = Qt::red;              // series colour
+    bool colorEachPoint = false;         // use each point's own colour
+    QColor penColor;                     // line pen; invalid: the series colour
+    LineStyle lineStyle = LineStyle::Solid;
+    int penWidth = 1;
+    QColor areaColor;                    // bar/histogram fill; invalid: the series colour
+    VerticalAxis verticalAxis = VerticalAxis::Left;
+    MarkerStyle markerStyle = MarkerStyle::Rectangle;
+    int markerHorizSize = 4;             // half sizes in pixels, as the markers are specified
+    int markerVertSize = 4;
+    bool markerVisible = true;           // point series: always drawn; line series: off by default
+    bool marksVisible = false;           // point labels
+    int marksCallout = 0;                // callout length in pixels (0: the mark sits on the point)
+
+    // Bars.
+    BarMultiple multiBar = BarMultiple::Side;
+    int stackGroup = 0;
+    int barWidthPercent = 70;            // of the category spacing
+
+    // Hooks.
+    std::function<MarkerStyle(int index)> onGetPointerStyle;
+    std::function<void(int index, QString& text)> onGetMarkText;
+    std::function<void(int index, const ChartMouse& mouse)> onClick;
+
+    // Points.
+    int add(double y, const QString& label = QString(), const QColor& color = QColor());  // x = index
+    int addXY(double x, double y, const QString& label = QString(), const QColor& color = QColor());
+    int addBubble(double x, double y, double radius, const QString& label = QString(), const QColor& color = QColor());
+    virtual void clear();
+    int count() const { return int(m_x.size()); }
+    double xValue(int i) const { return m_x.at(size_t(i)); }
+    double yValue(int i) const { return m_y.at(size_t(i)); }
+    double radius(int i) const { return m_radius.empty() ? 0.0 : m_radius.at(size_t(i)); }
+    QString label(int i) const { return m_labels.empty() ? QString() : m_labels.at(size_t(i)); }
+    // The colour a point is drawn in.
+    QColor pointColor(int i) const;
+    QColor linePen() const { return penColor.isValid() ? penColor : color; }
+    QColor area() const { return areaColor.isValid() ? areaColor : color; }
+    MarkerStyle pointStyle(int i) const { return onGetPointerStyle ? onGetPointerStyle(i) : markerStyle; }
+    // The text of a point's mark: its label (or its value when it has none)
+    // through the mark-text hook; empty means no mark.
+    QString markText(int i) const;
+    bool hasLabels() const;
+    bool hasPointColors() const { return !m_colors.empty(); }
+    const std::vector<double>& xValues() const { return m_x; }
+    const std::vector<double>& yValues() const { return m_y; }
+    // Reserves room for n points (for builders that know their size).
+    void reserve(size_t n);
+    // Sets all points at once (line and point series of many points).
+    void setData(std::vector<double> x, std::vector<double> y);
+
+    // Extent of the series along X and Y, margins excluded; false when empty.
+    virtual bool xExtent(double& min, double& max) const;
+    virtual bool yExtent(double& min, double& max) const;
+    // The vertical axis of the series uses the y values.
+    bool onRightAxis() const { return verticalAxis == VerticalAxis::Right; }
+
+    void beginUpdate();
+    void endUpdate();
+    void repaint();
+
+    void setChart(ChartModel* chart) { m_chart = chart; }
+
+protected:
+    int append(double x, double y, const QString& label, const QColor& color);
+    void changed();
+    std::vector<double> m_x;
+    std::vector<double> m_y;
+    std::vector<double> m_radius;
+    std::vector<QString> m_labels;   // empty until a label is given
+    std::vector<QColor> m_colors;    // empty until a colour is given
+
+private:
+    SeriesKind m_kind;
+    ChartModel* m_chart = nullptr;
+};
+
+}  // namespace quillon

@@ -1,0 +1,152 @@
+#include "chart/ChartStyles.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "common/NumberText.h"
+
+namespace quillon {
+
+QColor SeriesColor(int index)
+{
+    static const QColor table[SeriesColorCount] = {
+        QColor(255, 0, 0),     QColor(0, 128, 0),     QColor(0, 0, 255),     QColor(128, 128, 128),
+        QColor(255, 0, 255),   QColor(0, 128, 128),   QColor(0, 0, 128),     QColor(128, 0, 0),
+        QColor(0, 255, 0),     QColor(128, 128, 0),   QColor(128, 0, 128),   QColor(255, 165, 0),
+        QColor(0, 255, 255),   QColor(0, 0, 0),       QColor(192, 220, 192), QColor(166, 202, 240),
+        QColor(221, 160, 221), QColor(160, 160, 164), QColor(65, 105, 225),
+    };
+    int i = index % SeriesColorCount;
+    if (i < 0) i += SeriesColorCount;
+    return table[i];
+}
+
+QColor PlotSymbolColor(int n)
+{
+    int i = (n - 1) % SeriesColorCount;
+    if (i < 0) i += SeriesColorCount;
+    return SeriesColor(i);
+}
+
+void NextSymbolStyle(MarkerStyle& style)
+{
+    int s = int(style);
+    s = s >= 11 ? 0 : s + 1;
+    if (s == int(MarkerStyle::SmallDot)) s = int(MarkerStyle::LeftTriangle);
+    if (s == int(MarkerStyle::Nothing)) s = int(MarkerStyle::LeftTriangle);
+    style = MarkerStyle(s);
+}
+
+void NextLineStyle(LineStyle& style)
+{
+    int s = int(style);
+    s = s >= 6 ? 0 : s + 1;
+    if (s == int(LineStyle::Clear)) s = int(LineStyle::InsideFrame);
+    style = LineStyle(s);
+}
+
+void NextColorIndex(int& index) { index = index < 18 ? index + 1 : 0; }
+
+// ---------------------------------------------------------------------------
+
+static QString GroupThousands(const QString& digits, QChar separator)
+{
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        out += digits[i];
+        const int left = n - 1 - i;
+        if (left > 0 && left % 3 == 0) out += separator;
+    }
+    return out;
+}
+
+QString FormatFloatMask(double value, const QString& mask)
+{
+    if (!std::isfinite(value)) return QString::number(value);
+    QStringList sections = mask.split(';');
+    QString section = sections.value(0);
+    bool negative = value < 0;
+    if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
+        section = sections[1];
+        value = -value;
+        negative = false;
+    }
+    if (section.isEmpty()) section = QStringLiteral("0.###############");
+
+    const QChar decimal = QChar(DecimalSeparator());
+    const QChar thousands = decimal == QChar(',') ? QChar('.') : QChar(',');
+    const bool grouped = section.contains(',');
+    const int ePos = section.indexOf(QRegularExpression(QStringLiteral("[Ee][+-]")));
+    const QString numberPart = ePos >= 0 ? section.left(ePos) : section;
+    const int dot = numberPart.indexOf('.');
+    const QString intPart = dot >= 0 ? numberPart.left(dot) : numberPart;
+    const QString fracPart = dot >= 0 ? numberPart.mid(dot + 1) : QString();
+    const int minInt = int(intPart.count('0'));
+    int required = 0, optional = 0;
+    for (QChar c : fracPart) {
+        if (c == '0') required = optional + required + 1, optional = 0;
+        else if (c == '#') ++optional;
+    }
+    const int decimals = required + optional;
+
+    int exponent = 0;
+    if (ePos >= 0 && value != 0) {
+        exponent = int(std::floor(std::log10(std::fabs(value)))) - std::max(0, minInt - 1);
+        value /= std::pow(10.0, exponent);
+    }
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
+    QString text = QString::fromLatin1(buf);
+    QString whole = text, frac;
+    if (const int p = text.indexOf('.'); p >= 0) {
+        whole = text.left(p);
+        frac = text.mid(p + 1);
+    }
+    while (frac.size() > required && frac.endsWith('0')) frac.chop(1);
+    if (whole == QLatin1String("0") && minInt == 0 && !frac.isEmpty()) whole.clear();
+    while (whole.size() < minInt) whole.prepend('0');
+    if (grouped) whole = GroupThousands(whole, thousands);
+    QString result = whole;
+    if (!frac.isEmpty()) result += decimal + frac;
+    if (result.isEmpty()) result = QStringLiteral("0");
+    if (ePos >= 0) {
+        const QChar e = section[ePos];
+        const bool alwaysSign = section[ePos + 1] == '+';
+        const int expDigits = std::max<int>(1, int(section.mid(ePos + 2).count('0')));
+        QString digits = QString::number(std::abs(exponent)).rightJustified(expDigits, '0');
+        result += e;
+        if (exponent < 0) result += '-';
+        else if (alwaysSign) result += '+';
+        result += digits;
+    }
+    // No "-0" for values that round to zero.
+    bool allZero = true;
+    for (QChar c : result)
+        if (c.isDigit() && c != '0') allZero = false;
+    if (negative && !allZero) result.prepend('-');
+    return result;
+}
+
+QString SmallAxisLabel(const QString& text)
+{
+    // Thousands separators go first (',' unless the decimal separator is ',').
+    QString plain = text.trimmed();
+    plain.remove(DecimalSeparator() == ',' ? QChar('.') : QChar(','));
+    double x = 0;
+    if (!TextToFloat(plain.toStdString(), x)) return text;
+    if (x != 0 && std::fabs(x) < 0.001) return QString::fromStdString(FormatG(x, 8, 2));
+    return text;
+}
+
+QFont RenderFont(const QFont& font)
+{
+    QFont f = font;
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0) f.setPixelSize(int(std::lround(font.pointSizeF() * 96.0 / 72.0)));
+    return f;
+}
+
+}  // namespace quillon

@@ -1,0 +1,47 @@
+#pragma once
+// The word "EXPLANATION" above the legend. The window's drawing routines ask
+// for it (`wanted`); the legend hooks make room for it, keep the legend
+// inside the chart and draw it after the chart.
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+
+class QPainter;
+
+namespace quillon {
+
+class ChartModel;
+
+class LegendTitle {
+public:
+    static constexpr const char* Text = "EXPLANATION";
+
+    bool wanted = false;
+    // Bubble legends move each item further down by the bubble's symbol size.
+    bool bubbleMode = false;
+    int bubbleSymbolSize = 0;
+    // Nonlinear-interval charts: the second item, when it lands on another
+    // line, stands under the first.
+    bool secondItemUnderFirst = false;
+
+    QRect legendRect;   // as last laid out (after the changes below)
+    QPoint titlePos;
+    int shift = 0;      // how far the legend was moved left to stay inside
+
+    // Legend rectangle rule: room for the title, then kept 20 pixels inside the chart.
+    void layoutRect(QRect& rect, const QFont& legendFont, int chartWidth);
+    // Legend item rule.
+    void placeItem(int index, int& x, int& y, int& xColor);
+    // After the chart is drawn.
+    void draw(QPainter& painter, const QFont& legendFont) const;
+
+    // Hooks the rules into the chart's legend and after-draw events.
+    void install(ChartModel& chart);
+
+private:
+    int m_titleHeight = 0;
+    QPoint m_firstItem;
+};
+
+}  // namespace quillon

@@ -1,0 +1,146 @@
+// A chart with every series kind, vertical labels, a log axis, stacked
+// vertical axes and the legend title, rendered offscreen. Set
+// QUILLON_CHART_SAMPLE_DIR to keep the PNGs for looking at.
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cmath>
+
+#include "chart/ChartModel.h"
+#include "chart/ChartStyles.h"
+#include "chart/ChartView.h"
+#include "chart/LegendTitle.h"
+#include "chart/RangeSeries.h"
+
+using namespace quillon;
+
+namespace {
+
+QString SampleDir()
+{
+    const QString dir = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR");
+    if (!dir.isEmpty()) QDir().mkpath(dir);
+    return dir;
+}
+
+void BuildEveryKind(ChartModel& chart)
+{
+    chart.beginUpdate();
+    chart.addTitle("Every series kind");
+    chart.addTitle("second title line");
+    chart.leftAxis().title = "LEFT AXIS (30-100 %)";
+    chart.leftAxis().startPosition = 30;
+    chart.leftAxis().endPosition = 100;
+    chart.rightAxis().title = "RIGHT (0-30 %)";
+    chart.rightAxis().startPosition = 0;
+    chart.rightAxis().endPosition = 30;
+    chart.bottomAxis().title = "CATEGORY";
+    chart.bottomAxis().labelAngle = 90;
+
+    auto& bars = chart.addSeries(SeriesKind::Bar);
+    bars.title = "Bars";
+    bars.color = SeriesColor(15);
+    for (int i = 0; i < 6; ++i) bars.add(2 + i % 3, QString("Item %1").arg(i + 1));
+    auto& stacked = chart.addSeries(SeriesKind::Bar);
+    stacked.title = "Stacked";
+    stacked.multiBar = BarMultiple::Stacked;
+    bars.multiBar = BarMultiple::Stacked;
+    stacked.color = SeriesColor(14);
+    for (int i = 0; i < 6; ++i) stacked.add(1.5);
+
+    auto& line = chart.addSeries(SeriesKind::Line);
+    line.title = "Line";
+    line.color = SeriesColor(2);
+    line.markerVisible = true;
+    line.markerStyle = MarkerStyle::Diamond;
+    line.lineStyle = LineStyle::Dash;
+    for (int i = 0; i < 6; ++i) line.addXY(i, 6 + std::sin(i));
+
+    auto& points = chart.addSeries(SeriesKind::Point);
+    points.title = "Points";
+    points.color = SeriesColor(0);
+    MarkerStyle style = MarkerStyle::RightTriangle;
+    points.onGetPointerStyle = [](int i) {
+        MarkerStyle s = MarkerStyle::RightTriangle;
+        for (int k = 0; k <= i; ++k) NextSymbolStyle(s);
+        return s;
+    };
+    (void)style;
+    for (int i = 0; i < 10; ++i) points.addXY(i * 0.5, 8 + (i % 2), QString("obs_%1").arg(i));
+    points.marksVisible = true;
+    points.marksCallout = 8;
+    points.onGetMarkText = [](int i, QString& text) {
+        if (i != 3) text.clear();
+    };
+
+    auto& bubbles = chart.addSeries(SeriesKind::Bubble);
+    bubbles.title = "Bubbles";
+    bubbles.addBubble(1, 4, 0.5, "b1", Qt::blue);
+    bubbles.addBubble(3.5, 3.5, 0.8, "b2", Qt::red);
+
+    auto& hist = chart.addSeries(SeriesKind::Histogram);
+    hist.title = "Histogram (right)";
+    hist.verticalAxis = VerticalAxis::Right;
+    hist.color = SeriesColor(1);
+    hist.areaColor = QColor(192, 220, 192);
+    hist.penColor = Qt::black;
+    for (int i = 0; i < 6; ++i) hist.addXY(i, 1 + (i * 7) % 5);
+
+    auto& range = chart.addSeries<TRangeSeries>();
+    range.title = "Range";
+    range.color = Qt::black;
+    range.AddRange("r1", Qt::black, 5, 6, 4, 7, 3, Qt::black, QColor(192, 192, 192));
+    range.AddRange("r2", Qt::black, 6, 7, 5.5, 8, 4.5, Qt::blue, QColor(192, 192, 192));
+    chart.endUpdate();
+}
+
+}  // namespace
+
+TEST(ChartSample, EveryKindRendersWithLegendTitle)
+{
+    ChartModel chart;
+    BuildEveryKind(chart);
+    LegendTitle title;
+    title.install(chart);
+    title.wanted = true;
+    ChartView view(chart);
+    view.resize(1000, 700);
+    const QImage image = view.renderImage(QSize(1000, 700));
+    ASSERT_EQ(image.size(), QSize(1000, 700));
+    if (!SampleDir().isEmpty()) image.save(SampleDir() + "/every_kind.png");
+    // The legend title was placed inside the chart, 20 pixels from its right edge.
+    EXPECT_FALSE(chart.legendRect.isEmpty());
+    EXPECT_LE(chart.legendRect.left() + chart.legendRect.width() + 20, 1000);
+    EXPECT_EQ(title.titlePos, QPoint(title.legendRect.left() + 5, title.legendRect.top() + 5));
+    // White background, black plot frame.
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+}
+
+TEST(ChartSample, LogAxisAndBottomLegend)
+{
+    ChartModel chart;
+    chart.addTitle("Log axis");
+    chart.leftAxis().logarithmic = true;
+    chart.leftAxis().title = "CONCENTRATION";
+    chart.leftAxis().valueFormat = "#,##0.###,###";
+    chart.leftAxis().onGetLabel = [](double, QString& text) { text = SmallAxisLabel(text); };
+    chart.bottomAxis().title = "TIME";
+    chart.legend().alignment = LegendAlignment::Bottom;
+    chart.legend().style = LegendStyle::Series;
+    for (int k = 0; k < 3; ++k) {
+        auto& s = chart.addSeries(SeriesKind::Line);
+        s.title = QString("Series %1").arg(k + 1);
+        s.color = SeriesColor(k);
+        s.markerVisible = true;
+        MarkerStyle m = MarkerStyle(k);
+        s.markerStyle = m;
+        for (int i = 1; i <= 20; ++i) s.addXY(i, std::pow(10.0, -5 + k + i * 0.2));
+    }
+    ChartView view(chart);
+    const QImage image = view.renderImage(QSize(800, 600));
+    if (!SampleDir().isEmpty()) image.save(SampleDir() + "/log_axis.png");
+    EXPECT_TRUE(chart.legendRect.top() > 500);
+}
