@@ -1,10 +1,582 @@
 #include "budgets/BudgetWindow.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "budgets/ModelUnitsDialog.h"
+#include "budgets/SelectDiscretizationDialog.h"
+#include "budgets/reading/AquilexReader.h"
+#include "budgets/reading/BudgetExport.h"
+#include "budgets/reading/ModelBudgetReaders.h"
+#include "budgets/reading/SectabReader.h"
+#include "chart/ChartCommands.h"
+#include "chart/ChartExport.h"
+#include "chart/ChartView.h"
+#include "common/AtomicFile.h"
+#include "shell/Guarded.h"
+#include "shell/ProgressFeedback.h"
+#include "shell/Prompts.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
+
 namespace quillon {
 
-TfrmSectabReader::TfrmSectabReader(QWidget* parent) : TMyForm(QStringLiteral("Quillon Water Budgets: Water and solute budgets for numerical models"), 350, parent)
+namespace {
+
+const char* const kFilters[10] = {
+    "Sectab Listing files (*.sxl, *.sxlst, *.sx.lst, .lst)|*.sxl;*.sxlst;*.sx.lst;*.lst|All Files (*.*)|*.*",
+    "AQUILEX Listing files |*.lst;*.list;*.out;output.dat|All Files (*.*)|*.*",
+    "AQUILEX Listing files |*.lst;*.list;*.out;output.dat|All Files (*.*)|*.*",
+    "TRANSIX or PELIX Listing files|*.out;Pelix.lst|All Files (*.*)|*.*",
+    "VELDA Listing files (*.lst)|*.lst|All Files (*.*)|*.*",
+    "VELDA Listing files (*.lst)|*.lst|All Files (*.*)|*.*",
+    "MT3D Listing files(*.mls;*.out;output.mt3;*.m3d)|*.mls;*.out;output.mt3;*.m3d|All Files (*.*)|*.*",
+    "Global flow balance (O.bal.*)|O.bal.*|All Files (*.*)|*.*",
+    "MAREVA Listing files |*.lst;*.out;output.dat|All Files (*.*)|*.*",
+    "BRISKA files |*.lst;*.out;output.dat|All Files (*.*)|*.*",
+};
+
+const char* const kSourceNames[10] = {"SECTAB", "AQUILEX", "AQUILEX", "PELIX",       "VELDA",
+                                      "VELDA",  "MT3D",    "KORVA",   "MAREVA-2000", "BRISKA"};
+
+const char* const kSaveFilter = "text files (*.txt)|*.txt|All files (*.*)|*.*";
+
+QString InCaption() { return QStringLiteral("\"In\" Budget Items"); }
+QString OutCaption() { return QStringLiteral("\"Out\" Budget Items"); }
+
+bool ParseBool(const QString& text, bool& value)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == "true" || t == "yes" || t == "1" || t == "on") value = true;
+    else if (t == "false" || t == "no" || t == "0" || t == "off") value = false;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+TfrmSectabReader::TfrmSectabReader(QWidget* parent)
+    : TMyForm(QStringLiteral("Quillon Water Budgets: Water and solute budgets for numerical models"), 350, parent)
 {
     setObjectName(QStringLiteral("frmSectabReader"));
+    BuildControls();
+    frmSelectDiscretization = new TfrmSelectDiscretization(this);
+    RegisterBatchControls();
+    rgDataSource->SetItemIndex(0);
+    rgDataSourceClick();
+}
+
+TfrmSectabReader::~TfrmSectabReader() = default;
+
+void TfrmSectabReader::BuildControls()
+{
+    chartSECTAB.addTitle(QStringLiteral("SECTAB Data"));
+    chartSECTAB.leftAxis().valueFormat = QStringLiteral("#,##0.###,###,###");
+    chartView = new ChartView(chartSECTAB, this);
+
+    ChartCommandsOptions options;
+    options.editorTitle = QStringLiteral("Editing Budget Plot");
+    options.drawingCreatedSeries = [] { return false; };
+    options.afterToolbarDock = [this] { MergeSharedMenu(); };
+    m_commands = new ChartCommands(this, chartSECTAB, *chartView, options);
+    m_commands->legendTitle().install(chartSECTAB);
+    addToolBar(Qt::TopToolBarArea, m_commands->toolBar());
+
+    // Menus: File (Open, Save, print entries, Exit), Configure, dock item, Help.
+    QAction* open = new QAction(QStringLiteral("&Open"), this);
+    QAction* save = new QAction(QStringLiteral("&Save"), this);
+    m_fileMenu->insertAction(m_exitAction, open);
+    m_fileMenu->insertAction(m_exitAction, save);
+    m_fileMenu->insertSeparator(m_exitAction);
+    m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->removeAction(m_exitAction);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_exitAction);
+    menuBar()->removeAction(m_helpMenu->menuAction());
+    m_commands->addConfigureMenu(menuBar());
+    m_commands->addDockMenuItem(menuBar());
+    menuBar()->addMenu(m_helpMenu);
+    connect(open, &QAction::triggered, this, [this] { guarded(this, [this] { btnReadClick(); }); });
+    connect(save, &QAction::triggered, this, [this] { guarded(this, [this] { btnSaveClick(); }); });
+    save->setEnabled(false);
+
+    // Controls under the chart.
+    auto* controls = new QWidget(this);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(4, 2, 4, 2);
+
+    rgDataSource = new TRadioGroup(QStringLiteral("Read Data From"),
+                                   {"SECTAB", "AQUILEX", "AQUILEX 6", "PELIX or TRANSIX", "VELDA 09.97", "VELDA",
+                                    "MT3D", "KORVA", "MAREVA-2000", "BRISKA"},
+                                   2, controls);
+    row->addWidget(rgDataSource);
+
+    auto* middle = new QVBoxLayout;
+    comboZone = new QComboBox(controls);
+    comboZone->setToolTip(QStringLiteral("Zone to plot"));
+    comboZone->setMinimumContentsLength(18);
+    comboTimeStep = new QComboBox(controls);
+    comboTimeStep->setToolTip(QStringLiteral("Stress period and time step to plot"));
+    comboTimeStep->setMinimumContentsLength(18);
+    rgPlotType = new TRadioGroup(QStringLiteral("Plot Type"),
+                                 {"Plot bar chart of one time step and zone", "Plot time series of one zone"}, 1,
+                                 controls);
+    rgPlotType->SetItemIndex(1);
+    middle->addWidget(new QLabel(QStringLiteral("Zone"), controls));
+    middle->addWidget(comboZone);
+    middle->addWidget(new QLabel(QStringLiteral("Stress period and time step"), controls));
+    middle->addWidget(comboTimeStep);
+    middle->addWidget(rgPlotType);
+    cbDecay = new QCheckBox(QStringLiteral("Source-Term Decay"), controls);
+    cbStoredMass = new QCheckBox(QStringLiteral("Stored Mass"), controls);
+    cbInOut = new QCheckBox(QStringLiteral("IN - OUT"), controls);
+    cbDiscrepancy = new QCheckBox(QStringLiteral("Percent Discrepancy"), controls);
+    cbDiscrepancy->setToolTip(QStringLiteral("Percent Discrepancy should normally be less than 1%"));
+    for (QCheckBox* cb : {cbDecay, cbStoredMass, cbInOut, cbDiscrepancy}) middle->addWidget(cb);
+    middle->addStretch();
+    row->addLayout(middle);
+
+    auto makePanel = [controls](const QString& caption, QCheckBox*& all, TCheckListBox*& list) {
+        auto* panel = new QWidget(controls);
+        auto* v = new QVBoxLayout(panel);
+        v->setContentsMargins(0, 0, 0, 0);
+        all = new QCheckBox(caption, panel);
+        all->setChecked(true);
+        list = new TCheckListBox(panel);
+        v->addWidget(all);
+        v->addWidget(list, 1);
+        return panel;
+    };
+    m_itemSplitter = new QSplitter(Qt::Horizontal, controls);
+    m_itemSplitter->setHandleWidth(3);
+    m_netPanel = makePanel(QStringLiteral("\"Net\" Budget Items"), cbNet, clbNet);
+    m_inPanel = makePanel(InCaption(), cbIn, clbIn);
+    m_outPanel = makePanel(OutCaption(), cbOut, clbOut);
+    m_itemSplitter->addWidget(m_netPanel);
+    m_itemSplitter->addWidget(m_inPanel);
+    m_itemSplitter->addWidget(m_outPanel);
+    row->addWidget(m_itemSplitter, 1);
+
+    auto* buttons = new QVBoxLayout;
+    btnOpen = new QPushButton(QStringLiteral("Open"), controls);
+    btnSave = new QPushButton(QStringLiteral("Save"), controls);
+    btnClose = new QPushButton(QStringLiteral("Close"), controls);
+    btnSave->setEnabled(false);
+    buttons->addWidget(btnOpen);
+    buttons->addWidget(btnSave);
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    row->addLayout(buttons);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(chartView);
+    split->addWidget(controls);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    setCentralWidget(split);
+
+    for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(false);
+    comboZone->setEnabled(false);
+
+    auto run = [this](auto handler) { return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); }; };
+    rgDataSource->OnClick = run(&TfrmSectabReader::rgDataSourceClick);
+    rgPlotType->OnClick = run(&TfrmSectabReader::rgPlotTypeClick);
+    connect(btnOpen, &QPushButton::clicked, this, run(&TfrmSectabReader::btnReadClick));
+    connect(btnSave, &QPushButton::clicked, this, run(&TfrmSectabReader::btnSaveClick));
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(comboZone, &QComboBox::activated, this, run(&TfrmSectabReader::comboZoneChange));
+    connect(comboTimeStep, &QComboBox::activated, this, run(&TfrmSectabReader::RebuildChart));
+    for (QCheckBox* cb : {cbDecay, cbStoredMass, cbInOut, cbDiscrepancy})
+        connect(cb, &QCheckBox::clicked, this, run(&TfrmSectabReader::RebuildChart));
+    const std::pair<QCheckBox*, TCheckListBox*> lists[] = {{cbIn, clbIn}, {cbOut, clbOut}, {cbNet, clbNet}};
+    for (auto [all, list] : lists) {
+        connect(all, &QCheckBox::clicked, this, [this, all, list] { guarded(this, [&] { AllBoxClick(all, list); }); });
+        list->OnClickCheck = [this](int) { guarded(this, [this] { RebuildChart(); }); };
+    }
+    m_saveAction = save;
+
+    SetChartCommandsEnabled(false);
+    resize(1000, 760);
+}
+
+void TfrmSectabReader::SetChartCommandsEnabled(bool enabled)
+{
+    m_commands->setCommandsEnabled(enabled);
+    btnSave->setEnabled(enabled);
+    if (m_saveAction) m_saveAction->setEnabled(enabled);
+}
+
+void TfrmSectabReader::RegisterBatchControls()
+{
+    BatchCommands& batch = Batch();
+    batch.open = [this] { guarded(this, [this] { btnReadClick(); }); };
+    batch.save = [this] { guarded(this, [this] { btnSaveClick(); }); };
+    batch.image = [this](QSize size) {
+        guarded(this, [this, size] {
+            const FileChoice choice = AppPrompts().saveFile(this, QStringLiteral("Save as image"),
+                                                             QString::fromLatin1(ChartImageFilter), 1, QString(),
+                                                             QStringLiteral(".bmp"));
+            if (choice.fileName.isEmpty()) return;
+            if (!SaveChartImage(*chartView, choice.fileName, size))
+                AppPrompts().message(this, MessageKind::Error,
+                                     QStringLiteral("No image was written: \"%1\" has no image extension.")
+                                         .arg(choice.fileName));
+        });
+    };
+    auto radio = [](TRadioGroup* group) {
+        return [group](const QString& value) -> QString {
+            const int index = group->IndexFromText(value);
+            if (index < 0) return QStringLiteral("\"%1\" is not an item of \"%2\".").arg(value, group->title());
+            group->SetItemIndex(index);
+            return {};
+        };
+    };
+    batch.controls["rgDataSource"] = radio(rgDataSource);
+    batch.controls["rgPlotType"] = radio(rgPlotType);
+    auto combo = [this](QComboBox* box, void (TfrmSectabReader::*handler)()) {
+        return [this, box, handler](const QString& value) -> QString {
+            int index = box->findText(value, Qt::MatchFixedString);
+            bool ok = false;
+            if (index < 0) {
+                const int n = value.toInt(&ok);
+                if (ok && n >= 0 && n < box->count()) index = n;
+            }
+            if (index < 0) return QStringLiteral("\"%1\" is not in the list.").arg(value);
+            box->setCurrentIndex(index);
+            (this->*handler)();
+            return {};
+        };
+    };
+    batch.controls["comboZone"] = combo(comboZone, &TfrmSectabReader::comboZoneChange);
+    batch.controls["comboTimeStep"] = combo(comboTimeStep, &TfrmSectabReader::RebuildChart);
+    const std::pair<const char*, QCheckBox*> boxes[] = {{"cbDecay", cbDecay},
+                                                        {"cbStoredMass", cbStoredMass},
+                                                        {"cbInOut", cbInOut},
+                                                        {"cbDiscrepancy", cbDiscrepancy}};
+    for (auto [name, box] : boxes)
+        batch.controls[name] = [this, box](const QString& value) -> QString {
+            bool on;
+            if (!ParseBool(value, on)) return QStringLiteral("\"%1\" is neither true nor false.").arg(value);
+            box->setChecked(on);
+            RebuildChart();
+            return {};
+        };
+    const std::tuple<const char*, const char*, QCheckBox*, TCheckListBox*> lists[] = {
+        {"cbIn", "clbIn", cbIn, clbIn}, {"cbOut", "clbOut", cbOut, clbOut}, {"cbNet", "clbNet", cbNet, clbNet}};
+    for (auto [allName, listName, all, list] : lists) {
+        batch.controls[allName] = [this, all, list](const QString& value) -> QString {
+            bool on;
+            if (!ParseBool(value, on)) return QStringLiteral("\"%1\" is neither true nor false.").arg(value);
+            all->setChecked(on);
+            AllBoxClick(all, list);
+            return {};
+        };
+        batch.controls[listName] = [this, list](const QString& value) -> QString {
+            const int colon = value.lastIndexOf(':');
+            bool on;
+            if (colon < 0 || !ParseBool(value.mid(colon + 1), on))
+                return QStringLiteral("Use ITEM:true or ITEM:false, not \"%1\".").arg(value);
+            const int index = list->IndexOf(value.left(colon).trimmed());
+            if (index < 0) return QStringLiteral("\"%1\" is not in the list.").arg(value.left(colon));
+            list->SetChecked(index, on);
+            RebuildChart();
+            return {};
+        };
+    }
+}
+
+void TfrmSectabReader::rgDataSourceClick()
+{
+    const int source = std::max(0, rgDataSource->ItemIndex());
+    const QString name = QString::fromLatin1(kSourceNames[source]);
+    btnOpen->setToolTip("Open " + name + " file");
+    btnSave->setToolTip("Save " + name + " data in tab-delimited format");
+    cbIn->setText(InCaption());
+    cbOut->setText(OutCaption());
+
+    auto set = [](QCheckBox* cb, const QString& caption, bool enabled, bool checked) {
+        cb->setText(caption);
+        cb->setEnabled(enabled);
+        cb->setChecked(checked);
+    };
+    const QString decay = QStringLiteral("Source-Term Decay"), stored = QStringLiteral("Stored Mass");
+    const QString discrepancy = QStringLiteral("Percent Discrepancy");
+    bool outShown = true;
+    QString leftTitle;
+    set(cbDecay, decay, false, false);
+    set(cbStoredMass, stored, false, false);
+    switch (source) {
+    case dsPelix:
+        set(cbDecay, decay, true, true);
+        set(cbStoredMass, stored, true, true);
+        set(cbInOut, QStringLiteral("Residual"), true, true);
+        set(cbDiscrepancy, discrepancy, true, true);
+        break;
+    case dsVeldaOld:
+        set(cbInOut, QStringLiteral("IN - OUT"), false, false);
+        set(cbDiscrepancy, discrepancy, false, false);
+        outShown = false;
+        cbIn->setText(QStringLiteral("Budget Items"));
+        leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
+        break;
+    case dsVelda:
+        set(cbInOut, QStringLiteral("IN - OUT"), true, true);
+        set(cbDiscrepancy, discrepancy, true, true);
+        cbIn->setText(QStringLiteral("\"+\" Budget Items"));
+        cbOut->setText(QStringLiteral("\"-\" Budget Items"));
+        leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
+        break;
+    case dsMt3d:
+        set(cbInOut, QStringLiteral("NET (IN - OUT)"), true, true);
+        set(cbDiscrepancy, discrepancy, true, true);
+        break;
+    case dsKorva:
+        set(cbInOut, QStringLiteral("Residual Imbalance"), false, false);
+        set(cbDiscrepancy, QStringLiteral("Fractional Imbalance"), true, true);
+        outShown = false;
+        cbIn->setText(QStringLiteral("Budget Items"));
+        break;
+    case dsBriska:
+        set(cbInOut, QStringLiteral("BUDGET ERROR"), true, true);
+        set(cbDiscrepancy, discrepancy, true, true);
+        break;
+    default:  // SECTAB, AQUILEX, AQUILEX 6, MAREVA-2000
+        set(cbInOut, QStringLiteral("IN - OUT"), true, true);
+        set(cbDiscrepancy, discrepancy, true, true);
+        break;
+    }
+    cbOut->setVisible(outShown);
+    if (!outShown) cbOut->setChecked(false);
+    m_outPanel->setVisible(outShown);
+    chartSECTAB.leftAxis().title = leftTitle;
+    LayoutItemPanels();
+    if (m_fileRead) RebuildChart();
+}
+
+bool TfrmSectabReader::OutSideShown() const { return m_outPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this)); }
+bool TfrmSectabReader::NetSideShown() const { return m_netPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this)); }
+
+void TfrmSectabReader::LayoutItemPanels()
+{
+    const bool velda = rgDataSource->ItemIndex() == dsVelda;
+    m_netPanel->setVisible(velda);
+    m_itemSplitter->setOrientation(velda ? Qt::Vertical : Qt::Horizontal);
+    const int total = velda ? std::max(90, m_itemSplitter->height()) : std::max(200, m_itemSplitter->width());
+    if (velda) m_itemSplitter->setSizes({total / 3, total / 3, total - 2 * (total / 3)});
+    else m_itemSplitter->setSizes({0, total / 2, total - total / 2});
+}
+
+void TfrmSectabReader::btnReadClick()
+{
+    const int source = std::max(0, rgDataSource->ItemIndex());
+    const FileChoice choice = AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]),
+                                                    1, m_fileName);
+    if (choice.fileName.isEmpty()) return;
+    ReadChosenFile(choice.fileName);
+}
+
+void TfrmSectabReader::ReadChosenFile(const QString& fileName)
+{
+    WaitCursor wait;
+    m_fileRead = true;
+    m_fileName = fileName;
+    setWindowTitle("Quillon: " + fileName);
+    SetChartCommandsEnabled(true);
+    for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(true);
+    comboZone->setEnabled(true);
+    m_commands->legendTitle().wanted = true;
+
+    m_file.Clear();
+    chartSECTAB.leftAxis().setAutomatic();
+    chartSECTAB.bottomAxis().setAutomatic();
+    m_markedPoints.Clear();
+
+    // Whatever was read stays listed even when the reader stops with an error.
+    struct ShowWhatWasRead {
+        TfrmSectabReader* w;
+        ~ShowWhatWasRead()
+        {
+            try {
+                w->rgPlotTypeClick();
+            } catch (...) {
+            }
+        }
+    } show{this};
+    RunReader(fileName);
+}
+
+void TfrmSectabReader::RunReader(const QString& fileName)
+{
+    const int source = std::max(0, rgDataSource->ItemIndex());
+    const std::string path = fileName.toStdString();
+    ProgressFeedback progress(this, QStringLiteral("Reading %1").arg(QFileInfo(fileName).fileName()));
+    const Feedback* feedback = progress.feedback();
+    const TTimeUnitQuery askTimeUnit = [this] { return AskModelTimeUnit(this).toStdString(); };
+    // The flow-model readers index their own filtered copy.
+    if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) {
+        m_file.LineReader.SetFeedback(feedback);
+        m_file.LineReader.OpenFile(path, feedback);
+    }
+    switch (source) {
+    case dsSectab: {
+        const TDiscretizationFileQuery askDis = [this]() -> std::optional<std::string> {
+            if (AppPrompts().execDialog(*frmSelectDiscretization) != QDialog::Accepted) return std::nullopt;
+            if (!frmSelectDiscretization->ReadDiscretization()) return std::nullopt;
+            return frmSelectDiscretization->FileName().toStdString();
+        };
+        const std::string problem = ReadSectabListing(m_file, askDis);
+        if (!problem.empty()) {
+            AppPrompts().beep();
+            AppPrompts().message(this, MessageKind::Error, QString::fromStdString(problem));
+        }
+        break;
+    }
+    case dsAquilex: ReadAquilexListing(m_file, path, kAquilexMarker, askTimeUnit, feedback); break;
+    case dsAquilex6: ReadAquilexListing(m_file, path, kAquilex6Marker, askTimeUnit, feedback); break;
+    case dsPelix: ReadPelixListing(m_file); break;
+    case dsVeldaOld: ReadVeldaOldListing(m_file); break;
+    case dsVelda: ReadVeldaListing(m_file); break;
+    case dsMt3d: ReadMt3dListing(m_file); break;
+    case dsKorva: ReadKorvaBalance(m_file); break;
+    case dsMareva: ReadMarevaListing(m_file, path, askTimeUnit, feedback); break;
+    case dsBriska: ReadBriskaListing(m_file); break;
+    }
+    m_file.LineReader.SetFeedback(nullptr);
+}
+
+void TfrmSectabReader::rgPlotTypeClick()
+{
+    comboZone->clear();
+    for (const std::string& zone : BudgetZones(m_file.Budgets)) comboZone->addItem(QString::fromStdString(zone));
+    if (comboZone->count() > 0) comboZone->setCurrentIndex(0);
+    comboTimeStep->setEnabled(rgPlotType->ItemIndex() == 0);
+    comboZoneChange();
+}
+
+void TfrmSectabReader::comboZoneChange()
+{
+    WaitCursor wait;
+    comboTimeStep->clear();
+    for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->Clear();
+    const QString zone = comboZone->currentText();
+    if (comboZone->currentIndex() >= 0) {
+        const std::pair<TCheckListBox*, TBudgetItemList TBudget::*> lists[] = {
+            {clbIn, &TBudget::InItems}, {clbOut, &TBudget::OutItems}, {clbNet, &TBudget::NetItems}};
+        for (const auto& b : m_file.Budgets) {
+            if (QString::fromStdString(b->Title) != zone) continue;
+            comboTimeStep->addItem(QString::fromStdString(b->TimeStepCaption()));
+            for (auto [list, items] : lists)
+                for (const auto& item : (*b).*items) {
+                    const QString name = QString::fromStdString(item->Name);
+                    if (list->IndexOf(name) < 0) list->AddItem(name);
+                }
+        }
+        if (comboTimeStep->count() > 0) comboTimeStep->setCurrentIndex(0);
+    }
+    clbIn->SetAllChecked(cbIn->isChecked());
+    clbOut->SetAllChecked(cbOut->isChecked());
+    clbNet->SetAllChecked(cbNet->isChecked());
+    RebuildChart();
+}
+
+void TfrmSectabReader::AllBoxClick(QCheckBox* all, TCheckListBox* list)
+{
+    list->SetAllChecked(all->isChecked());
+    RebuildChart();
+}
+
+BudgetChartRequest TfrmSectabReader::CurrentRequest() const
+{
+    BudgetChartRequest r;
+    r.dataSource = std::max(0, rgDataSource->ItemIndex());
+    r.plotType = rgPlotType->ItemIndex();
+    r.zone = comboZone->currentIndex() >= 0 ? comboZone->currentText() : QString();
+    r.timeStep = comboTimeStep->currentText();
+    auto checked = [](const TCheckListBox* list) {
+        QStringList names;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Checked(i)) names << list->Items(i);
+        return names;
+    };
+    r.inItems = checked(clbIn);
+    r.outItems = checked(clbOut);
+    r.netItems = checked(clbNet);
+    r.outShown = OutSideShown();
+    r.netShown = NetSideShown();
+    r.decay = cbDecay->isChecked();
+    r.storedMass = cbStoredMass->isChecked();
+    r.inOut = cbInOut->isChecked();
+    r.discrepancy = cbDiscrepancy->isChecked();
+    r.decayCaption = cbDecay->text();
+    r.storedMassCaption = cbStoredMass->text();
+    r.inOutCaption = cbInOut->text();
+    r.discrepancyCaption = cbDiscrepancy->text();
+    return r;
+}
+
+void TfrmSectabReader::RebuildChart()
+{
+    if (m_rebuilding) return;
+    m_rebuilding = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_rebuilding};
+    const BudgetChartRequest request = CurrentRequest();
+    const bool built = BuildBudgetChart(chartSECTAB, m_file.Budgets, request, m_storedProperties, [this](ChartSeries& s) {
+        if (s.marksVisible)
+            s.onGetMarkText = [this](int index, QString& text) {
+                if (m_markedPoints.IndexOf(index) < 0) text.clear();
+            };
+        s.onClick = [this](int index, const ChartMouse&) { ToggleMarkedPoint(index); };
+    });
+    if (!built) AppPrompts().message(this, MessageKind::Information, QStringLiteral("No plot type selected"));
+}
+
+void TfrmSectabReader::ToggleMarkedPoint(int index)
+{
+    const int at = m_markedPoints.IndexOf(index);
+    if (at < 0) m_markedPoints.Add(index);
+    else m_markedPoints.Delete(at);
+    chartSECTAB.repaint();
+}
+
+void TfrmSectabReader::StoreSeriesProperties()
+{
+    for (int i = 0; i < chartSECTAB.seriesCount(); ++i) {
+        const ChartSeries& s = chartSECTAB.series(i);
+        if (s.kind() != SeriesKind::Line) continue;
+        for (TLineStoredProperties& p : m_storedProperties)
+            if (p.Title == s.title) {
+                p.Color = s.color;
+                p.PointerStyle = s.markerStyle;
+            }
+    }
+}
+
+void TfrmSectabReader::btnSaveClick()
+{
+    const FileChoice choice =
+        AppPrompts().saveFile(this, QStringLiteral("Save"), QString::fromLatin1(kSaveFilter), 1,
+                              QString::fromStdString(ProposedExportName(m_fileName.toStdString())), QStringLiteral("txt"));
+    if (choice.fileName.isEmpty()) return;
+    std::vector<std::string> zones;
+    for (int i = 0; i < comboZone->count(); ++i) zones.push_back(comboZone->itemText(i).toStdString());
+    TBudgetColumnCaptions captions;
+    captions.Decay = cbDecay->text().toStdString();
+    captions.StoredMass = cbStoredMass->text().toStdString();
+    captions.InOut = cbInOut->text().toStdString();
+    captions.Discrepancy = cbDiscrepancy->text().toStdString();
+    WriteWholeFile(choice.fileName.toStdString(), BudgetExportText(m_file.Budgets, zones, captions));
 }
 
 }  // namespace quillon

@@ -1,14 +1,103 @@
 #pragma once
+// "Water Budgets": pick the kind of model output, open a listing, choose a
+// budget title and a time step (bar chart) or the whole run (time series),
+// tick the terms to show, and save every budget as tab-delimited text.
 
+#include <QStringList>
+#include <vector>
+
+#include "budgets/BudgetCharting.h"
+#include "budgets/reading/BudgetFile.h"
+#include "chart/ChartModel.h"
+#include "common/NumberLists.h"
 #include "shell/MyForm.h"
 
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QWidget;
+
 namespace quillon {
+
+class ChartView;
+class ChartCommands;
+class TCheckListBox;
+class TRadioGroup;
+class TfrmSelectDiscretization;
 
 class TfrmSectabReader : public TMyForm {
     Q_OBJECT
 public:
     explicit TfrmSectabReader(QWidget* parent = nullptr);
+    ~TfrmSectabReader() override;
     QString BatchName() const override { return QStringLiteral("budgets"); }
+
+    // Controls, by the names the program gives them.
+    TRadioGroup* rgDataSource;
+    TRadioGroup* rgPlotType;
+    QComboBox* comboZone;
+    QComboBox* comboTimeStep;
+    QCheckBox* cbDecay;
+    QCheckBox* cbStoredMass;
+    QCheckBox* cbInOut;
+    QCheckBox* cbDiscrepancy;
+    QCheckBox* cbIn;
+    QCheckBox* cbOut;
+    QCheckBox* cbNet;
+    TCheckListBox* clbIn;
+    TCheckListBox* clbOut;
+    TCheckListBox* clbNet;
+    QPushButton* btnOpen;
+    QPushButton* btnSave;
+    QPushButton* btnClose;
+    TfrmSelectDiscretization* frmSelectDiscretization;
+
+    ChartModel chartSECTAB;
+    ChartView* chartView;
+
+    // Handlers.
+    void rgDataSourceClick();
+    void btnReadClick();
+    void btnSaveClick();
+    void rgPlotTypeClick();
+    void comboZoneChange();
+    void RebuildChart();
+
+    const TBudgetList& Budgets() const { return m_file.Budgets; }
+    const TIntegerList& MarkedPoints() const { return m_markedPoints; }
+    const std::vector<TLineStoredProperties>& StoredProperties() const { return m_storedProperties; }
+    // After the chart editor: remember the colours and symbols now shown.
+    void StoreSeriesProperties();
+    // A click on point `index` of a line series: shows or hides its mark.
+    void ToggleMarkedPoint(int index);
+    bool OutSideShown() const;
+    bool NetSideShown() const;
+
+private:
+    void BuildControls();
+    void RegisterBatchControls();
+    void ReadChosenFile(const QString& fileName);
+    void RunReader(const QString& fileName);
+    void LayoutItemPanels();
+    void AllBoxClick(QCheckBox* all, TCheckListBox* list);
+    BudgetChartRequest CurrentRequest() const;
+    void SetChartCommandsEnabled(bool enabled);
+
+    TBudgetFile m_file;
+    TIntegerList m_markedPoints;
+    std::vector<TLineStoredProperties> m_storedProperties;
+    bool m_fileRead = false;
+    QString m_fileName;
+    QSplitter* m_itemSplitter = nullptr;
+    QWidget* m_netPanel = nullptr;
+    QWidget* m_inPanel = nullptr;
+    QWidget* m_outPanel = nullptr;
+    ChartCommands* m_commands = nullptr;
+    QAction* m_saveAction = nullptr;
+    bool m_rebuilding = false;
 };
 
 }  // namespace quillon

@@ -1,0 +1,63 @@
+#pragma once
+// Turns budgets into chart series: a bar chart of one budget, or the time
+// series of one zone's terms. Series of the same title keep their colour and
+// symbol across rebuilds (and changes made in the chart editor).
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "budgets/reading/Budget.h"
+#include "chart/ChartModel.h"
+
+namespace quillon {
+
+struct TLineStoredProperties {
+    MarkerStyle PointerStyle = MarkerStyle::Rectangle;
+    QString Title;
+    QColor Color;
+};
+
+// The data sources of the window, by their index in "Read Data From".
+enum BudgetDataSource {
+    dsSectab = 0,
+    dsAquilex = 1,
+    dsAquilex6 = 2,
+    dsPelix = 3,
+    dsVeldaOld = 4,
+    dsVelda = 5,
+    dsMt3d = 6,
+    dsKorva = 7,
+    dsMareva = 8,
+    dsBriska = 9
+};
+
+struct BudgetChartRequest {
+    int dataSource = 0;
+    int plotType = 1;  // 0 bar chart of one time step, 1 time series, -1 none
+    QString zone;
+    QString timeStep;  // time-step caption for the bar chart
+    // Checked entries of the three item lists, in list order.
+    QStringList inItems, outItems, netItems;
+    bool outShown = true;
+    bool netShown = false;
+    bool decay = false, storedMass = false, inOut = true, discrepancy = true;
+    QString decayCaption = QStringLiteral("Source-Term Decay");
+    QString storedMassCaption = QStringLiteral("Stored Mass");
+    QString inOutCaption = QStringLiteral("IN - OUT");
+    QString discrepancyCaption = QStringLiteral("Percent Discrepancy");
+};
+
+// The colour after `color` in the budget colour cycle (black, blue, gray,
+// fuchsia, green, lime, maroon, navy, olive, purple, red, teal, yellow,
+// aqua); any other colour is followed by aqua.
+QColor NextBudgetColor(const QColor& color);
+
+// Rebuilds the chart. New line series are handed to `prepareLine` (marks,
+// click handling). Returns false when no plot type is selected.
+bool BuildBudgetChart(ChartModel& chart, const TBudgetList& budgets, const BudgetChartRequest& request,
+                      std::vector<TLineStoredProperties>& stored,
+                      const std::function<void(ChartSeries& series)>& prepareLine = {});
+
+}  // namespace quillon
