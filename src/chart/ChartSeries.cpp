@@ -87,6 +87,13 @@ void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
     changed();
 }
 
+void ChartSeries::setPointColors(std::vector<QColor> colors)
+{
+    if (!colors.empty()) colors.resize(m_x.size());
+    m_colors = std::move(colors);
+    changed();
+}
+
 QColor ChartSeries::pointColor(int i) const
 {
     if (!m_colors.empty()) {

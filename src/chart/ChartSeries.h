@@ -95,6 +95,9 @@ public:
     QString markText(int i) const;
     bool hasLabels() const;
     bool hasPointColors() const { return !m_colors.empty(); }
+    // The colours given with the points (empty when none was given).
+    const std::vector<QColor>& pointColors() const { return m_colors; }
+    void setPointColors(std::vector<QColor> colors);
     const std::vector<double>& xValues() const { return m_x; }
     const std::vector<double>& yValues() const { return m_y; }
     // Reserves room for n points (for builders that know their size).

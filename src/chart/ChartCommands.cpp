@@ -1,0 +1,401 @@
+#include "chart/ChartCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QToolBar>
+#include <cmath>
+
+#include "chart/ChartExport.h"
+#include "chart/ChartModel.h"
+#include "chart/ChartStyles.h"
+#include "chart/ChartView.h"
+#include "common/Errors.h"
+#include "shell/Guarded.h"
+#include "shell/Prompts.h"
+
+namespace quillon {
+
+// ---------------------------------------------------------------------------
+// Pan
+
+void PanDrag::start(const ChartModel& chart, int x, int y)
+{
+    m_startX = chart.bottomAxis().calcPosPoint(x);
+    m_startY = chart.leftAxis().calcPosPoint(y);
+    m_active = true;
+}
+
+bool PanDrag::move(ChartModel& chart, int x, int y)
+{
+    if (!m_active) return false;
+    const double nowX = chart.bottomAxis().calcPosPoint(x);
+    const double nowY = chart.leftAxis().calcPosPoint(y);
+    chart.beginUpdate();
+    chart.bottomAxis().scroll(m_startX - nowX);
+    chart.leftAxis().scroll(m_startY - nowY);
+    chart.endUpdate();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void ReserveLeftLabelRoom(ChartModel& chart)
+{
+    ChartAxis& left = chart.leftAxis();
+    if (left.labelAngle != 0) return;
+    left.labelSize = QFontMetrics(RenderFont(left.labelFont)).horizontalAdvance(QStringLiteral("LabelText"));
+}
+
+ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& view, ChartCommandsOptions options)
+    : QObject(window), m_window(window), m_chart(chart), m_view(view), m_options(std::move(options))
+{
+    auto action = [this](const QString& text, void (ChartCommands::*slot)(), const QString& tip = QString()) {
+        auto* a = new QAction(text, this);
+        a->setToolTip(tip.isEmpty() ? QString(text).remove('&') : tip);
+        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+        return a;
+    };
+    sbZoomIn = action(QStringLiteral("Zoom In"), &ChartCommands::zoomInClick);
+    sbZoomOut = action(QStringLiteral("Zoom Out"), &ChartCommands::zoomOutClick);
+    sbPan = action(QStringLiteral("Pan"), &ChartCommands::panClick);
+    sbPrint = action(QStringLiteral("Print"), &ChartCommands::printClick);
+    sbFormat = action(QStringLiteral("Format Chart"), &ChartCommands::formatClick);
+    sbOldFormatChart = action(QStringLiteral("Format Chart (old style)"), &ChartCommands::oldFormatClick);
+    sbSaveImage = action(QStringLiteral("Save Image"), &ChartCommands::saveImageClick);
+    BitBtnClose = action(QStringLiteral("&Close"), &ChartCommands::closeClick, QStringLiteral("Close Program"));
+    sbZoomIn->setCheckable(true);
+    sbPan->setCheckable(true);
+    // Zoom In and Pan release each other; both may be up.
+    m_toggles = new QActionGroup(this);
+    m_toggles->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    m_toggles->addAction(sbZoomIn);
+    m_toggles->addAction(sbPan);
+
+    miPrintSetup = action(QStringLiteral("Print &setup"), &ChartCommands::printSetupClick);
+    miPrintPreview = action(QStringLiteral("Print P&review"), &ChartCommands::printPreviewClick);
+    miPrint = action(QStringLiteral("&Print"), &ChartCommands::printClick);
+    miPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    miSaveImage = action(QStringLiteral("&Save as image"), &ChartCommands::saveImageClick);
+    miSaveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    miZoomIn = action(QStringLiteral("Zoom &in"), &ChartCommands::zoomInMenuClick);
+    miZoomExtents = action(QStringLiteral("Zoom &extents"), &ChartCommands::zoomOutClick);
+    miPan = action(QStringLiteral("&Pan"), &ChartCommands::panMenuClick);
+    miFormatChart = action(QStringLiteral("&Format chart"), &ChartCommands::formatClick);
+    miFormatChartOld = action(QStringLiteral("Format chart (&old style)"), &ChartCommands::oldFormatClick);
+    miDockToolbar = action(QStringLiteral("&Undock Toolbar"), &ChartCommands::dockClick);
+
+    m_toolBar = new QToolBar(QStringLiteral("Chart"), window);
+    m_toolBar->setObjectName(QStringLiteral("chartToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // It may float, and docks again only along the top of the window.
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::TopToolBarArea);
+    m_toolBar->addAction(sbZoomIn);
+    m_toolBar->addAction(sbZoomOut);
+    m_toolBar->addAction(sbPan);
+    m_windowTools = m_toolBar->addSeparator();
+    m_toolBar->addAction(sbPrint);
+    m_toolBar->addAction(sbFormat);
+    m_toolBar->addAction(sbOldFormatChart);
+    m_toolBar->addAction(sbSaveImage);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(BitBtnClose);
+    window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
+
+    m_legendTitle.install(m_chart);
+    // Very small left-axis labels are written so that they can be read.
+    m_chart.leftAxis().onGetLabel = [](double, QString& text) { text = SmallAxisLabel(text); };
+
+    connect(&m_view, &ChartView::chartMouseDown, this, &ChartCommands::mouseDown);
+    connect(&m_view, &ChartView::chartMouseMove, this, &ChartCommands::mouseMove);
+    connect(&m_view, &ChartView::chartMouseUp, this, &ChartCommands::mouseUp);
+    setCommandsEnabled(false);
+    applyToggles();
+}
+
+ChartCommands::~ChartCommands()
+{
+    // The chart may outlive the commands; its hooks must not call into them.
+    m_chart.legend().onGetLegendRect = nullptr;
+    m_chart.legend().onGetLegendPos = nullptr;
+    m_chart.onAfterDraw = nullptr;
+}
+
+void ChartCommands::addFileMenuItems(QMenu* file)
+{
+    file->addAction(miPrintSetup);
+    file->addAction(miPrintPreview);
+    file->addAction(miPrint);
+    file->addAction(miSaveImage);
+}
+
+QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
+{
+    QMenu* menu = menuBar->addMenu(QStringLiteral("&Configure"));
+    menu->addAction(miZoomIn);
+    menu->addAction(miZoomExtents);
+    menu->addAction(miPan);
+    menu->addAction(miFormatChart);
+    menu->addAction(miFormatChartOld);
+    return menu;
+}
+
+void ChartCommands::addDockMenuItem(QMenuBar* menuBar) { menuBar->addAction(miDockToolbar); }
+
+void ChartCommands::setCommandsEnabled(bool enabled)
+{
+    for (QAction* a : {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miPrintSetup,
+                       miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart,
+                       miFormatChartOld})
+        a->setEnabled(enabled);
+}
+
+bool ChartCommands::zoomInDown() const { return sbZoomIn->isChecked(); }
+bool ChartCommands::panDown() const { return sbPan->isChecked(); }
+bool ChartCommands::toolbarDocked() const { return !m_toolBar->isWindow(); }
+
+// ---------------------------------------------------------------------------
+// Zoom and pan
+
+void ChartCommands::applyToggles()
+{
+    m_view.setZoomEnabled(zoomInDown());
+    miPan->setText(panDown() ? QStringLiteral("Stop Panning") : QStringLiteral("Pan"));
+    if (!panDown()) m_pan.stop();
+    // Hand while panning, cross while zooming; the toolbar keeps its arrow.
+    m_view.surface()->setCursor(panDown() ? Qt::OpenHandCursor : zoomInDown() ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void ChartCommands::zoomInClick()
+{
+    guarded(m_window, [&] { applyToggles(); });
+}
+
+void ChartCommands::zoomInMenuClick()
+{
+    sbZoomIn->setChecked(true);
+    zoomInClick();
+}
+
+void ChartCommands::zoomOutClick()
+{
+    guarded(m_window, [&] {
+        m_chart.beginUpdate();
+        m_chart.bottomAxis().setAutomatic();
+        m_chart.leftAxis().setAutomatic();
+        m_chart.undoZoom();
+        m_chart.endUpdate();
+        sbZoomIn->setChecked(false);
+        sbPan->setChecked(false);
+        applyToggles();
+    });
+}
+
+void ChartCommands::panClick()
+{
+    guarded(m_window, [&] { applyToggles(); });
+}
+
+void ChartCommands::panMenuClick()
+{
+    sbPan->setChecked(!sbPan->isChecked());
+    panClick();
+}
+
+void ChartCommands::mouseDown(const ChartMouse& m)
+{
+    if (panDown() && m.button == Qt::LeftButton) {
+        m_pan.start(m_chart, m.x, m.y);
+        m_view.surface()->setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void ChartCommands::mouseMove(const ChartMouse& m)
+{
+    if (m_pan.active()) guarded(m_window, [&] { m_pan.move(m_chart, m.x, m.y); });
+}
+
+void ChartCommands::mouseUp(const ChartMouse& m)
+{
+    if (!m_pan.active()) return;
+    guarded(m_window, [&] { m_pan.move(m_chart, m.x, m.y); });
+    m_pan.stop();
+    applyToggles();
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void ChartCommands::PrintPage(ChartView& view, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) throw EInOutError("Printer selected is not valid");
+    // The chart is laid out at 96 pixels to the inch over the printable area.
+    const double scale = printer.resolution() / 96.0;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize size(int(page.width() / scale), int(page.height() / scale));
+    painter.scale(scale, scale);
+    view.render(painter, QRect(QPoint(0, 0), size));
+    if (!painter.end()) throw EInOutError("Printing failed");
+}
+
+namespace {
+
+// Series colours changed for a black-and-white print come back afterwards,
+// also when printing fails.
+class ColourKeeper {
+public:
+    explicit ColourKeeper(ChartModel& chart) : m_chart(chart) {}
+    void blacken()
+    {
+        for (int i = 0; i < m_chart.seriesCount(); ++i) {
+            ChartSeries& s = m_chart.series(i);
+            m_saved.push_back({&s, s.color, s.penColor, s.areaColor, s.pointColors()});
+            s.color = Qt::black;
+            s.penColor = Qt::black;
+            s.areaColor = Qt::black;
+            if (s.hasPointColors()) s.setPointColors(std::vector<QColor>(size_t(s.count()), QColor(Qt::black)));
+        }
+        m_chart.repaint();
+    }
+    ~ColourKeeper()
+    {
+        if (m_saved.empty()) return;
+        for (Saved& k : m_saved) {
+            k.series->color = k.color;
+            k.series->penColor = k.pen;
+            k.series->areaColor = k.area;
+            if (!k.points.empty() || k.series->hasPointColors()) k.series->setPointColors(k.points);
+        }
+        m_chart.repaint();
+    }
+
+private:
+    struct Saved {
+        ChartSeries* series;
+        QColor color, pen, area;
+        std::vector<QColor> points;
+    };
+    ChartModel& m_chart;
+    std::vector<Saved> m_saved;
+};
+
+}  // namespace
+
+void ChartCommands::printClick()
+{
+    guarded(m_window, [&] {
+        ColourKeeper colours(m_chart);
+        if (m_options.drawingCreatedSeries && m_options.drawingCreatedSeries() &&
+            AppPrompts().question(m_window, QStringLiteral("Do you wish to print in Black and White?"),
+                                  MessageKind::Information))
+            colours.blacken();
+        WaitCursor wait;
+        PrintPage(m_view, AppPrompts().printer());
+    });
+}
+
+void ChartCommands::printPreviewClick()
+{
+    guarded(m_window, [&] {
+        AppPrompts().printPreview(m_window, AppPrompts().printer(),
+                                  [this](QPrinter* printer) { PrintPage(m_view, *printer); });
+    });
+}
+
+void ChartCommands::printSetupClick()
+{
+    guarded(m_window, [&] { AppPrompts().printSetup(m_window, AppPrompts().printer()); });
+}
+
+// ---------------------------------------------------------------------------
+// Image, editor, format dialog
+
+void ChartCommands::saveImageClick()
+{
+    guarded(m_window, [&] {
+        const FileChoice choice = AppPrompts().saveFile(m_window, QStringLiteral("Save Image"),
+                                                        QString::fromLatin1(ChartImageFilter), 1, QString(),
+                                                        QStringLiteral(".bmp"));
+        if (choice.fileName.isEmpty()) return;
+        WaitCursor wait;
+        SaveChartImage(m_view, choice.fileName);  // an unknown extension writes nothing
+    });
+}
+
+void ChartCommands::formatClick()
+{
+    guarded(m_window, [&] {
+        if (m_options.showChartEditor) m_options.showChartEditor();
+        else AppPrompts().message(m_window, MessageKind::Information, m_options.editorTitle);
+        m_chart.repaint();
+    });
+}
+
+void ChartCommands::oldFormatClick()
+{
+    guarded(m_window, [&] {
+        if (m_options.showOldFormatDialog) m_options.showOldFormatDialog();
+        else AppPrompts().message(m_window, MessageKind::Information, QStringLiteral("Format Chart"));
+        m_chart.repaint();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar docking
+
+void ChartCommands::updateDockCaption()
+{
+    miDockToolbar->setText(toolbarDocked() ? QStringLiteral("&Undock Toolbar") : QStringLiteral("&Dock Toolbar"));
+}
+
+void ChartCommands::undock()
+{
+    // Float at the same screen place, as wide as the window's client area.
+    const QPoint topLeft = m_window->mapToGlobal(QPoint(0, m_window->menuBar() ? m_window->menuBar()->height() : 0));
+    const QRect place(topLeft, QSize(m_window->width(), m_toolBar->height()));
+    m_window->removeToolBar(m_toolBar);
+    m_toolBar->setParent(m_window, Qt::Tool);
+    m_toolBar->setGeometry(place);
+}
+
+void ChartCommands::dock()
+{
+    m_toolBar->setParent(m_window, Qt::Widget);
+    m_window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void ChartCommands::dockClick()
+{
+    guarded(m_window, [&] {
+        if (toolbarDocked()) undock();
+        else dock();
+        m_toolBar->show();
+        updateDockCaption();
+        if (m_options.afterToolbarDock) m_options.afterToolbarDock();
+    });
+}
+
+void ChartCommands::closeClick()
+{
+    guarded(m_window, [&] {
+        if (!toolbarDocked()) {
+            dock();
+            m_toolBar->show();
+            updateDockCaption();
+            if (m_options.afterToolbarDock) m_options.afterToolbarDock();
+        } else {
+            m_window->close();
+        }
+    });
+}
+
+}  // namespace quillon

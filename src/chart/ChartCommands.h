@@ -1,0 +1,150 @@
+#pragma once
+// The chart commands every chart window shares: zoom in by rectangle, zoom
+// to extents, pan, print (optionally in black and white), print preview,
+// printer setup, save as image, the chart editor and the old-style format
+// dialog, a toolbar that can float and dock, and the legend title.
+//
+// A window constructs one with itself, its chart and view, and a few
+// answers it alone knows; then places the toolbar, menu items and actions.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "chart/LegendTitle.h"
+
+class QAction;
+class QActionGroup;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QPrinter;
+class QToolBar;
+
+namespace quillon {
+
+class ChartModel;
+class ChartView;
+struct ChartMouse;
+
+struct ChartCommandsOptions {
+    // Whether the last drawing created chart series of its own: Print then
+    // offers black and white.
+    std::function<bool()> drawingCreatedSeries;
+    // Window title of the chart editor ("Editing Calibration Plot").
+    QString editorTitle = QStringLiteral("Editing Calibration Plot");
+    // Help context of the old-style format dialog.
+    int oldFormatHelpContext = 20;
+    // The chart editor and the old-style format dialog. Until they exist,
+    // stand-ins tell the user which window would open.
+    std::function<void()> showChartEditor;
+    std::function<void()> showOldFormatDialog;
+    // After every dock or undock of the toolbar (the shared menu is merged again).
+    std::function<void()> afterToolbarDock;
+};
+
+// Pan arithmetic: the axis values grabbed stay under the mouse.
+class PanDrag {
+public:
+    void start(const ChartModel& chart, int x, int y);
+    // Scrolls the bottom and left axes; false when no drag is going on.
+    bool move(ChartModel& chart, int x, int y);
+    void stop() { m_active = false; }
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    double m_startX = 0;
+    double m_startY = 0;
+};
+
+class ChartCommands : public QObject {
+    Q_OBJECT
+public:
+    ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& view, ChartCommandsOptions options = {});
+    ~ChartCommands() override;
+
+    // Toolbar buttons (their text is their hint).
+    QAction* sbZoomIn;
+    QAction* sbZoomOut;
+    QAction* sbPan;
+    QAction* sbPrint;
+    QAction* sbFormat;
+    QAction* sbOldFormatChart;
+    QAction* sbSaveImage;
+    QAction* BitBtnClose;
+    // Menu items.
+    QAction* miPrintSetup;
+    QAction* miPrintPreview;
+    QAction* miPrint;
+    QAction* miSaveImage;
+    QAction* miZoomIn;
+    QAction* miZoomExtents;
+    QAction* miPan;
+    QAction* miFormatChart;
+    QAction* miFormatChartOld;
+    QAction* miDockToolbar;
+
+    // The toolbar: zoom in, zoom out, pan, then `windowTools()` (a separator
+    // before which a window inserts its own controls), then print, format,
+    // old-style format, save image and close.
+    QToolBar* toolBar() const { return m_toolBar; }
+    QAction* windowTools() const { return m_windowTools; }
+    // Standard menu places.
+    void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image
+    QMenu* addConfigureMenu(QMenuBar* menuBar);  // "&Configure"
+    void addDockMenuItem(QMenuBar* menuBar);     // "&Undock Toolbar"
+
+    // The chart commands are off until the first file is drawn (Close and the
+    // dock item always work).
+    void setCommandsEnabled(bool enabled);
+
+    LegendTitle& legendTitle() { return m_legendTitle; }
+    bool zoomInDown() const;
+    bool panDown() const;
+    bool toolbarDocked() const;
+
+    // The commands, as the buttons and menu items run them.
+    void zoomInClick();
+    void zoomInMenuClick();
+    void zoomOutClick();
+    void panClick();
+    void panMenuClick();
+    void printClick();
+    void printPreviewClick();
+    void printSetupClick();
+    void saveImageClick();
+    void formatClick();
+    void oldFormatClick();
+    void dockClick();
+    void closeClick();
+
+    // Paints the chart over the printable area of a page.
+    static void PrintPage(ChartView& view, QPrinter& printer);
+
+private:
+    void applyToggles();
+    void mouseDown(const ChartMouse& m);
+    void mouseMove(const ChartMouse& m);
+    void mouseUp(const ChartMouse& m);
+    void dock();
+    void undock();
+    void updateDockCaption();
+
+    QMainWindow* m_window;
+    ChartModel& m_chart;
+    ChartView& m_view;
+    ChartCommandsOptions m_options;
+    QToolBar* m_toolBar;
+    QAction* m_windowTools;
+    QActionGroup* m_toggles;
+    LegendTitle m_legendTitle;
+    PanDrag m_pan;
+};
+
+// Left-axis label room: as wide as "LabelText" in the left-axis label font,
+// when the labels are horizontal.
+void ReserveLeftLabelRoom(ChartModel& chart);
+
+}  // namespace quillon

@@ -1,0 +1,25 @@
+#pragma once
+// Saving a chart as an image. The format follows the file name's extension
+// (compared in lower case): BMP, EMF and WMF as the program has always
+// written, and PNG, SVG and PDF besides. Any other extension writes nothing.
+
+#include <QSize>
+#include <QString>
+
+namespace quillon {
+
+class ChartView;
+
+enum class ChartImageFormat { None, Bmp, Emf, Wmf, Png, Svg, Pdf };
+
+// The save dialog's filter: the three classic formats first, then the others.
+extern const char* const ChartImageFilter;
+
+ChartImageFormat ChartImageFormatOf(const QString& fileName);
+
+// Writes the chart at `size` (the chart's own size when empty). Returns false,
+// writing nothing, for an extension that names no format. Raises EInOutError
+// when the file cannot be written; the file is then left as it was.
+bool SaveChartImage(ChartView& view, const QString& fileName, QSize size = QSize());
+
+}  // namespace quillon
