@@ -11,7 +11,7 @@ using namespace quillon;
 
 TEST(BatchArguments, ParsedInOrderWithErrors)
 {
-    BatchPlan plan = ParseBatchArguments({"--window", "budgets", "--set", "rgDataSource=AQUILEX", "--answer=Days",
+    BatchPlan plan = ParseBatchArguments({"--window", "farm", "--set", "rgDataSource=AQUILEX", "--answer=Days",
                                           "--open", "a.lst", "--size", "800x600", "--image", "a.png"});
     ASSERT_TRUE(plan.error.isEmpty()) << plan.error.toStdString();
     ASSERT_EQ(plan.steps.size(), 6u);
@@ -31,7 +31,7 @@ TEST(BatchArguments, ParsedInOrderWithErrors)
 TEST(Batch, RunsTheWindowsCommandsInOrder)
 {
     CreateWindows();
-    TMyForm* budgets = ChartWindowFor(ChartWindow::WaterBudgets);
+    TMyForm* budgets = ChartWindowFor(ChartWindow::Farm);  // a window with no commands of its own yet
     QStringList log;
     budgets->Batch().controls["cbInOut"] = [&](const QString& v) {
         log << "set:" + v;
@@ -50,7 +50,7 @@ TEST(Batch, RunsTheWindowsCommandsInOrder)
     QString errors;
     QTextStream err(&errors);
     // The answer given before --open goes to the question, not to the file dialog.
-    int code = RunBatch(ParseBatchArguments({"--window", "budgets", "--answer", "yes", "--set", "cbInOut=false",
+    int code = RunBatch(ParseBatchArguments({"--window", "farm", "--answer", "yes", "--set", "cbInOut=false",
                                              "--open", "x.lst", "--size", "640x480", "--image", "c.png"}),
                         err);
     EXPECT_EQ(code, 0) << errors.toStdString();
@@ -58,7 +58,7 @@ TEST(Batch, RunsTheWindowsCommandsInOrder)
     EXPECT_TRUE(budgets->isVisible());
 
     log.clear();
-    code = RunBatch(ParseBatchArguments({"--window", "budgets", "--set", "cbInOut=maybe", "--save", "x.txt"}), err);
+    code = RunBatch(ParseBatchArguments({"--window", "farm", "--set", "cbInOut=maybe", "--save", "x.txt"}), err);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(errors.contains("Error: cbInOut takes true or false"));
     EXPECT_TRUE(errors.contains("has no such command"));
