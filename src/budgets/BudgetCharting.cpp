@@ -74,6 +74,7 @@ void BuildBars(ChartModel& chart, const TBudgetList& budgets, const BudgetChartR
 {
     chart.bottomAxis().title.clear();
     chart.bottomAxis().labels = false;
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Auto;
     ChartSeries& bars = chart.addSeries(SeriesKind::Bar);
     bars.marksVisible = false;
     bars.showInLegend = true;
@@ -117,6 +118,8 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         chart.addTitle("Time Series: " + zone);
     }
     chart.bottomAxis().labels = true;
+    // Times (or list positions) along the axis; the point labels show as marks.
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
 
     // Budgets of the zone with their x: the printed time, or the position in
     // the list counted from 1.
