@@ -186,7 +186,9 @@ bool BuildBudgetChart(ChartModel& chart, const TBudgetList& budgets, const Budge
     chart.clearTitle();
     chart.removeAllSeries();
     bool ok = true;
-    if (request.plotType == 0) BuildBars(chart, budgets, request);
+    // Nothing read (or no zone chosen): an empty chart.
+    if (request.zone.isEmpty() && request.plotType >= 0) {
+    } else if (request.plotType == 0) BuildBars(chart, budgets, request);
     else if (request.plotType == 1) BuildSeries(chart, budgets, request, stored, prepareLine);
     else ok = false;
     chart.endUpdate();
