@@ -11,10 +11,12 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "chart/ChartEditor.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartStyles.h"
 #include "chart/ChartView.h"
+#include "chart/FormatDialog.h"
 #include "common/Errors.h"
 #include "shell/Guarded.h"
 #include "shell/Prompts.h"
@@ -335,8 +337,9 @@ void ChartCommands::formatClick()
 {
     guarded(m_window, [&] {
         if (m_options.showChartEditor) m_options.showChartEditor();
-        else AppPrompts().message(m_window, MessageKind::Information, m_options.editorTitle);
+        else ShowChartEditor(m_window, m_chart, m_options.editorTitle);
         m_chart.repaint();
+        if (m_options.afterFormat) m_options.afterFormat();
     });
 }
 
@@ -344,8 +347,9 @@ void ChartCommands::oldFormatClick()
 {
     guarded(m_window, [&] {
         if (m_options.showOldFormatDialog) m_options.showOldFormatDialog();
-        else AppPrompts().message(m_window, MessageKind::Information, QStringLiteral("Format Chart"));
+        else ShowFormatDialog(m_chart, m_options.oldFormatHelpContext);
         m_chart.repaint();
+        if (m_options.afterFormat) m_options.afterFormat();
     });
 }
 

@@ -36,12 +36,15 @@ struct ChartCommandsOptions {
     QString editorTitle = QStringLiteral("Editing Calibration Plot");
     // Help context of the old-style format dialog.
     int oldFormatHelpContext = 20;
-    // The chart editor and the old-style format dialog. Until they exist,
-    // stand-ins tell the user which window would open.
+    // The chart editor and the old-style format dialog; empty: the program's
+    // own (the editor titled `editorTitle`, the dialog with `oldFormatHelpContext`).
     std::function<void()> showChartEditor;
     std::function<void()> showOldFormatDialog;
     // After every dock or undock of the toolbar (the shared menu is merged again).
     std::function<void()> afterToolbarDock;
+    // After the chart editor or the format dialog closed: windows that keep
+    // series colours between drawings read them back from the chart here.
+    std::function<void()> afterFormat;
 };
 
 // Pan arithmetic: the axis values grabbed stay under the mouse.

@@ -113,6 +113,8 @@ ChartModel::ChartModel()
     m_bottom.setOwner(this);
     titleFont = QFont(QStringLiteral("Liberation Serif"), 12);
     m_legend.font = QFont(QStringLiteral("Liberation Serif"), 10);
+    m_top.setOwner(this);
+    m_top.ticksInner = false;
 }
 
 ChartModel::~ChartModel()

@@ -82,6 +82,11 @@ public:
 
     void setOwner(class ChartModel* owner) { m_owner = owner; }
 
+    // Tick marks inside and outside the plot frame. The top axis draws only
+    // ticks, at the bottom axis's places.
+    bool ticksInner = true;
+    bool ticksOuter = false;
+
 private:
     void notify();
     AxisId m_id;
@@ -217,6 +222,17 @@ public:
 
     void notifyChanged();
 
+    // The frame side above the plot: only its ticks are drawn, where the
+    // bottom axis has them (off until asked for).
+    ChartAxis& topAxis() { return m_top; }
+    const ChartAxis& topAxis() const { return m_top; }
+    // Room in pixels between the chart's edges and what it draws.
+    int marginLeft = 0;
+    int marginRight = 0;
+    int marginTop = 0;
+    int marginBottom = 0;
+    QColor backgroundColor = Qt::white;
+
 private:
     ChartAxis m_left{AxisId::Left};
     ChartAxis m_right{AxisId::Right};
@@ -233,6 +249,7 @@ private:
     };
     bool m_zoomed = false;
     SavedAxis m_saved[3]{};
+    ChartAxis m_top{AxisId::Bottom};
 };
 
 }  // namespace quillon

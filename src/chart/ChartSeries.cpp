@@ -105,6 +105,14 @@ QColor ChartSeries::pointColor(int i) const
     return color;
 }
 
+QColor ChartSeries::markerFill(int i) const
+{
+    if (!markerColor.isValid()) return pointColor(i);
+    const bool ownColor = i >= 0 && size_t(i) < m_colors.size() && m_colors[size_t(i)].isValid() &&
+                          (m_kind != SeriesKind::Range || colorEachPoint);
+    return ownColor ? m_colors[size_t(i)] : markerColor;
+}
+
 QString ChartSeries::markText(int i) const
 {
     QString text = label(i);

@@ -117,6 +117,10 @@ public:
 
     void setChart(ChartModel* chart) { m_chart = chart; }
 
+    // Marker fill; invalid: the series colour (points given their own colour keep it).
+    QColor markerColor;
+    QColor markerFill(int i) const;
+
 protected:
     int append(double x, double y, const QString& label, const QColor& color);
     void changed();

@@ -148,6 +148,17 @@ static AxisRange ShownRange(ChartModel& model, ChartAxis& a, double length, doub
     return {lo, hi};
 }
 
+// Ticks inside and/or outside the frame, as the axis asks; none hides them.
+static void SetTickLengths(QCPAxis* ax, const ChartAxis& m)
+{
+    ax->setTickLength(m.ticksInner ? 5 : 0, m.ticksOuter ? 5 : 0);
+    ax->setSubTickLength(m.ticksInner ? 3 : 0, m.ticksOuter ? 3 : 0);
+    if (!m.ticksInner && !m.ticksOuter) {
+        ax->setTickPen(Qt::NoPen);
+        ax->setSubTickPen(Qt::NoPen);
+    }
+}
+
 void ChartView::configureAxis(QCPAxis* ax, const ChartAxis& m, bool ghost, double length)
 {
     const QPen black(Qt::black, 1);
@@ -157,8 +168,7 @@ void ChartView::configureAxis(QCPAxis* ax, const ChartAxis& m, bool ghost, doubl
     ax->setBasePen(black);
     ax->setTickPen(black);
     ax->setSubTickPen(black);
-    ax->setTickLength(5, 0);  // ticks inside the plot
-    ax->setSubTickLength(3, 0);
+    SetTickLengths(ax, m);
     ax->setSubTicks(m.logarithmic);
     ax->setTicks(m.visible);
     ax->setTickLabels(m.visible && m.labels);
@@ -256,6 +266,10 @@ void ChartView::sync(QSize size)
     QCPLayoutGrid* grid = m_plot->plotLayout();
     grid->setRowSpacing(0);
     grid->setColumnSpacing(0);
+    m_plot->setBackground(m_model.backgroundColor.isValid() ? m_model.backgroundColor : QColor(Qt::white));
+    grid->setAutoMargins(QCP::msNone);
+    grid->setMargins(QMargins(std::max(0, m_model.marginLeft), std::max(0, m_model.marginTop),
+                              std::max(0, m_model.marginRight), std::max(0, m_model.marginBottom)));
 
     int row = 0;
     if (!m_model.titleLines.isEmpty()) {
@@ -332,6 +346,18 @@ void ChartView::sync(QSize size)
     configureAxis(bottom, m_model.bottomAxis(), false, plotW);
     bottom->setRange(rb.minimum, rb.maximum);
     FrameOnly(m_mainRect->axis(QCPAxis::atTop));
+    if (m_model.topAxis().ticksInner || m_model.topAxis().ticksOuter) {
+        // The top side repeats the bottom axis's ticks.
+        QCPAxis* top = m_mainRect->axis(QCPAxis::atTop);
+        top->setScaleType(bottom->scaleType());
+        top->setTicker(bottom->ticker());
+        top->setRange(bottom->range());
+        top->setTicks(true);
+        top->setTickPen(QPen(Qt::black, 1));
+        top->setSubTickPen(QPen(Qt::black, 1));
+        top->setSubTicks(bottom->subTicks());
+        SetTickLengths(top, m_model.topAxis());
+    }
 
     auto setupVertical = [&](AxisId id, QCPAxis::AxisType side, const AxisRange& r) -> QCPAxisRect* {
         const ChartAxis& m = m_model.axis(id);

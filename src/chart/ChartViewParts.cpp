@@ -205,7 +205,7 @@ void SeriesPlottable::drawMarkers(QPainter& p) const
             if (seen) continue;
             seen = 1;
         }
-        DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.pointColor(i));
+        DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.markerFill(i));
     }
 }
 
@@ -335,6 +335,7 @@ void LegendBox::drawSymbol(QPainter& p, const LegendItem& item, const QRect& box
 {
     const ChartSeries& s = *item.series;
     const QColor color = item.point >= 0 ? s.pointColor(item.point) : s.color;
+    const QColor fill = item.point >= 0 ? s.markerFill(item.point) : s.markerColor.isValid() ? s.markerColor : s.color;
     const QPointF centre = QRectF(box).center();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -347,7 +348,7 @@ void LegendBox::drawSymbol(QPainter& p, const LegendItem& item, const QRect& box
         if (s.markerVisible) {
             const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
             DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
-                       std::min<double>(s.markerVertSize, box.height() / 2.0), color);
+                       std::min<double>(s.markerVertSize, box.height() / 2.0), fill);
         }
         break;
     }
@@ -363,7 +364,7 @@ void LegendBox::drawSymbol(QPainter& p, const LegendItem& item, const QRect& box
     default: {
         const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
         DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
-                   std::min<double>(s.markerVertSize, box.height() / 2.0), color);
+                   std::min<double>(s.markerVertSize, box.height() / 2.0), fill);
         break;
     }
     }

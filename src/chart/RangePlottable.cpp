@@ -51,7 +51,7 @@ void RangePlottable::drawPoint(QPainter& p, int i) const
     const int low = int(valuePixel(s.LowRangeValues()[size_t(i)]));
     const int hl = s.BarWidth / 2;
     const int hr = s.BarWidth - hl;
-    const QColor pointColor = s.pointColor(i);
+    const QColor pointColor = s.markerFill(i);
     const QColor rangeColor = s.RangeColor(i);
     const QColor intervalColor = s.IntervalColor(i);
     // A rectangle covering x1..x2-1 and y1..y2-1, whichever way the corners are given.

@@ -9,6 +9,7 @@
 #include "calibration/CalibrationWindow.h"
 #include "cellbudgets/CellFlowWindow.h"
 #include "cellbudgets/ConvertWindow.h"
+#include "chart/FormatDialog.h"
 #include "common/Errors.h"
 #include "farm/FarmWindow.h"
 #include "hydrographs/HydrographWindow.h"
@@ -88,7 +89,7 @@ void CreateWindows()
     frmModChart = new TfrmModChart;
     BuildSharedMenu();
     frmAbout = new TfrmAbout;
-    frmFormat = MakeDialog(QStringLiteral("frmFormat"), QStringLiteral("Format Chart"));
+    frmFormat = new TfrmFormat;
     frmSectabReader = new TfrmSectabReader;
     frmLakePlot = new TfrmLakePlot;
     frmExtract = new TfrmExtract;
