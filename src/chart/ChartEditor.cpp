@@ -29,8 +29,9 @@ namespace quillon {
 namespace {
 
 const QStringList kLineStyles = {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot", "Clear", "Inside Frame"};
-const QStringList kMarkerStyles = {"Rectangle", "Circle",  "Triangle",  "Down Triangle", "Cross",         "Diagonal Cross",
-                                   "Star",      "Diamond", "Small Dot", "Nothing",       "Left Triangle", "Right Triangle"};
+const QStringList kMarkerStyles = {"Rectangle", "Circle",         "Triangle",      "Down Triangle",
+                                   "Cross",     "Diagonal Cross", "Star",          "Diamond",
+                                   "Small Dot", "Nothing",        "Left Triangle", "Right Triangle"};
 
 void ShowSwatch(QPushButton* button, const QColor& color)
 {
@@ -60,7 +61,10 @@ TLumoDataEntry* RealBox(QWidget* parent)
     return box;
 }
 
-QString RealText(double value) { return QString::fromStdString(FloatToStrG15(value)); }
+QString RealText(double value)
+{
+    return QString::fromStdString(FloatToStrG15(value));
+}
 
 bool ReadReal(const QString& text, double& value)
 {
@@ -72,8 +76,14 @@ bool ReadReal(const QString& text, double& value)
     }
 }
 
-bool DrawsLines(SeriesKind kind) { return kind == SeriesKind::Line || kind == SeriesKind::Histogram; }
-bool DrawsMarkers(SeriesKind kind) { return kind != SeriesKind::Bar && kind != SeriesKind::Histogram; }
+bool DrawsLines(SeriesKind kind)
+{
+    return kind == SeriesKind::Line || kind == SeriesKind::Histogram;
+}
+bool DrawsMarkers(SeriesKind kind)
+{
+    return kind != SeriesKind::Bar && kind != SeriesKind::Histogram;
+}
 
 }  // namespace
 
@@ -237,7 +247,8 @@ QWidget* TfrmChartEditor::BuildAxesPage()
         if (!m_loading) LoadAxis();
     };
     auto axis = [this]() -> ChartAxis& { return m_chart->axis(m_axis); };
-    connect(edAxisTitle, &QLineEdit::textEdited, this, [=, this] { Change([&] { axis().title = edAxisTitle->text(); }); });
+    connect(edAxisTitle, &QLineEdit::textEdited, this,
+            [=, this] { Change([&] { axis().title = edAxisTitle->text(); }); });
     connect(edAxisFormat, &QLineEdit::textEdited, this,
             [=, this] { Change([&] { axis().valueFormat = edAxisFormat->text(); }); });
     connect(cbAxisVisible, &QCheckBox::toggled, this, [=, this](bool on) { Change([&] { axis().visible = on; }); });
@@ -255,7 +266,8 @@ QWidget* TfrmChartEditor::BuildAxesPage()
             }
         });
     });
-    connect(seAxisAngle, &QSpinBox::valueChanged, this, [=, this](int angle) { Change([&] { axis().labelAngle = angle; }); });
+    connect(seAxisAngle, &QSpinBox::valueChanged, this,
+            [=, this](int angle) { Change([&] { axis().labelAngle = angle; }); });
     connect(cbAxisAutomatic, &QCheckBox::toggled, this, [this] { AutomaticClick(); });
     adeAxisMin->OnChange = [this] { LimitsChanged(); };
     adeAxisMax->OnChange = [this] { LimitsChanged(); };
@@ -296,7 +308,10 @@ QWidget* TfrmChartEditor::BuildLegendPage()
     rgLegendPosition = new TRadioGroup(QStringLiteral("Position"), {"Right", "Bottom"}, 2, page);
     btnLegendFont = new QPushButton(QStringLiteral("Font..."), page);
     v->addWidget(cbLegendVisible);
-    v->addWidget(rgLegendPosition);
+    auto* position = new QHBoxLayout;
+    position->addWidget(rgLegendPosition);
+    position->addStretch();
+    v->addLayout(position);
     v->addWidget(btnLegendFont, 0, Qt::AlignLeft);
     v->addStretch();
     connect(cbLegendVisible, &QCheckBox::toggled, this,
@@ -387,9 +402,9 @@ void TfrmChartEditor::LoadSeries()
 {
     ChartSeries* s = CurrentSeries();
     m_loading = true;
-    const QList<QWidget*> controls = {edSeriesTitle, cbShowInLegend, btnSeriesColor, cbLineStyle,  seLineWidth,
-                                      cbMarkerVisible, cbMarkerStyle, seMarkerWidth, seMarkerHeight,
-                                      cbMarkerDefaultColor, btnMarkerColor, cbMarks};
+    const QList<QWidget*> controls = {edSeriesTitle,  cbShowInLegend,       btnSeriesColor, cbLineStyle,
+                                      seLineWidth,    cbMarkerVisible,      cbMarkerStyle,  seMarkerWidth,
+                                      seMarkerHeight, cbMarkerDefaultColor, btnMarkerColor, cbMarks};
     for (QWidget* w : controls) w->setEnabled(s != nullptr);
     if (s) {
         edSeriesTitle->setText(s->title);
@@ -483,8 +498,10 @@ void TfrmChartEditor::SeriesChanged()
         s->markerStyle = MarkerStyle(cbMarkerStyle->currentIndex());
         s->markerHorizSize = seMarkerWidth->value();
         s->markerVertSize = seMarkerHeight->value();
-        if (cbMarkerDefaultColor->isChecked()) s->markerColor = QColor();
-        else if (!s->markerColor.isValid()) s->markerColor = s->color;
+        if (cbMarkerDefaultColor->isChecked())
+            s->markerColor = QColor();
+        else if (!s->markerColor.isValid())
+            s->markerColor = s->color;
         s->marksVisible = cbMarks->isChecked();
         ShowSwatch(btnMarkerColor, s->markerColor.isValid() ? s->markerColor : s->color);
     });
@@ -587,7 +604,10 @@ void TfrmChartEditor::btnBackgroundClick()
     });
 }
 
-void TfrmChartEditor::btnHelpClick() { ShowHelpTopic(this, ChartEditorHelpContext); }
+void TfrmChartEditor::btnHelpClick()
+{
+    ShowHelpTopic(this, ChartEditorHelpContext);
+}
 
 void ShowChartEditor(QWidget* parent, ChartModel& chart, const QString& title)
 {

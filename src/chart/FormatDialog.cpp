@@ -49,8 +49,7 @@ const QStringList& MarkerStyleNames()
     static const QStringList names = [] {
         const TEnumInfo styles{"TSeriesPointerStyle",
                                {"psRectangle", "psCircle", "psTriangle", "psDownTriangle", "psCross", "psDiagCross",
-                                "psStar", "psDiamond", "psSmallDot", "psNothing", "psLeftTriangle",
-                                "psRightTriangle"}};
+                                "psStar", "psDiamond", "psSmallDot", "psNothing", "psLeftTriangle", "psRightTriangle"}};
         QStringList list;
         for (int i = 0; i < 12; ++i) list << QString::fromStdString(EnumValueName(i, styles));
         return list;
@@ -60,23 +59,37 @@ const QStringList& MarkerStyleNames()
 
 namespace {
 
-QString RealText(double value) { return QString::fromStdString(FloatToStrG15(value)); }
+QString RealText(double value)
+{
+    return QString::fromStdString(FloatToStrG15(value));
+}
 
-double ReadReal(const QString& text) { return InternationalStrToFloat(text.toStdString()); }
+double ReadReal(const QString& text)
+{
+    return InternationalStrToFloat(text.toStdString());
+}
 
-int ReadInt(const QString& text) { return StrToInt(text.trimmed().toStdString()); }
+int ReadInt(const QString& text)
+{
+    return StrToInt(text.trimmed().toStdString());
+}
 
-bool IsYes(const QString& text) { return text.trimmed().compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0; }
+bool IsYes(const QString& text)
+{
+    return text.trimmed().compare(QStringLiteral("Yes"), Qt::CaseInsensitive) == 0;
+}
 
 // The series the table lists: the line and point family (range series included).
 bool InLineFamily(const ChartSeries& s)
 {
     switch (s.kind()) {
-    case SeriesKind::Point:
-    case SeriesKind::Line:
-    case SeriesKind::Bubble:
-    case SeriesKind::Range: return true;
-    default: return false;
+        case SeriesKind::Point:
+        case SeriesKind::Line:
+        case SeriesKind::Bubble:
+        case SeriesKind::Range:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -131,9 +144,9 @@ public:
                            option.rect.height());
         const QColor swatch = m_dialog->SwatchColor(col, row);
         if (swatch.isValid()) {
-            const QRect r = QRect(option.rect.left(), option.rect.top(), button.left() - option.rect.left(),
-                                  option.rect.height())
-                                .adjusted(3, 3, -3, -3);
+            const QRect r =
+                QRect(option.rect.left(), option.rect.top(), button.left() - option.rect.left(), option.rect.height())
+                    .adjusted(3, 3, -3, -3);
             painter->fillRect(r, swatch);
             painter->setPen(Qt::black);
             painter->drawRect(r.adjusted(0, 0, -1, -1));
@@ -278,9 +291,8 @@ TFormatAxisControls TfrmFormat::BuildAxisGroup(const QString& caption, QFont* ti
     QCheckBox* automatic = c.cbAutomatic;
     connect(c.btnTitleFont, &QPushButton::clicked, this, [this, title] { ChooseFont(title); });
     connect(c.btnTickFont, &QPushButton::clicked, this, [this, tickFont] { ChooseFont(*tickFont); });
-    connect(automatic, &QCheckBox::toggled, this, [this, automatic] {
-        AutomaticClick(automatic == xAxis.cbAutomatic ? xAxis : yAxis);
-    });
+    connect(automatic, &QCheckBox::toggled, this,
+            [this, automatic] { AutomaticClick(automatic == xAxis.cbAutomatic ? xAxis : yAxis); });
     return c;
 }
 
@@ -304,9 +316,9 @@ void TfrmFormat::BuildLineSeriesPage()
     dgLineSeries->setObjectName(QStringLiteral("dgLineSeries"));
     dgLineSeries->SetColCount(colCount);
     dgLineSeries->SetRowCount(2);
-    const char* captions[colCount] = {"Series",      "Visible", "Width",        "Line Color",     "Show Symbol",
-                                      "Symbol",      "Symbol Color", "Symb. Hor. Size", "Symb. Vert. Size"};
-    const int widths[colCount] = {130, 60, 50, 80, 80, 110, 90, 95, 100};
+    const char* captions[colCount] = {"Series", "Visible",      "Width",           "Line Color",      "Show Symbol",
+                                      "Symbol", "Symbol Color", "Symb. Hor. Size", "Symb. Vert. Size"};
+    const int widths[colCount] = {120, 52, 48, 72, 60, 110, 72, 66, 66};
     for (int c = 0; c < colCount; ++c) {
         dgLineSeries->SetCells(c, 0, QString::fromLatin1(captions[c]));
         dgLineSeries->setColumnWidth(c, widths[c]);
@@ -326,11 +338,15 @@ void TfrmFormat::BuildLineSeriesPage()
         dgLineSeries->setItemDelegateForColumn(c, new SwatchDelegate(this, dgLineSeries));
     }
     dgLineSeries->setSelectionMode(QAbstractItemView::SingleSelection);
-    dgLineSeries->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Two-line captions keep the table narrow enough to show whole.
+    dgLineSeries->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    dgLineSeries->horizontalHeader()->setFixedHeight(2 * dgLineSeries->fontMetrics().height() + 8);
     page->addWidget(dgLineSeries, 1);
     pcFormat->addTab(tabLineSeries, QStringLiteral("Line Series"));
 
-    dgLineSeries->OnSetEditText = [this](int col, int row, const QString& text) { dgLineSeriesSetEditText(col, row, text); };
+    dgLineSeries->OnSetEditText = [this](int col, int row, const QString& text) {
+        dgLineSeriesSetEditText(col, row, text);
+    };
     dgLineSeries->OnButtonClick = [this](int col, int row) { dgLineSeriesButtonClick(col, row); };
     connect(dgLineSeries, &QTableWidget::currentCellChanged, this,
             [this](int row, int col) { dgLineSeriesSelectCell(col, row + 1); });
@@ -578,8 +594,7 @@ void TfrmFormat::cbMultiSelectClick()
     dgLineSeries->setEditTriggers(multi ? QAbstractItemView::NoEditTriggers
                                         : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                               QAbstractItemView::AnyKeyPressed);
-    dgLineSeries->setSelectionMode(multi ? QAbstractItemView::ContiguousSelection
-                                         : QAbstractItemView::SingleSelection);
+    dgLineSeries->setSelectionMode(multi ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
     adeValue->setEnabled(multi);
     if (multi) BlockFromSelection();
 }
@@ -612,8 +627,8 @@ void TfrmFormat::SetupValueBox()
     m_settingValue = true;
     const int col = m_blockLeft;
     const TLumoColumn4& column = dgLineSeries->Columns(col);
-    const bool number = col == colWidth || col == colLineColor || col == colSymbolColor || col == colHorSize ||
-                        col == colVertSize;
+    const bool number =
+        col == colWidth || col == colLineColor || col == colSymbolColor || col == colHorSize || col == colVertSize;
     adeValue->clear();
     adeValue->SetDataType(number ? dtInteger : dtString);
     adeValue->CheckMin = col == colWidth || col == colHorSize || col == colVertSize;

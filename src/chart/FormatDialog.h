@@ -31,8 +31,8 @@ class TLumoDataEntry;
 // The platform's integer colour values (0x00BBGGRR) as stored in tables and
 // files; the default-colour value stands for "the series colour".
 constexpr int clDefaultColor = 0x20000000;
-int ColorToInt(const QColor& color);      // invalid colour -> clDefaultColor
-QColor ColorFromInt(int value);           // clDefaultColor -> invalid colour
+int ColorToInt(const QColor& color);  // invalid colour -> clDefaultColor
+QColor ColorFromInt(int value);       // clDefaultColor -> invalid colour
 // The twelve marker style names, in style order.
 const QStringList& MarkerStyleNames();
 

@@ -260,7 +260,7 @@ bool ScriptedPrompts::chooseColor(QWidget*, QColor& color)
 bool ScriptedPrompts::chooseFont(QWidget*, QFont& font)
 {
     QString answer;
-    if (!takeAnswer(answer)) return false;
+    if (!takeAnswer(answer) || answer.compare("cancel", Qt::CaseInsensitive) == 0) return false;
     QFont f;
     if (!f.fromString(answer)) return false;
     font = f;

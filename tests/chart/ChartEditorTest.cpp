@@ -231,7 +231,12 @@ TEST_F(ChartEditorTest, ViewDrawsBackgroundMarginsAndMarkerFill)
     chart.bottomAxis().setMinMax(-1, 6);
     chart.leftAxis().setMinMax(0, 40);
     chart.topAxis().ticksInner = true;
-    const QImage image = view.renderImage(QSize(500, 360));
+    view.resize(500, 360);
+    view.show();
+    QApplication::processEvents();
+    view.refresh();
+    const QImage image = view.renderImage(view.exportSize());
+    ASSERT_EQ(image.size(), QSize(500, 360));
     EXPECT_EQ(image.pixelColor(3, 180), QColor(255, 255, 224));
     EXPECT_EQ(image.pixelColor(40, 180), QColor(255, 255, 224));  // inside the left margin: no labels
     const int x = int(std::lround(chart.bottomAxis().calcPosValue(2)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -95,8 +96,9 @@ TEST_F(FormatDialogTest, PrepareFillsTheDialogFromTheChart)
     ASSERT_EQ(dialog.dgLineSeries->RowCount(), 3);
     EXPECT_EQ(dialog.RowSeries(1), &chart.series(0));
     EXPECT_EQ(dialog.RowSeries(2), &chart.series(1));
-    const QStringList row1 = {"Well A", "Yes", "2", QString::number(0xFF0000), "No", "psRectangle",
-                              QString::number(clDefaultColor), "4", "4"};
+    const QStringList row1 = {
+        "Well A", "Yes", "2", QString::number(0xFF0000), "No", "psRectangle", QString::number(clDefaultColor),
+        "4",      "4"};
     for (int c = 0; c < TfrmFormat::colCount; ++c) EXPECT_EQ(dialog.dgLineSeries->Cells(c, 1), row1[c]) << c;
     EXPECT_EQ(dialog.dgLineSeries->Cells(TfrmFormat::colShowSymbol, 2), "Yes");
     EXPECT_EQ(dialog.dgLineSeries->Cells(TfrmFormat::colSymbol, 2), "psCircle");
@@ -234,7 +236,9 @@ TEST_F(FormatDialogTest, LineSeriesPageHiddenWhenNoLineOrPointSeriesHasValues)
 {
     ChartModel empty;
     empty.addSeries(SeriesKind::Line).title = "No values";
-    empty.addSeries(SeriesKind::Bar).add(2);
+    ChartSeries& bars = empty.addSeries(SeriesKind::Bar);
+    bars.add(2);
+    bars.showInLegend = false;
     dialog.Prepare(empty, 20);
     const int page = dialog.pcFormat->indexOf(dialog.tabLineSeries);
     EXPECT_FALSE(dialog.pcFormat->isTabVisible(page));
@@ -259,9 +263,9 @@ TEST_F(FormatDialogTest, SymbolSizesAcceptOnlyNonNegativeIntegers)
         int beeps;
     };
     const Case cases[] = {
-        {TfrmFormat::colHorSize, "-3", "4", 1},  {TfrmFormat::colHorSize, "abc", "4", 1},
-        {TfrmFormat::colVertSize, "", "4", 1},   {TfrmFormat::colVertSize, "2.5", "4", 1},
-        {TfrmFormat::colHorSize, "0", "0", 0},   {TfrmFormat::colVertSize, "12", "12", 0},
+        {TfrmFormat::colHorSize, "-3", "4", 1}, {TfrmFormat::colHorSize, "abc", "4", 1},
+        {TfrmFormat::colVertSize, "", "4", 1},  {TfrmFormat::colVertSize, "2.5", "4", 1},
+        {TfrmFormat::colHorSize, "0", "0", 0},  {TfrmFormat::colVertSize, "12", "12", 0},
     };
     for (const Case& c : cases) {
         dialog.Prepare(chart, 20);
