@@ -80,10 +80,10 @@ bool IsCompactionLabel(std::string_view label)
     return t == "CSUB-ELASTIC" || t == "CSUB-INELASTIC";
 }
 
-// Sizes the values array; refuses sizes that only a damaged header would ask
-// for (the data of list records does not pay for the array it fills).
-void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t layers, std::int64_t rows,
-                std::int64_t cols, std::int64_t bytesOfData)
+// Refuses array sizes that only a damaged header would ask for (the data of
+// list records does not pay for the array it fills).
+void CheckArraySize(TArrayStream& stream, std::int64_t layers, std::int64_t rows, std::int64_t cols,
+                    std::int64_t bytesOfData)
 {
     if (layers < 0 || rows < 0 || cols < 0)
         stream.Damaged("its array would have " + std::to_string(layers) + " layers, " + std::to_string(rows) +
@@ -92,6 +92,13 @@ void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t lay
     if (cells > kMaxListRecordCells && cells > bytesOfData / 4)
         stream.Damaged("it declares " + std::to_string(layers) + " layers of " + std::to_string(rows) + " rows and " +
                        std::to_string(cols) + " columns, more than a model grid can hold");
+}
+
+// Sizes the values array (zeroed) after checking the size.
+void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t layers, std::int64_t rows,
+                std::int64_t cols, std::int64_t bytesOfData)
+{
+    CheckArraySize(stream, layers, rows, cols, bytesOfData);
     values.SetSize(static_cast<int>(layers), static_cast<int>(rows), static_cast<int>(cols));
 }
 
@@ -123,6 +130,12 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
 
     Geometry g{std::abs(static_cast<std::int64_t>(record.LayerCount)), record.RowCount, record.ColCount};
     const bool compaction = w == 8 && IsCompactionLabel(record.Label);
+    if (trial) {
+        // A trial only needs the values where they can be wrong (the cell
+        // numbers of method 6); the array size is checked all the same.
+        CheckArraySize(stream, g.layers, g.rows, g.cols, stream.Remaining());
+        readValues = false;
+    }
 
     // A full array: no second header, no times.
     if (record.LayerCount >= 0) {
@@ -154,6 +167,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
     record.PeriodTime = stream.ReadReal(w);
     record.TotalTime = stream.ReadReal(w);
     const int method = record.Method;
+    if (trial && method == 6) readValues = true;
     const int maxMethod = w == 8 ? 6 : 5;
     if (method < 0 || method > maxMethod)
         CheckFailed(stream, "storage method " + std::to_string(method) + " is not one of 0 to " +
