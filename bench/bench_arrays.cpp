@@ -42,8 +42,14 @@ void Cat(benchmark::State& state, const std::string& path)
         if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
 }
 
-void BM_CatBudget(benchmark::State& state) { Cat(state, kBudget); }
-void BM_CatHeads(benchmark::State& state) { Cat(state, kHeads); }
+void BM_CatBudget(benchmark::State& state)
+{
+    Cat(state, kBudget);
+}
+void BM_CatHeads(benchmark::State& state)
+{
+    Cat(state, kHeads);
+}
 
 // (a) the record list of a budget file: headers only.
 void BM_ListBudgetRecords(benchmark::State& state)
@@ -86,7 +92,10 @@ void BM_ReadHeadsPick20(benchmark::State& state)
         TAquilexDoubleArray a;
         sum = 0;
         while (!s.AtEnd()) {
-            if (dbl) ReadDoublePrecisionArray(s, h, a); else ReadSinglePrecisionArray(s, h, a);
+            if (dbl)
+                ReadDoublePrecisionArray(s, h, a);
+            else
+                ReadSinglePrecisionArray(s, h, a);
             for (const Cell& c : cells)
                 if (h.Layer < 0 || h.Layer == c.layer + 1) sum += a.At(c.row, c.col);
         }

@@ -55,9 +55,9 @@ void Budget(const char* path, std::int64_t limit)
         int entries;
         int aux;
     };
-    const Term terms[] = {{"STORAGE", 1, 0, 0},        {"CONSTANT HEAD", 6, 500, 0}, {"FLOW RIGHT FACE", 1, 0, 0},
-                          {"FLOW FRONT FACE", 1, 0, 0}, {"FLOW LOWER FACE", 1, 0, 0}, {"WELLS", 6, 200, 1},
-                          {"DRAINS", 6, 1000, 0},       {"RIVER LEAKAGE", 6, 3000, 1}, {"RECHARGE", 1, 0, 0},
+    const Term terms[] = {{"STORAGE", 1, 0, 0},         {"CONSTANT HEAD", 6, 500, 0},   {"FLOW RIGHT FACE", 1, 0, 0},
+                          {"FLOW FRONT FACE", 1, 0, 0}, {"FLOW LOWER FACE", 1, 0, 0},   {"WELLS", 6, 200, 1},
+                          {"DRAINS", 6, 1000, 0},       {"RIVER LEAKAGE", 6, 3000, 1},  {"RECHARGE", 1, 0, 0},
                           {"ET", 6, 60000, 0},          {"HEAD DEP BOUNDS", 6, 500, 0}, {"MNW2", 6, 50, 2}};
     std::vector<char> entry;
     for (int step = 1; out.written < limit; ++step) {

@@ -16,9 +16,9 @@ static_assert(std::endian::native == std::endian::little, "binary model files ar
 namespace quillon {
 
 namespace {
-constexpr std::size_t kSmallChunk = 512;            // after a jump: a header or two
-constexpr std::size_t kLargeChunk = 1024 * 1024;    // while reading on
-constexpr std::size_t kDirectRead = 64 * 1024;      // larger reads bypass the buffer
+constexpr std::size_t kSmallChunk = 512;          // after a jump: a header or two
+constexpr std::size_t kLargeChunk = 1024 * 1024;  // while reading on
+constexpr std::size_t kDirectRead = 64 * 1024;    // larger reads bypass the buffer
 }  // namespace
 
 TArrayStream::TArrayStream(const std::string& fileName) : m_name(fileName)
@@ -146,8 +146,8 @@ void TArrayStream::Read(void* destination, std::size_t count)
 void TArrayStream::ReadSparse(void* destination, std::size_t count)
 {
     Require(static_cast<std::int64_t>(count));
-    if (m_inMemory || (m_pos >= m_bufStart && m_pos + static_cast<std::int64_t>(count) <=
-                                                  m_bufStart + static_cast<std::int64_t>(m_bufLen))) {
+    if (m_inMemory || (m_pos >= m_bufStart &&
+                       m_pos + static_cast<std::int64_t>(count) <= m_bufStart + static_cast<std::int64_t>(m_bufLen))) {
         Read(destination, count);
         return;
     }
@@ -176,7 +176,10 @@ double TArrayStream::ReadDouble()
     return v;
 }
 
-double TArrayStream::ReadReal(int width) { return width == 8 ? ReadDouble() : static_cast<double>(ReadSingle()); }
+double TArrayStream::ReadReal(int width)
+{
+    return width == 8 ? ReadDouble() : static_cast<double>(ReadSingle());
+}
 
 std::string TArrayStream::ReadLabel()
 {

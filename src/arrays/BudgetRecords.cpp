@@ -89,7 +89,7 @@ void CheckArraySize(TArrayStream& stream, std::int64_t layers, std::int64_t rows
         stream.Damaged("its array would have " + std::to_string(layers) + " layers, " + std::to_string(rows) +
                        " rows and " + std::to_string(cols) + " columns");
     std::int64_t cells = SizeProduct(layers, rows, cols);
-    if (cells > kMaxListRecordCells && cells > bytesOfData / 4)
+    if (cells > kMaxListRecordCells && cells > bytesOfData / 4 && cells > stream.Size() / 8)
         stream.Damaged("it declares " + std::to_string(layers) + " layers of " + std::to_string(rows) + " rows and " +
                        std::to_string(cols) + " columns, more than a model grid can hold");
 }
@@ -170,8 +170,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
     if (trial && method == 6) readValues = true;
     const int maxMethod = w == 8 ? 6 : 5;
     if (method < 0 || method > maxMethod)
-        CheckFailed(stream, "storage method " + std::to_string(method) + " is not one of 0 to " +
-                                std::to_string(maxMethod));
+        CheckFailed(stream,
+                    "storage method " + std::to_string(method) + " is not one of 0 to " + std::to_string(maxMethod));
     if (trial && method >= 3 && method <= 6 && !(method == 6 && w == 8))
         stream.Damaged("storage method " + std::to_string(method) + " cannot start a budget file");
 
@@ -235,7 +235,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
             ForEachEntry(stream, listCount, static_cast<std::size_t>(entrySize), [&](const char* p) {
                 int l, r, c;
                 // Entries outside the array are passed over silently.
-                if (SplitCell(IntAt(p), vg, l, r, c)) values[(static_cast<std::size_t>(l) * vg.rows + r) * vg.cols + c] += RealAt(p + 4, w);
+                if (SplitCell(IntAt(p), vg, l, r, c))
+                    values[(static_cast<std::size_t>(l) * vg.rows + r) * vg.cols + c] += RealAt(p + 4, w);
             });
             break;
         }
@@ -258,8 +259,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
                 ++k;
                 if (!v.Contains(layer, row, col))
                     throw ERangeError("Range check error: layer " + std::to_string(layer + 1) + " in " +
-                                      stream.Where() + " lies outside layers 1 to " +
-                                      std::to_string(v.LayerCount()));
+                                      stream.Where() + " lies outside layers 1 to " + std::to_string(v.LayerCount()));
                 v(layer, row, col) = RealAt(p, w);
             });
             break;
@@ -289,8 +289,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
             stream.Skip(4 * 16);  // model and package names, not used
             std::int64_t dataCount = stream.ReadInt32();
             if (dataCount < 0 || dataCount > 20)
-                CheckFailed(stream, "the number of values per entry, " + std::to_string(dataCount) +
-                                        ", lies outside 0 to 20");
+                CheckFailed(stream,
+                            "the number of values per entry, " + std::to_string(dataCount) + ", lies outside 0 to 20");
             std::vector<std::string> auxNames;
             if (readValues && aux) {
                 for (std::int64_t i = 1; i < dataCount; ++i) auxNames.push_back(TrimCopy(stream.ReadLabel()));
@@ -343,7 +343,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
                 std::size_t at = (static_cast<std::size_t>(l) * vg.rows + r) * vg.cols + c;
                 values[at] += RealAt(p + 8, 8);
                 if (aux)
-                    for (std::size_t a = 0; a < aux->size(); ++a) (*aux)[a].Values.data()[at] += RealAt(p + 16 + 8 * a, 8);
+                    for (std::size_t a = 0; a < aux->size(); ++a)
+                        (*aux)[a].Values.data()[at] += RealAt(p + 16 + 8 * a, 8);
             });
             break;
         }
