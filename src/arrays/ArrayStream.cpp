@@ -120,6 +120,7 @@ void TArrayStream::Fill(std::size_t minimum)
 
 void TArrayStream::Read(void* destination, std::size_t count)
 {
+    if (count == 0) return;
     Require(static_cast<std::int64_t>(count));
     char* out = static_cast<char*>(destination);
     // Large blocks go straight from the file to the caller.

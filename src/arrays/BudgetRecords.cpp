@@ -254,11 +254,12 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
             T3DTAquilexArray& v = record.Values;
             std::int64_t k = 0;
             ForEachEntry(stream, n, static_cast<std::size_t>(w), [&](const char* p) {
-                int layer = layers[static_cast<std::size_t>(k)] - 1;
+                std::int64_t indicator = layers[static_cast<std::size_t>(k)];
+                int layer = static_cast<int>(std::max<std::int64_t>(indicator - 1, -1));
                 int row = static_cast<int>(k / g.cols), col = static_cast<int>(k % g.cols);
                 ++k;
                 if (!v.Contains(layer, row, col))
-                    throw ERangeError("Range check error: layer " + std::to_string(layer + 1) + " in " +
+                    throw ERangeError("Range check error: layer " + std::to_string(indicator) + " in " +
                                       stream.Where() + " lies outside layers 1 to " + std::to_string(v.LayerCount()));
                 v(layer, row, col) = RealAt(p, w);
             });
