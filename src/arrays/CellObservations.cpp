@@ -125,14 +125,12 @@ void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& res
         }
     }
     FeedbackThrottle throttle(feedback);
-    bool first = true;
     while (haveDataLine || cursor.NextLine()) {
         // Each record starts on a new line with a 6-character step field.
-        if (!first && Cancelled(throttle, lines)) {
+        if (Cancelled(throttle, lines)) {
             result.Cancelled = true;
             return;
         }
-        first = false;
         haveDataLine = false;
         if (AllBlank(cursor.Line())) continue;
         cursor.DropLeading(6);
