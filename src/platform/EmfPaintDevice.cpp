@@ -37,6 +37,7 @@ enum : uint32_t {
     EMR_ELLIPSE = 42,
     EMR_RECTANGLE = 43,
     EMR_STRETCHDIBITS = 81,
+    EMR_ALPHABLEND = 114,
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTW = 84,
     EMR_POLYGON16 = 86,
@@ -93,6 +94,7 @@ protected:
     void WriteEllipse(const TGdiRect& r) override { Box(EMR_ELLIPSE, r); }
     void WriteText(QPoint reference, const QString& text, const QList<int>& dx) override;
     void WriteImage(const TGdiRect& dest, const QImage& image) override;
+    bool WriteBlendedImage(const TGdiRect& dest, const QImage& image) override;
 
 private:
     size_t Begin(uint32_t type)
@@ -327,6 +329,53 @@ void TEmfPaintEngine::WriteImage(const TGdiRect& dest, const QImage& image)
     m_out.I32(dest.bottom - dest.top);
     AppendDib(m_out, image, Dpi());
     End(at);
+}
+
+bool TEmfPaintEngine::WriteBlendedImage(const TGdiRect& dest, const QImage& image)
+{
+    const int w = image.width(), h = image.height();
+    const uint32_t bitsSize = uint32_t(w) * uint32_t(h) * 4;
+    size_t at = Begin(EMR_ALPHABLEND);
+    Rect({dest.left, dest.top, dest.right - 1, dest.bottom - 1});
+    m_out.I32(dest.left);
+    m_out.I32(dest.top);
+    m_out.I32(dest.right - dest.left);
+    m_out.I32(dest.bottom - dest.top);
+    m_out.U8(0);    // AC_SRC_OVER
+    m_out.U8(0);
+    m_out.U8(255);  // no constant alpha on top of the pixels' own
+    m_out.U8(1);    // AC_SRC_ALPHA: premultiplied per-pixel alpha
+    m_out.I32(0);
+    m_out.I32(0);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) m_out.F32(f);  // identity
+    m_out.U32(0);    // background colour, unused
+    m_out.U32(0);    // DIB_RGB_COLORS
+    m_out.U32(108);  // BITMAPINFO right after the fixed part
+    m_out.U32(40);
+    m_out.U32(148);
+    m_out.U32(bitsSize);
+    m_out.I32(w);
+    m_out.I32(h);
+    const uint32_t perMetre = uint32_t(std::lround(Dpi() / 0.0254));
+    m_out.U32(40);
+    m_out.I32(w);
+    m_out.I32(h);  // bottom-up
+    m_out.U16(1);
+    m_out.U16(32);
+    m_out.U32(0);  // BI_RGB
+    m_out.U32(bitsSize);
+    m_out.U32(perMetre);
+    m_out.U32(perMetre);
+    m_out.U32(0);
+    m_out.U32(0);
+    // Premultiplied ARGB32 is stored B, G, R, A in memory on little-endian
+    // machines, the order of a 32-bit DIB.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    for (int y = h - 1; y >= 0; --y) {
+        m_out.Raw(std::string_view(reinterpret_cast<const char*>(image.constScanLine(y)), size_t(w) * 4));
+    }
+    End(at);
+    return true;
 }
 
 TEmfPaintDevice::TEmfPaintDevice(QSize size, const MetafileDescription& description)

@@ -451,6 +451,40 @@ void TMetafileEngine::EmitPolygons(const QList<QPolygonF>& polygons, bool windin
     WritePolyPolygon(out);
 }
 
+bool TMetafileEngine::IsTranslucent(const QBrush& brush) const
+{
+    if (brush.style() == Qt::NoBrush || brush.gradient() || brush.style() == Qt::TexturePattern) return false;
+    const qreal alpha = brush.color().alphaF() * m_opacity;
+    return alpha > 0.0 && alpha < 1.0;
+}
+
+// A translucent fill goes out as a bitmap with an alpha channel covering the
+// filled area, so that lines drawn before it still show through as they do
+// on screen. Returns false where the format cannot blend.
+bool TMetafileEngine::FillTranslucent(const QList<QPolygonF>& polygons, Qt::FillRule rule)
+{
+    QPainterPath path;
+    path.setFillRule(rule);
+    for (const QPolygonF& p : polygons) path.addPolygon(p);
+    QRectF area = path.boundingRect().intersected(QRectF(QPointF(0, 0), QSizeF(m_size)));
+    if (m_clipEnabled && m_clip) area = area.intersected(*m_clip);
+    const QRect box = area.toAlignedRect();
+    if (box.isEmpty()) return true;
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_brush.color());
+        p.setOpacity(m_opacity);
+        p.translate(-box.topLeft());
+        p.drawPath(path);
+    }
+    ApplyClip();
+    return WriteBlendedImage({box.left(), box.top(), box.right() + 1, box.bottom() + 1}, image);
+}
+
 void TMetafileEngine::drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode)
 {
     QPolygonF poly;
@@ -464,6 +498,13 @@ void TMetafileEngine::drawPolygon(const QPointF* points, int pointCount, Polygon
         return;
     }
     if (!stroke && BrushFor(m_brush).hollow) return;
+    if (IsTranslucent(m_brush) && FillTranslucent({poly}, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill)) {
+        if (!stroke) return;
+        Prepare(true, false);
+        if (!poly.isEmpty()) poly.append(poly.first());
+        EmitPolylines(poly);
+        return;
+    }
     Prepare(true, true);
     EmitPolygons({poly}, mode == WindingMode, stroke);
 }
@@ -480,6 +521,12 @@ void TMetafileEngine::drawPath(const QPainterPath& path)
     const QList<QPolygonF> polys = path.toSubpathPolygons(m_transform);
     const bool stroke = PenFor(m_pen).style != psNull;
     const bool fill = !BrushFor(m_brush).hollow;
+    if (fill && IsTranslucent(m_brush) && FillTranslucent(polys, path.fillRule())) {
+        if (!stroke) return;
+        Prepare(true, false);
+        for (const QPolygonF& p : polys) EmitPolylines(p);
+        return;
+    }
     if (fill) {
         // Closed outlines fill and stroke in one record; open ones are
         // filled first and stroked as lines (a filled region is closed
@@ -502,7 +549,7 @@ void TMetafileEngine::DrawClosedShape(const QRectF& r, bool ellipse)
     QRectF d = m_transform.mapRect(r.normalized());
     const double lim = m_coordinateLimit;
     bool fits = d.left() >= -lim && d.top() >= -lim && d.right() <= lim && d.bottom() <= lim;
-    if (m_transform.type() > QTransform::TxScale || (ellipse && !fits)) {
+    if (m_transform.type() > QTransform::TxScale || (ellipse && !fits) || IsTranslucent(m_brush)) {
         QPainterPath path;
         if (ellipse) path.addEllipse(r);
         else path.addRect(r);

@@ -132,6 +132,10 @@ protected:
     virtual void WriteText(QPoint reference, const QString& text, const QList<int>& dx) = 0;
     // `image` is opaque, Format_RGB32.
     virtual void WriteImage(const TGdiRect& dest, const QImage& image) = 0;
+    // Formats that can blend: `image` is Format_ARGB32_Premultiplied, laid
+    // over what is drawn below it. Those that cannot return false, and
+    // translucent colours are then shown as they look over white.
+    virtual bool WriteBlendedImage(const TGdiRect& dest, const QImage& image) { return false; }
 
 private:
     enum TObjectKind { okPen, okBrush, okFont };
@@ -155,6 +159,8 @@ private:
     void EmitPolylines(const QPolygonF& devicePolyline);
     void EmitPolygons(const QList<QPolygonF>& devicePolygons, bool winding, bool stroke);
     void DrawClosedShape(const QRectF& r, bool ellipse);
+    bool IsTranslucent(const QBrush& brush) const;
+    bool FillTranslucent(const QList<QPolygonF>& devicePolygons, Qt::FillRule rule);
 
     QSize m_size;
     int m_dpi;

@@ -380,6 +380,30 @@ TParsedMetafile ParseEmf(const std::string& bytes)
                 m.images.push_back({QRect(in.I32(pos + 24), in.I32(pos + 28), in.I32(pos + 72), in.I32(pos + 76)), w, h});
                 break;
             }
+            case 114: {  // alpha blend
+                if (size < 108) {
+                    problem(where + ": blend record too short");
+                    break;
+                }
+                const uint32_t offBmi = in.U32(pos + 84), cbBmi = in.U32(pos + 88), offBits = in.U32(pos + 92),
+                               cbBits = in.U32(pos + 96);
+                const int w = in.I32(pos + 100), h = in.I32(pos + 104);
+                if (in.U8(pos + 40) != 0 || in.U8(pos + 43) != 1) problem(where + ": not a per-pixel alpha blend");
+                if (offBmi < 108 || offBmi + cbBmi > size || cbBmi < 40) problem(where + ": header outside the record");
+                if (offBits + cbBits > size) problem(where + ": bits outside the record");
+                if (in.U32(pos + offBmi) != 40 || in.I32(pos + offBmi + 4) != w || in.I32(pos + offBmi + 8) != h ||
+                    in.U16(pos + offBmi + 14) != 32) {
+                    problem(where + ": bitmap header does not match");
+                }
+                if (cbBits != uint32_t(w * 4 * h)) problem(where + ": bits size");
+                TParsedImage image{QRect(in.I32(pos + 24), in.I32(pos + 28), in.I32(pos + 32), in.I32(pos + 36)), w, h,
+                                   true, int(in.U8(pos + 42)), 0};
+                if (w > 0 && h > 0 && offBits + cbBits <= size) {
+                    image.centreArgb = in.U32(pos + offBits + 4 * (size_t(h - 1 - h / 2) * size_t(w) + size_t(w / 2)));
+                }
+                m.images.push_back(image);
+                break;
+            }
             default:
                 problem(where + ": unexpected record type");
         }

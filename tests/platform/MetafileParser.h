@@ -40,6 +40,9 @@ struct TParsedShape {
 struct TParsedImage {
     QRect dest;
     int width = 0, height = 0;
+    bool blended = false;     // 32-bit with per-pixel alpha
+    int constantAlpha = 255;  // blended only
+    uint32_t centreArgb = 0;  // pixel at the centre, blended only
 };
 
 struct TParsedMetafile {

@@ -146,7 +146,7 @@ TEST_P(MetafileKindTest, SampleRecordsAreWellFormedAndInPlace)
     EXPECT_EQ(m.FindText("Vertical")->escapement, 900);
 
     // Pens of every dash style, the null pen of pure fills, solid and hollow
-    // brushes, the translucent fill as it shows on white.
+    // brushes.
     std::set<int> penStyles;
     bool hollow = false, orange = false;
     for (const test::TParsedShape& s : m.shapes) {
@@ -156,8 +156,23 @@ TEST_P(MetafileKindTest, SampleRecordsAreWellFormedAndInPlace)
     }
     EXPECT_EQ(penStyles, (std::set<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(hollow);
-    EXPECT_TRUE(orange);
-    EXPECT_EQ(GdiColor(test::kTranslucentOrange), 0x7FBFFFu);
+    // The translucent fill: blended over what lies below in an enhanced
+    // metafile, shown as it looks over white in a classic one.
+    std::vector<test::TParsedImage> blended;
+    std::copy_if(m.images.begin(), m.images.end(), std::back_inserter(blended),
+                 [](const test::TParsedImage& i) { return i.blended; });
+    if (kind == MetafileKind::Emf) {
+        ASSERT_EQ(blended.size(), 1u);
+        EXPECT_TRUE(blended[0].dest.contains(QRect(20, 95, 120, 45))) << blended[0].dest.x() << "," << blended[0].dest.y();
+        EXPECT_LE(blended[0].dest.width(), 121);
+        EXPECT_EQ(blended[0].centreArgb, qPremultiply(test::kTranslucentOrange.rgba()));
+        EXPECT_EQ(blended[0].constantAlpha, 255);
+        EXPECT_FALSE(orange);
+    } else {
+        EXPECT_TRUE(blended.empty());
+        EXPECT_TRUE(orange);
+        EXPECT_EQ(GdiColor(test::kTranslucentOrange), 0x7FBFFFu);
+    }
 
     // The filled triangle, exactly where it was drawn.
     auto triangle = std::find_if(m.shapes.begin(), m.shapes.end(), [](const test::TParsedShape& s) {
@@ -176,9 +191,11 @@ TEST_P(MetafileKindTest, SampleRecordsAreWellFormedAndInPlace)
     }
     EXPECT_EQ(clipped, 1);
 
-    ASSERT_EQ(m.images.size(), 1u);
-    EXPECT_EQ(m.images[0].dest, test::kImageRect);
-    EXPECT_EQ(m.images[0].width, 16);
+    ASSERT_EQ(m.images.size(), blended.size() + 1);
+    const test::TParsedImage& image = m.images.back();
+    EXPECT_EQ(image.dest, test::kImageRect);
+    EXPECT_EQ(image.width, 16);
+    EXPECT_FALSE(image.blended);
 
     // Objects are replaced as they change, so few live at a time.
     EXPECT_LE(m.peakLiveObjects, 6);
