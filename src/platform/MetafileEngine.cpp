@@ -11,6 +11,7 @@
 #include <QTextItem>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace quillon {
 
@@ -113,6 +114,51 @@ int MetafileMetric(QPaintDevice::PaintDeviceMetric metric, QSize size, int dpi)
         default:
             return -1;  // not ours: the base class answers
     }
+}
+
+std::vector<QPolygonF> DashPieces(const QPolygonF& line, const QList<qreal>& pattern, qreal offset)
+{
+    const qreal period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+    if (pattern.size() < 2 || period <= 0 || line.size() < 2) return {line};
+    qsizetype index = 0;
+    qreal left = pattern[0];
+    bool on = true;
+    for (offset = std::fmod(std::max(offset, 0.0), period); offset > 0;) {
+        const qreal step = std::min(offset, left);
+        offset -= step;
+        left -= step;
+        if (left <= 0) {
+            index = (index + 1) % pattern.size();
+            left = pattern[index];
+            on = !on;
+        }
+    }
+    std::vector<QPolygonF> pieces;
+    QPolygonF current;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        const qreal length = QLineF(a, b).length();
+        if (on && current.isEmpty()) current.append(a);
+        qreal t = 0;
+        while (length - t > left) {
+            t += left;
+            const QPointF p = a + (b - a) * (t / length);
+            if (on) {
+                current.append(p);
+                pieces.push_back(current);
+                current.clear();
+            } else {
+                current = QPolygonF{p};
+            }
+            on = !on;
+            index = (index + 1) % pattern.size();
+            left = pattern[index];
+        }
+        left -= length - t;
+        if (on) current.append(b);
+    }
+    if (on && current.size() >= 2) pieces.push_back(current);
+    return pieces;
 }
 
 // Everything is claimed so that QPainter hands over primitives and text as
@@ -382,6 +428,25 @@ QPolygon TMetafileEngine::Clamp(const QPolygonF& polygon) const
     return out;
 }
 
+bool TMetafileEngine::SplitsDashes() const
+{
+    if (!WritesDashesApart()) return false;
+    const int style = PenFor(m_pen).style;
+    return style != psSolid && style != psNull;
+}
+
+void TMetafileEngine::EmitStroke(const QPolygonF& line)
+{
+    if (!SplitsDashes()) {
+        EmitPolylines(line);
+        return;
+    }
+    const qreal unit = std::max<qreal>(1.0, PenFor(m_pen).width);
+    QList<qreal> pattern = m_pen.dashPattern();
+    for (qreal& v : pattern) v *= unit;
+    for (const QPolygonF& piece : DashPieces(line, pattern, m_pen.dashOffset() * unit)) EmitPolylines(piece);
+}
+
 // Lines that run far outside the picture (a zoomed chart) are cut at the
 // limit of the format's coordinates rather than bent by clamping.
 void TMetafileEngine::EmitPolylines(const QPolygonF& line)
@@ -494,15 +559,21 @@ void TMetafileEngine::drawPolygon(const QPointF* points, int pointCount, Polygon
     if (mode == PolylineMode) {
         if (!stroke) return;
         Prepare(true, false);
-        EmitPolylines(poly);
+        EmitStroke(poly);
         return;
     }
     if (!stroke && BrushFor(m_brush).hollow) return;
-    if (IsTranslucent(m_brush) && FillTranslucent({poly}, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill)) {
+    const Qt::FillRule rule = mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill;
+    const bool blended = IsTranslucent(m_brush) && FillTranslucent({poly}, rule);
+    if (blended || SplitsDashes()) {
+        if (!blended && !BrushFor(m_brush).hollow) {
+            Prepare(false, true);
+            EmitPolygons({poly}, mode == WindingMode, false);
+        }
         if (!stroke) return;
         Prepare(true, false);
         if (!poly.isEmpty()) poly.append(poly.first());
-        EmitPolylines(poly);
+        EmitStroke(poly);
         return;
     }
     Prepare(true, true);
@@ -524,7 +595,14 @@ void TMetafileEngine::drawPath(const QPainterPath& path)
     if (fill && IsTranslucent(m_brush) && FillTranslucent(polys, path.fillRule())) {
         if (!stroke) return;
         Prepare(true, false);
-        for (const QPolygonF& p : polys) EmitPolylines(p);
+        for (const QPolygonF& p : polys) EmitStroke(p);
+        return;
+    }
+    if (fill && stroke && SplitsDashes()) {
+        Prepare(false, true);
+        EmitPolygons(polys, path.fillRule() == Qt::WindingFill, false);
+        Prepare(true, false);
+        for (const QPolygonF& p : polys) EmitStroke(p);
         return;
     }
     if (fill) {
@@ -539,7 +617,7 @@ void TMetafileEngine::drawPath(const QPainterPath& path)
     }
     if (!stroke) return;
     Prepare(true, false);
-    for (const QPolygonF& p : polys) EmitPolylines(p);
+    for (const QPolygonF& p : polys) EmitStroke(p);
 }
 
 void TMetafileEngine::DrawClosedShape(const QRectF& r, bool ellipse)
@@ -549,7 +627,8 @@ void TMetafileEngine::DrawClosedShape(const QRectF& r, bool ellipse)
     QRectF d = m_transform.mapRect(r.normalized());
     const double lim = m_coordinateLimit;
     bool fits = d.left() >= -lim && d.top() >= -lim && d.right() <= lim && d.bottom() <= lim;
-    if (m_transform.type() > QTransform::TxScale || (ellipse && !fits) || IsTranslucent(m_brush)) {
+    if (m_transform.type() > QTransform::TxScale || (ellipse && !fits) || IsTranslucent(m_brush) ||
+        (stroke && SplitsDashes())) {
         QPainterPath path;
         if (ellipse) path.addEllipse(r);
         else path.addRect(r);
@@ -580,7 +659,7 @@ void TMetafileEngine::drawLines(const QLineF* lines, int lineCount)
     if (PenFor(m_pen).style == psNull) return;
     Prepare(true, false);
     for (int i = 0; i < lineCount; ++i) {
-        EmitPolylines(QPolygonF{m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2())});
+        EmitStroke(QPolygonF{m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2())});
     }
 }
 

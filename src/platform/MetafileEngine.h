@@ -82,6 +82,10 @@ size_t DibBitsSize(const QImage& image);
 int MetafileDefaultDpi();
 int MetafileMetric(QPaintDevice::PaintDeviceMetric metric, QSize size, int dpi);
 
+// The dashes of a line drawn with `pattern` (lengths in pixels, dash and gap
+// alternating, starting `offset` pixels into it).
+std::vector<QPolygonF> DashPieces(const QPolygonF& line, const QList<qreal>& pattern, qreal offset);
+
 class TMetafileEngine : public QPaintEngine {
 public:
     TMetafileEngine(QSize size, int dpi, int firstSlot, int coordinateLimit);
@@ -136,6 +140,10 @@ protected:
     // over what is drawn below it. Those that cannot return false, and
     // translucent colours are then shown as they look over white.
     virtual bool WriteBlendedImage(const TGdiRect& dest, const QImage& image) { return false; }
+    // Formats whose readers may draw styled pens solid have dashed lines
+    // written dash by dash (still with the styled pen, which draws each
+    // short piece the same way).
+    virtual bool WritesDashesApart() const { return false; }
 
 private:
     enum TObjectKind { okPen, okBrush, okFont };
@@ -156,6 +164,8 @@ private:
     void Prepare(bool withPen, bool withBrush);
     TGdiRect DeviceRect(const QRectF& r) const;
     QPolygon Clamp(const QPolygonF& polygon) const;
+    bool SplitsDashes() const;
+    void EmitStroke(const QPolygonF& devicePolyline);
     void EmitPolylines(const QPolygonF& devicePolyline);
     void EmitPolygons(const QList<QPolygonF>& devicePolygons, bool winding, bool stroke);
     void DrawClosedShape(const QRectF& r, bool ellipse);

@@ -90,6 +90,9 @@ protected:
     void WriteEllipse(const TGdiRect& r) override { Box(META_ELLIPSE, r); }
     void WriteText(QPoint reference, const QString& text, const QList<int>& dx) override;
     void WriteImage(const TGdiRect& dest, const QImage& image) override;
+    // Some readers (LibreOffice among them) draw every pen of a classic
+    // metafile solid.
+    bool WritesDashesApart() const override { return true; }
 
 private:
     size_t Begin(uint16_t function)
