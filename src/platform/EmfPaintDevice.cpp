@@ -179,15 +179,15 @@ void TEmfPaintEngine::WriteStart()
     const double mmPerPixel = 25.4 / Dpi();
     std::u16string description;
     if (!m_description.creator.isEmpty() || !m_description.description.isEmpty()) {
-        description = m_description.creator.toStdU16String() + u'\0' + m_description.description.toStdU16String() +
-                      u'\0' + u'\0';
+        description =
+            m_description.creator.toStdU16String() + u'\0' + m_description.description.toStdU16String() + u'\0' + u'\0';
     }
 
     size_t at = Begin(EMR_HEADER);
     Rect({0, 0, size.width() - 1, size.height() - 1});  // bounds, device pixels, inclusive
     Rect({0, 0, int(std::lround(size.width() * mmPerPixel * 100)) - 1,
           int(std::lround(size.height() * mmPerPixel * 100)) - 1});  // frame, 0.01 mm
-    m_out.U32(0x464D4520);                                            // " EMF"
+    m_out.U32(0x464D4520);                                           // " EMF"
     m_out.U32(0x00010000);
     m_out.U32(0);  // nBytes, filled in at the end
     m_out.U32(0);  // nRecords
@@ -300,7 +300,7 @@ void TEmfPaintEngine::WriteText(QPoint reference, const QString& text, const QLi
     m_out.I32(reference.y());
     m_out.U32(count);
     m_out.U32(offString);
-    m_out.U32(0);           // options
+    m_out.U32(0);          // options
     Rect({0, 0, -1, -1});  // no clipping or opaque rectangle
     m_out.U32(offDx);
     for (QChar c : text) m_out.U16(c.unicode());
@@ -341,16 +341,16 @@ bool TEmfPaintEngine::WriteBlendedImage(const TGdiRect& dest, const QImage& imag
     m_out.I32(dest.top);
     m_out.I32(dest.right - dest.left);
     m_out.I32(dest.bottom - dest.top);
-    m_out.U8(0);    // AC_SRC_OVER
+    m_out.U8(0);  // AC_SRC_OVER
     m_out.U8(0);
     m_out.U8(255);  // no constant alpha on top of the pixels' own
     m_out.U8(1);    // AC_SRC_ALPHA: premultiplied per-pixel alpha
     m_out.I32(0);
     m_out.I32(0);
     for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) m_out.F32(f);  // identity
-    m_out.U32(0);    // background colour, unused
-    m_out.U32(0);    // DIB_RGB_COLORS
-    m_out.U32(108);  // BITMAPINFO right after the fixed part
+    m_out.U32(0);                                                       // background colour, unused
+    m_out.U32(0);                                                       // DIB_RGB_COLORS
+    m_out.U32(108);                                                     // BITMAPINFO right after the fixed part
     m_out.U32(40);
     m_out.U32(148);
     m_out.U32(bitsSize);
@@ -385,9 +385,15 @@ TEmfPaintDevice::TEmfPaintDevice(QSize size, const MetafileDescription& descript
 
 TEmfPaintDevice::~TEmfPaintDevice() = default;
 
-QPaintEngine* TEmfPaintDevice::paintEngine() const { return m_engine.get(); }
+QPaintEngine* TEmfPaintDevice::paintEngine() const
+{
+    return m_engine.get();
+}
 
-const std::string& TEmfPaintDevice::Bytes() const { return m_engine->Bytes(); }
+const std::string& TEmfPaintDevice::Bytes() const
+{
+    return m_engine->Bytes();
+}
 
 void TEmfPaintDevice::Save(const QString& path) const
 {

@@ -30,6 +30,8 @@ void RenderMetafile(const QString& path, MetafileKind kind, QSize size,
         TEmfPaintDevice device(size, description);
         RenderAndSave(device, path, render);
     } else {
+        // A classic metafile's coordinates are 16-bit.
+        QUILLON_CHECK(size.width() <= 32767 && size.height() <= 32767);
         TWmfPaintDevice device(size);
         RenderAndSave(device, path, render);
     }

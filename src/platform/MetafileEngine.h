@@ -196,7 +196,7 @@ private:
     std::optional<bool> m_winding;
 
     bool m_clipEnabled = false;
-    std::optional<QRectF> m_clip;          // wanted, in device pixels
+    std::optional<QRectF> m_clip;           // wanted, in device pixels
     std::optional<TGdiRect> m_clipWritten;  // in effect in the metafile
 };
 

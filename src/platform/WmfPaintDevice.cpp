@@ -169,7 +169,7 @@ void TWmfPaintEngine::WriteStart()
 
     Words(META_SETWINDOWORG, {0, 0});
     Words(META_SETWINDOWEXT, {size.height(), size.width()});
-    Words(META_SETBKMODE, {1});       // transparent
+    Words(META_SETBKMODE, {1});      // transparent
     Words(META_SETTEXTALIGN, {24});  // TA_BASELINE
 }
 
@@ -285,9 +285,15 @@ TWmfPaintDevice::TWmfPaintDevice(QSize size)
 
 TWmfPaintDevice::~TWmfPaintDevice() = default;
 
-QPaintEngine* TWmfPaintDevice::paintEngine() const { return m_engine.get(); }
+QPaintEngine* TWmfPaintDevice::paintEngine() const
+{
+    return m_engine.get();
+}
 
-const std::string& TWmfPaintDevice::Bytes() const { return m_engine->Bytes(); }
+const std::string& TWmfPaintDevice::Bytes() const
+{
+    return m_engine->Bytes();
+}
 
 void TWmfPaintDevice::Save(const QString& path) const
 {

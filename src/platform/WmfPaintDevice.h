@@ -5,10 +5,9 @@
 
 #include <QPaintDevice>
 #include <QSize>
-#include <memory>
 #include <QString>
+#include <memory>
 #include <string>
-
 
 namespace quillon {
 

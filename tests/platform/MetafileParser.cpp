@@ -150,9 +150,15 @@ private:
     std::vector<TDc> m_saved;
 };
 
-QRect Edges(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); }
+QRect Edges(int l, int t, int r, int b)
+{
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
 
-QRect Intersect(const QRect& clip, const QRect& r) { return clip.isNull() ? r : clip.intersected(r); }
+QRect Intersect(const QRect& clip, const QRect& r)
+{
+    return clip.isNull() ? r : clip.intersected(r);
+}
 
 }  // namespace
 
@@ -314,7 +320,8 @@ TParsedMetafile ParseEmf(const std::string& bytes)
             case 42:
             case 43:
                 expect(24);
-                objects.Shape(int(type), {QPoint(in.I32(pos + 8), in.I32(pos + 12)), QPoint(in.I32(pos + 16), in.I32(pos + 20))},
+                objects.Shape(int(type),
+                              {QPoint(in.I32(pos + 8), in.I32(pos + 12)), QPoint(in.I32(pos + 16), in.I32(pos + 20))},
                               where);
                 break;
             case 3:
@@ -349,12 +356,14 @@ TParsedMetafile ParseEmf(const std::string& bytes)
                 TParsedText t;
                 t.reference = QPoint(in.I32(pos + 36), in.I32(pos + 40));
                 const uint32_t n = in.U32(pos + 44), offString = in.U32(pos + 48), offDx = in.U32(pos + 72);
-                if (offString < 76 || offString + 2 * n > size) problem(where + ": string outside the record");
+                if (offString < 76 || offString + 2 * n > size)
+                    problem(where + ": string outside the record");
                 else {
                     for (uint32_t i = 0; i < n; ++i) t.text.append(QChar(char16_t(in.U16(pos + offString + 2 * i))));
                 }
                 if (offDx) {
-                    if (offDx < offString + 2 * n || offDx + 4 * n > size) problem(where + ": spacing outside the record");
+                    if (offDx < offString + 2 * n || offDx + 4 * n > size)
+                        problem(where + ": spacing outside the record");
                     else {
                         for (uint32_t i = 0; i < n; ++i) t.dx.push_back(in.I32(pos + offDx + 4 * i));
                     }
@@ -377,7 +386,8 @@ TParsedMetafile ParseEmf(const std::string& bytes)
                     problem(where + ": bitmap header does not match");
                 }
                 if (cbBits != uint32_t((w * 3 + 3) / 4 * 4 * h)) problem(where + ": bits size");
-                m.images.push_back({QRect(in.I32(pos + 24), in.I32(pos + 28), in.I32(pos + 72), in.I32(pos + 76)), w, h});
+                m.images.push_back(
+                    {QRect(in.I32(pos + 24), in.I32(pos + 28), in.I32(pos + 72), in.I32(pos + 76)), w, h});
                 break;
             }
             case 114: {  // alpha blend
@@ -396,8 +406,12 @@ TParsedMetafile ParseEmf(const std::string& bytes)
                     problem(where + ": bitmap header does not match");
                 }
                 if (cbBits != uint32_t(w * 4 * h)) problem(where + ": bits size");
-                TParsedImage image{QRect(in.I32(pos + 24), in.I32(pos + 28), in.I32(pos + 32), in.I32(pos + 36)), w, h,
-                                   true, int(in.U8(pos + 42)), 0};
+                TParsedImage image{QRect(in.I32(pos + 24), in.I32(pos + 28), in.I32(pos + 32), in.I32(pos + 36)),
+                                   w,
+                                   h,
+                                   true,
+                                   int(in.U8(pos + 42)),
+                                   0};
                 if (w > 0 && h > 0 && offBits + cbBits <= size) {
                     image.centreArgb = in.U32(pos + offBits + 4 * (size_t(h - 1 - h / 2) * size_t(w) + size_t(w / 2)));
                 }
@@ -410,8 +424,8 @@ TParsedMetafile ParseEmf(const std::string& bytes)
         pos += size;
     }
     if (!sawEof) problem("no EOF record");
-    if (m.recordCount != nRecords) problem("header counts " + std::to_string(nRecords) + " records, file has " +
-                                           std::to_string(m.recordCount));
+    if (m.recordCount != nRecords)
+        problem("header counts " + std::to_string(nRecords) + " records, file has " + std::to_string(m.recordCount));
     if (objects.LiveCount()) problem(std::to_string(objects.LiveCount()) + " objects not deleted");
     return m;
 }
@@ -443,7 +457,8 @@ TParsedMetafile ParseWmf(const std::string& bytes)
     size_t pos = 40;
     while (pos < bytes.size()) {
         const uint32_t words = in.U32(pos), function = in.U16(pos + 4);
-        const std::string where = "record " + std::to_string(m.recordCount) + " (function " + std::to_string(function) + ")";
+        const std::string where =
+            "record " + std::to_string(m.recordCount) + " (function " + std::to_string(function) + ")";
         if (sawEof) {
             problem(where + " after EOF");
             break;
@@ -532,7 +547,8 @@ TParsedMetafile ParseWmf(const std::string& bytes)
                     o.font.weight = in.I16(pos + 14);
                     o.font.italic = in.U8(pos + 16);
                     o.font.underline = in.U8(pos + 17);
-                    for (int i = 0; i < 32 && in.U8(pos + 24 + i); ++i) o.font.face.append(QChar(char16_t(in.U8(pos + 24 + i))));
+                    for (int i = 0; i < 32 && in.U8(pos + 24 + i); ++i)
+                        o.font.face.append(QChar(char16_t(in.U8(pos + 24 + i))));
                 }
                 objects.Create(slot, o, where);
                 break;
@@ -546,7 +562,8 @@ TParsedMetafile ParseWmf(const std::string& bytes)
             case 0x0418:
             case 0x041B:
                 expect(7);
-                objects.Shape(int(function), {QPoint(in.I16(pos + 12), in.I16(pos + 10)), QPoint(in.I16(pos + 8), in.I16(pos + 6))},
+                objects.Shape(int(function),
+                              {QPoint(in.I16(pos + 12), in.I16(pos + 10)), QPoint(in.I16(pos + 8), in.I16(pos + 6))},
                               where);
                 break;
             case 0x0324:
@@ -592,7 +609,8 @@ TParsedMetafile ParseWmf(const std::string& bytes)
                     problem(where + ": bitmap header does not match");
                 }
                 expect(uint32_t((28 + 40 + (w * 3 + 3) / 4 * 4 * h) / 2));
-                m.images.push_back({QRect(in.I16(pos + 26), in.I16(pos + 24), in.I16(pos + 22), in.I16(pos + 20)), w, h});
+                m.images.push_back(
+                    {QRect(in.I16(pos + 26), in.I16(pos + 24), in.I16(pos + 22), in.I16(pos + 20)), w, h});
                 break;
             }
             default:

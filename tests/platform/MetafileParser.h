@@ -27,9 +27,9 @@ struct TParsedText {
 };
 
 struct TParsedShape {
-    int type = 0;               // record type or function
+    int type = 0;                // record type or function
     std::vector<QPoint> points;  // polyline/polygon points, or a box's two corners
-    int penStyle = -1;          // selected pen's style, -1 when none
+    int penStyle = -1;           // selected pen's style, -1 when none
     uint32_t penColor = 0;
     int penWidth = 0;
     bool brushHollow = true;

@@ -1,9 +1,10 @@
 #include "platform/MetafileSamples.h"
 
+#include <qcustomplot.h>
+
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <cmath>
-#include <qcustomplot.h>
 
 namespace quillon::test {
 
@@ -113,9 +114,9 @@ std::unique_ptr<QCustomPlot> MakeChart(QSize size)
     auto plot = std::make_unique<QCustomPlot>();
     plot->resize(size);
     plot->plotLayout()->insertRow(0);
-    plot->plotLayout()->addElement(0, 0,
-                                   new QCPTextElement(plot.get(), "Observed and simulated heads",
-                                                      QFont("Liberation Sans", 12, QFont::Bold)));
+    plot->plotLayout()->addElement(
+        0, 0,
+        new QCPTextElement(plot.get(), "Observed and simulated heads", QFont("Liberation Sans", 12, QFont::Bold)));
     QVector<double> x, observed, simulated;
     for (int i = 0; i <= 20; ++i) {
         x.append(i * 0.5);

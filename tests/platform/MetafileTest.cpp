@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <qcustomplot.h>
-
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -35,7 +35,10 @@ TParsedMetafile Parse(MetafileKind kind, const std::string& bytes)
     return kind == MetafileKind::Emf ? test::ParseEmf(bytes) : test::ParseWmf(bytes);
 }
 
-QString Ext(MetafileKind kind) { return kind == MetafileKind::Emf ? ".emf" : ".wmf"; }
+QString Ext(MetafileKind kind)
+{
+    return kind == MetafileKind::Emf ? ".emf" : ".wmf";
+}
 
 std::string Problems(const TParsedMetafile& m)
 {
@@ -67,7 +70,10 @@ void KeepImage(const QString& name, const QImage& image)
     if (!dir.isEmpty()) image.save(dir + "/" + name, "BMP");
 }
 
-int PointSize12Pixels() { return int(std::lround(12.0 * QImage(1, 1, QImage::Format_RGB32).logicalDpiY() / 72.0)); }
+int PointSize12Pixels()
+{
+    return int(std::lround(12.0 * QImage(1, 1, QImage::Format_RGB32).logicalDpiY() / 72.0));
+}
 
 bool Near(QPoint a, QPointF b, int tolerance = 1)
 {
@@ -163,7 +169,8 @@ TEST_P(MetafileKindTest, SampleRecordsAreWellFormedAndInPlace)
                  [](const test::TParsedImage& i) { return i.blended; });
     if (kind == MetafileKind::Emf) {
         ASSERT_EQ(blended.size(), 1u);
-        EXPECT_TRUE(blended[0].dest.contains(QRect(20, 95, 120, 45))) << blended[0].dest.x() << "," << blended[0].dest.y();
+        EXPECT_TRUE(blended[0].dest.contains(QRect(20, 95, 120, 45)))
+            << blended[0].dest.x() << "," << blended[0].dest.y();
         EXPECT_LE(blended[0].dest.width(), 121);
         EXPECT_EQ(blended[0].centreArgb, qPremultiply(test::kTranslucentOrange.rgba()));
         EXPECT_EQ(blended[0].constantAlpha, 255);
@@ -199,7 +206,9 @@ TEST_P(MetafileKindTest, SampleRecordsAreWellFormedAndInPlace)
 
     // Objects are replaced as they change, so few live at a time.
     EXPECT_LE(m.peakLiveObjects, 6);
-    if (kind == MetafileKind::Wmf) EXPECT_LE(m.objects, 6);
+    if (kind == MetafileKind::Wmf) {
+        EXPECT_LE(m.objects, 6);
+    }
 }
 
 TEST_P(MetafileKindTest, ChartFromQCustomPlotIsWellFormedAndInPlace)
@@ -244,7 +253,8 @@ TEST_P(MetafileKindTest, ChartFromQCustomPlotIsWellFormedAndInPlace)
     // The plot area is clipped to the axis rectangle.
     const QRect axisRect = plot->axisRect()->rect();
     bool clippedToAxes = false;
-    for (const test::TParsedShape& s : m.shapes) clippedToAxes |= !s.clip.isNull() && s.clip.contains(axisRect.adjusted(1, 1, -1, -1));
+    for (const test::TParsedShape& s : m.shapes)
+        clippedToAxes |= !s.clip.isNull() && s.clip.contains(axisRect.adjusted(1, 1, -1, -1));
     EXPECT_TRUE(clippedToAxes);
 }
 
@@ -257,8 +267,10 @@ TEST_P(MetafileKindTest, FileToolRecognisesTheFormat)
     file.start("file", {"-b", path});
     ASSERT_TRUE(file.waitForFinished(10000)) << "the file tool (Debian package file) is needed";
     const QString said = QString::fromLocal8Bit(file.readAllStandardOutput());
-    if (kind == MetafileKind::Emf) EXPECT_TRUE(said.contains("Windows Enhanced Metafile")) << said.toStdString();
-    else EXPECT_TRUE(said.contains("Windows metafile")) << said.toStdString();
+    if (kind == MetafileKind::Emf)
+        EXPECT_TRUE(said.contains("Windows Enhanced Metafile")) << said.toStdString();
+    else
+        EXPECT_TRUE(said.contains("Windows metafile")) << said.toStdString();
 }
 
 TEST_P(MetafileKindTest, FailedWriteLeavesNoFile)
@@ -312,6 +324,57 @@ TEST(WmfPaintDevice, CutsLinesBeyondSixteenBitCoordinates)
     ASSERT_EQ(m.shapes.size(), 2u);
     EXPECT_EQ(m.shapes[0].points, (std::vector<QPoint>{{-32000, 50}, {32000, 50}}));
     EXPECT_EQ(m.shapes[1].points, (std::vector<QPoint>{{0, 0}, {32000, 32000}}));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(DashPieces, FollowsThePatternAcrossCornersAndOffset)
+{
+    // Dash 4, gap 2 along an L: the third dash turns the corner.
+    const QPolygonF line{{0, 0}, {10, 0}, {10, 10}};
+    const std::vector<QPolygonF> pieces = DashPieces(line, {4, 2}, 0);
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[0], (QPolygonF{{0, 0}, {4, 0}}));
+    EXPECT_EQ(pieces[1], (QPolygonF{{6, 0}, {10, 0}}));
+    EXPECT_EQ(pieces[2], (QPolygonF{{10, 2}, {10, 6}}));
+    EXPECT_EQ(pieces[3], (QPolygonF{{10, 8}, {10, 10}}));
+    // Starting 5 into the pattern begins in the gap.
+    const std::vector<QPolygonF> shifted = DashPieces(QPolygonF{{0, 0}, {10, 0}}, {4, 2}, 5);
+    ASSERT_EQ(shifted.size(), 2u);
+    EXPECT_EQ(shifted[0], (QPolygonF{{1, 0}, {5, 0}}));
+    EXPECT_EQ(shifted[1], (QPolygonF{{7, 0}, {10, 0}}));
+    // No usable pattern: the line as it is.
+    EXPECT_EQ(DashPieces(line, {}, 0), std::vector<QPolygonF>{line});
+}
+
+// Classic metafiles carry the dash style in the pen and draw the dashes one
+// by one; enhanced ones keep the line whole.
+TEST(WmfPaintDevice, WritesDashedLinesDashByDash)
+{
+    auto paint = [](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawLine(QPointF(10, 10), QPointF(70, 10));
+    };
+    TWmfPaintDevice wmf(QSize(100, 20));
+    TEmfPaintDevice emf(QSize(100, 20));
+    for (QPaintDevice* device : {static_cast<QPaintDevice*>(&wmf), static_cast<QPaintDevice*>(&emf)}) {
+        QPainter p(device);
+        paint(p);
+    }
+    const TParsedMetafile w = test::ParseWmf(wmf.Bytes());
+    const TParsedMetafile e = test::ParseEmf(emf.Bytes());
+    ASSERT_TRUE(w.problems.empty()) << Problems(w);
+    ASSERT_TRUE(e.problems.empty()) << Problems(e);
+    ASSERT_EQ(e.shapes.size(), 1u);
+    EXPECT_EQ(e.shapes[0].penStyle, psDash);
+    // Qt's dash is 4 on, 2 off in pen widths: 60 pixels hold 10 dashes.
+    ASSERT_EQ(w.shapes.size(), 10u);
+    for (const test::TParsedShape& s : w.shapes) EXPECT_EQ(s.penStyle, psDash);
+    EXPECT_EQ(w.shapes[1].points, (std::vector<QPoint>{{16, 10}, {20, 10}}));
 }
 
 }  // namespace
