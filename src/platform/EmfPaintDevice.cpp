@@ -240,7 +240,7 @@ void TEmfPaintEngine::WriteCreateFont(int slot, const TGdiFont& font)
     m_out.I32(0);
     m_out.I32(font.escapement);
     m_out.I32(font.escapement);
-    m_out.I32(font.bold ? 700 : 400);
+    m_out.I32(font.weight);
     m_out.U8(font.italic);
     m_out.U8(font.underline);
     m_out.U8(font.strikeOut);

@@ -605,7 +605,7 @@ void TMetafileEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     g.family = QFontInfo(font).family().left(31);
     g.height = std::max(1, int(std::lround(pixels * upScale)));
     g.escapement = int(std::lround(-angle * 10.0)) % 3600;
-    g.bold = font.weight() >= QFont::DemiBold;
+    g.weight = std::clamp(int(font.weight()), 100, 900);  // Qt 6 and GDI share the 100..900 scale
     g.italic = font.style() != QFont::StyleNormal;
     g.underline = font.underline();
     g.strikeOut = font.strikeOut();

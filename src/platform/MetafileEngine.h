@@ -48,7 +48,8 @@ struct TGdiFont {
     QString family;
     int height = 0;      // character (em) height in pixels, written negated
     int escapement = 0;  // tenths of a degree, counter-clockwise on screen
-    bool bold = false, italic = false, underline = false, strikeOut = false;
+    int weight = 400;  // 400 normal, 700 bold
+    bool italic = false, underline = false, strikeOut = false;
     bool operator==(const TGdiFont&) const = default;
 };
 

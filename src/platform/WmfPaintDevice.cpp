@@ -189,7 +189,7 @@ void TWmfPaintEngine::WriteCreateFont(int, const TGdiFont& font)
     m_out.I16(0);
     m_out.I16(int16_t(font.escapement));
     m_out.I16(int16_t(font.escapement));
-    m_out.I16(font.bold ? 700 : 400);
+    m_out.I16(int16_t(font.weight));
     m_out.U8(font.italic);
     m_out.U8(font.underline);
     m_out.U8(font.strikeOut);
