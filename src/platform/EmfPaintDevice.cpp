@@ -51,8 +51,10 @@ constexpr uint32_t kMapAnisotropic = 8, kTransparent = 1, kTaBaseline = 24;
 
 class TEmfPaintEngine : public TMetafileEngine {
 public:
+    // Coordinates are 32-bit, but nothing beyond 2^24 pixels can be seen;
+    // Qt hands over text positions it cannot represent as about -2^25.
     TEmfPaintEngine(QSize size, int dpi, MetafileDescription description)
-        : TMetafileEngine(size, dpi, 1, 1 << 26), m_description(std::move(description))
+        : TMetafileEngine(size, dpi, 1, 1 << 24), m_description(std::move(description))
     {
     }
     const std::string& Bytes() const { return m_out.Bytes(); }

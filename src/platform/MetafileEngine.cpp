@@ -15,6 +15,11 @@
 
 namespace quillon {
 
+static bool IsFinite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
 // Everything is claimed so that QPainter hands over primitives and text as
 // they are (text in particular must stay text, not become outlines); what GDI
 // cannot show (gradients, alpha) is approximated here.
@@ -306,10 +311,24 @@ void TMetafileEngine::EmitStroke(const QPolygonF& line)
 }
 
 // Lines that run far outside the picture (a zoomed chart) are cut at the
-// limit of the format's coordinates rather than bent by clamping.
+// limit of the format's coordinates rather than bent by clamping; a point
+// that is not a number breaks the line.
 void TMetafileEngine::EmitPolylines(const QPolygonF& line)
 {
     if (line.size() < 2) return;
+    if (!std::all_of(line.begin(), line.end(), IsFinite)) {
+        QPolygonF run;
+        for (const QPointF& p : line) {
+            if (IsFinite(p)) {
+                run.append(p);
+                continue;
+            }
+            EmitPolylines(run);
+            run.clear();
+        }
+        EmitPolylines(run);
+        return;
+    }
     const double lim = m_coordinateLimit;
     auto inside = [lim](const QPointF& p) { return std::abs(p.x()) <= lim && std::abs(p.y()) <= lim; };
     if (std::all_of(line.begin(), line.end(), inside)) {
@@ -360,7 +379,8 @@ void TMetafileEngine::EmitPolygons(const QList<QPolygonF>& polygons, bool windin
     const double lim = m_coordinateLimit;
     const QPolygonF box(QRectF(-lim, -lim, 2 * lim, 2 * lim));
     QList<QPolygon> out;
-    for (const QPolygonF& poly : polygons) {
+    for (QPolygonF poly : polygons) {
+        poly.erase(std::remove_if(poly.begin(), poly.end(), [](const QPointF& p) { return !IsFinite(p); }), poly.end());
         if (poly.size() < 3) continue;
         QRectF b = poly.boundingRect();
         QPolygonF fitted =
@@ -389,7 +409,10 @@ bool TMetafileEngine::FillTranslucent(const QList<QPolygonF>& polygons, Qt::Fill
 {
     QPainterPath path;
     path.setFillRule(rule);
-    for (const QPolygonF& p : polygons) path.addPolygon(p);
+    for (QPolygonF p : polygons) {
+        p.erase(std::remove_if(p.begin(), p.end(), [](const QPointF& q) { return !IsFinite(q); }), p.end());
+        path.addPolygon(p);
+    }
     QRectF area = path.boundingRect().intersected(QRectF(QPointF(0, 0), QSizeF(m_size)));
     if (m_clipEnabled && m_clip) area = area.intersected(*m_clip);
     const QRect box = area.toAlignedRect();
@@ -484,6 +507,7 @@ void TMetafileEngine::DrawClosedShape(const QRectF& r, bool ellipse)
     const bool stroke = PenFor(m_pen).style != psNull;
     if (!stroke && BrushFor(m_brush).hollow) return;
     QRectF d = m_transform.mapRect(r.normalized());
+    if (!IsFinite(d.topLeft()) || !IsFinite(d.bottomRight())) return;
     const double lim = m_coordinateLimit;
     bool fits = d.left() >= -lim && d.top() >= -lim && d.right() <= lim && d.bottom() <= lim;
     if (m_transform.type() > QTransform::TxScale || (ellipse && !fits) || IsTranslucent(m_brush) ||
@@ -552,6 +576,7 @@ void TMetafileEngine::drawPoints(const QPointF* points, int pointCount)
     UseBrush(TGdiBrush{false, pen.color});
     for (int i = 0; i < pointCount; ++i) {
         QPointF c = m_transform.map(points[i]);
+        if (!IsFinite(c)) continue;
         int left = int(std::lround(c.x() - pen.width / 2.0)), top = int(std::lround(c.y() - pen.width / 2.0));
         if (std::abs(left) > m_coordinateLimit || std::abs(top) > m_coordinateLimit) continue;
         WriteRectangle({left, top, left + pen.width, top + pen.width});
@@ -574,7 +599,8 @@ void TMetafileEngine::drawPixmap(const QRectF& r, const QPixmap& pm, const QRect
 void TMetafileEngine::drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags)
 {
     QRect source = sr.toAlignedRect().intersected(image.rect());
-    if (source.isEmpty() || r.isEmpty()) return;
+    const QRectF d = m_transform.mapRect(r);
+    if (source.isEmpty() || r.isEmpty() || !IsFinite(d.topLeft()) || !IsFinite(d.bottomRight())) return;
     // Bitmaps in a metafile are opaque: composite over white as shown.
     QImage opaque(source.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
@@ -638,7 +664,7 @@ void TMetafileEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
         m_textColor = color;
     }
     const double lim = m_coordinateLimit;
-    if (std::abs(origin.x()) > lim || std::abs(origin.y()) > lim) return;
+    if (!IsFinite(origin) || std::abs(origin.x()) > lim || std::abs(origin.y()) > lim) return;
     WriteText(QPoint(int(std::lround(origin.x())), int(std::lround(origin.y()))), text, dx);
 }
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -256,6 +257,36 @@ TEST_P(MetafileKindTest, ChartFromQCustomPlotIsWellFormedAndInPlace)
     for (const test::TParsedShape& s : m.shapes)
         clippedToAxes |= !s.clip.isNull() && s.clip.contains(axisRect.adjusted(1, 1, -1, -1));
     EXPECT_TRUE(clippedToAxes);
+}
+
+// Coordinates that are not numbers (a chart's gaps gone wrong) leave those
+// pieces out instead of writing garbage.
+TEST_P(MetafileKindTest, PointsThatAreNotNumbersAreLeftOut)
+{
+    const MetafileKind kind = GetParam();
+    const QString path = dir.filePath("nan" + Ext(kind));
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    WriteMetafile(path, kind, QSize(100, 100), [nan](QPainter& p) {
+        const QPointF line[5] = {{10, 10}, {20, 20}, {nan, 5}, {30, 30}, {40, 40}};
+        p.drawPolyline(line, 5);
+        p.setBrush(QColor(0, 0, 255, 100));
+        const QPointF area[4] = {{10, 90}, {nan, nan}, {50, 50}, {90, 90}};
+        p.drawPolygon(area, 4);
+        p.drawText(QPointF(nan, 10), "lost");
+        p.drawEllipse(QRectF(nan, 0, 10, 10));
+    });
+    const TParsedMetafile m = Parse(kind, ReadAll(path));
+    ASSERT_TRUE(m.problems.empty()) << Problems(m);
+    EXPECT_TRUE(m.texts.empty());
+    std::vector<std::vector<QPoint>> lines;
+    for (const test::TParsedShape& s : m.shapes) {
+        for (const QPoint& q : s.points) {
+            EXPECT_TRUE(q.x() >= 0 && q.x() <= 100 && q.y() >= 0 && q.y() <= 100) << q.x() << "," << q.y();
+        }
+        if (s.brushHollow) lines.push_back(s.points);
+    }
+    EXPECT_EQ(lines.front(), (std::vector<QPoint>{{10, 10}, {20, 20}}));
+    EXPECT_EQ(lines[1], (std::vector<QPoint>{{30, 30}, {40, 40}}));
 }
 
 TEST_P(MetafileKindTest, FileToolRecognisesTheFormat)
