@@ -374,7 +374,7 @@ void TMetafileEngine::EmitPolylines(const QPolygonF& line)
     flush();
 }
 
-void TMetafileEngine::EmitPolygons(const QList<QPolygonF>& polygons, bool winding, bool)
+void TMetafileEngine::EmitPolygons(const QList<QPolygonF>& polygons, bool winding)
 {
     const double lim = m_coordinateLimit;
     const QPolygonF box(QRectF(-lim, -lim, 2 * lim, 2 * lim));
@@ -450,7 +450,7 @@ void TMetafileEngine::drawPolygon(const QPointF* points, int pointCount, Polygon
     if (blended || SplitsDashes()) {
         if (!blended && !BrushFor(m_brush).hollow) {
             Prepare(false, true);
-            EmitPolygons({poly}, mode == WindingMode, false);
+            EmitPolygons({poly}, mode == WindingMode);
         }
         if (!stroke) return;
         Prepare(true, false);
@@ -459,7 +459,7 @@ void TMetafileEngine::drawPolygon(const QPointF* points, int pointCount, Polygon
         return;
     }
     Prepare(true, true);
-    EmitPolygons({poly}, mode == WindingMode, stroke);
+    EmitPolygons({poly}, mode == WindingMode);
 }
 
 void TMetafileEngine::drawPolygon(const QPoint* points, int pointCount, PolygonDrawMode mode)
@@ -482,7 +482,7 @@ void TMetafileEngine::drawPath(const QPainterPath& path)
     }
     if (fill && stroke && SplitsDashes()) {
         Prepare(false, true);
-        EmitPolygons(polys, path.fillRule() == Qt::WindingFill, false);
+        EmitPolygons(polys, path.fillRule() == Qt::WindingFill);
         Prepare(true, false);
         for (const QPolygonF& p : polys) EmitStroke(p);
         return;
@@ -494,7 +494,7 @@ void TMetafileEngine::drawPath(const QPainterPath& path)
         bool allClosed = std::all_of(polys.begin(), polys.end(),
                                      [](const QPolygonF& p) { return p.size() > 2 && p.first() == p.last(); });
         Prepare(stroke && allClosed, true);
-        EmitPolygons(polys, path.fillRule() == Qt::WindingFill, stroke && allClosed);
+        EmitPolygons(polys, path.fillRule() == Qt::WindingFill);
         if (allClosed) return;
     }
     if (!stroke) return;

@@ -48,7 +48,7 @@ struct TGdiFont {
     QString family;
     int height = 0;      // character (em) height in pixels, written negated
     int escapement = 0;  // tenths of a degree, counter-clockwise on screen
-    int weight = 400;  // 400 normal, 700 bold
+    int weight = 400;    // 400 normal, 700 bold
     bool italic = false, underline = false, strikeOut = false;
     bool operator==(const TGdiFont&) const = default;
 };
@@ -168,7 +168,7 @@ private:
     bool SplitsDashes() const;
     void EmitStroke(const QPolygonF& devicePolyline);
     void EmitPolylines(const QPolygonF& devicePolyline);
-    void EmitPolygons(const QList<QPolygonF>& devicePolygons, bool winding, bool stroke);
+    void EmitPolygons(const QList<QPolygonF>& devicePolygons, bool winding);
     void DrawClosedShape(const QRectF& r, bool ellipse);
     bool IsTranslucent(const QBrush& brush) const;
     bool FillTranslucent(const QList<QPolygonF>& devicePolygons, Qt::FillRule rule);
