@@ -6,6 +6,7 @@
 
 #include "budgets/reading/BlockFeedback.h"
 #include "budgets/reading/LineScan.h"
+#include "budgets/reading/MultiSearch.h"
 #include "budgets/reading/ReadFile.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
@@ -19,30 +20,18 @@ constexpr std::string_view kStreamHeader =
     "LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF";
 constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
+// A part of the stream-flow table header without runs of blanks, which
+// printed arrays are full of.
+constexpr std::string_view kStreamHeaderAnchor = "FLOW OUT OF";
 constexpr std::size_t kBufferSize = 8 << 20;
 constexpr std::size_t kMaxBufferSize = 32 << 20;
 
-// The next place of one text in the buffer region, remembered so that each
-// text is searched for once per pass instead of once per line.
-struct NextHit {
-    std::string_view text;
-    std::size_t at = 0;  // offset of the next hit, or the region's size when none
-    bool valid = false;
-};
-
 class Filter {
 public:
-    Filter(std::string_view marker, TAtomicFile& out) : m_out(out)
+    Filter(std::string_view marker, TAtomicFile& out) : m_out(out), m_search(Anchors(marker))
     {
         m_starts.push_back(marker);
         for (auto m : AquilexBlockMarkers()) m_starts.push_back(m);
-        // All budget markers hold "BUDGET FOR"; the rest are searched whole.
-        m_anchors.push_back({kBudgetAnchor});
-        for (auto m : m_starts)
-            if (m.find(kBudgetAnchor) == std::string_view::npos) m_anchors.push_back({m});
-        m_anchors.push_back({kTimeUnitMarker});
-        m_ends.push_back({"TOTAL TIME"});
-        m_ends.push_back({"TOTAL SIMULATION TIME"});
     }
 
     // Processes whole lines text[0, size).
@@ -50,35 +39,39 @@ public:
     {
         m_text = text;
         m_size = size;
-        for (auto& h : m_anchors) h.valid = false;
-        for (auto& h : m_ends) h.valid = false;
-        std::size_t pos = 0;
-        while (pos < size) {
+        std::size_t keepFrom = 0;  // where the kept part of a block starts
+        std::size_t cursor = 0;
+        for (;;) {
+            int which = -1;
+            std::size_t hit = m_search.Find(text, size, cursor, which);
+            if (hit == TMultiSearch::npos) {
+                if (m_inBlock) Keep(keepFrom, size);
+                return;
+            }
             if (m_inBlock) {
-                std::size_t hit = Earliest(m_ends, pos);
-                if (hit >= size) {
-                    Keep(pos, size);
-                    return;
+                if (which >= m_firstEnd) {
+                    std::size_t end = LineEndAfter(hit);
+                    Keep(keepFrom, end);
+                    m_inBlock = false;
+                    cursor = end;
+                } else {
+                    cursor = hit + 1;
                 }
-                std::size_t end = LineEndAfter(hit);
-                Keep(pos, end);
-                pos = end;
-                m_inBlock = false;
                 continue;
             }
-            std::size_t hit = Earliest(m_anchors, pos);
-            if (hit >= size) return;
-            std::size_t start = LineStartBefore(hit, pos);
+            std::size_t start = LineStartBefore(hit, cursor);
             std::size_t end = LineEndAfter(hit);
             std::string_view line(text + start, end - start);
             if (std::any_of(m_starts.begin(), m_starts.end(),
                             [&](std::string_view m) { return line.find(m) != std::string_view::npos; })) {
+                // The same line may also end the block: search it again inside the block.
                 m_inBlock = true;
-                pos = start;
+                keepFrom = start;
+                cursor = start;
                 continue;
             }
             if (line.find(kTimeUnitMarker) != std::string_view::npos) Keep(start, end);
-            pos = end;
+            cursor = end;
         }
     }
 
@@ -89,31 +82,30 @@ public:
     }
 
 private:
-    std::size_t Earliest(std::vector<NextHit>& hits, std::size_t pos)
+    // Texts whose lines may start a block or hold the time unit (every budget
+    // marker holds "BUDGET FOR"), then the texts that end a block.
+    std::vector<std::string_view> Anchors(std::string_view marker)
     {
-        std::size_t best = m_size;
-        for (auto& h : hits) {
-            if (!h.valid || (h.at < pos)) {
-                const void* p = memmem(m_text + pos, m_size - pos, h.text.data(), h.text.size());
-                h.at = p ? std::size_t(static_cast<const char*>(p) - m_text) : m_size;
-                h.valid = true;
-            }
-            best = std::min(best, h.at);
-        }
-        return best;
+        std::vector<std::string_view> anchors = {kBudgetAnchor, ">>FOR COMPONENT NO.", kTimeUnitMarker,
+                                                 kStreamHeaderAnchor};
+        if (marker.find(kBudgetAnchor) == std::string_view::npos && marker.size() >= 2) anchors.push_back(marker);
+        m_firstEnd = int(anchors.size());
+        anchors.push_back("TOTAL TIME");
+        anchors.push_back("TOTAL SIMULATION TIME");
+        return anchors;
     }
     std::size_t LineStartBefore(std::size_t at, std::size_t floor) const
     {
         while (at > floor && !IsLineEndByte(m_text[at - 1])) --at;
         return at;
     }
+    // Just after the line end of the line holding `at` (or the region's end).
     std::size_t LineEndAfter(std::size_t at) const
     {
         while (at < m_size && !IsLineEndByte(m_text[at])) ++at;
-        if (at < m_size && m_text[at] == '\r') ++at;
-        else if (at < m_size) return at + 1;
-        if (at < m_size && m_text[at] == '\n') ++at;
-        return at;
+        if (at == m_size) return at;
+        if (m_text[at] == '\r' && at + 1 < m_size && m_text[at + 1] == '\n') return at + 2;
+        return at + 1;
     }
     void Keep(std::size_t from, std::size_t to)
     {
@@ -124,9 +116,9 @@ private:
     }
 
     TAtomicFile& m_out;
+    int m_firstEnd = 0;
+    TMultiSearch m_search;
     std::vector<std::string_view> m_starts;
-    std::vector<NextHit> m_anchors;
-    std::vector<NextHit> m_ends;
     const char* m_text = nullptr;
     std::size_t m_size = 0;
     bool m_inBlock = false;
