@@ -166,6 +166,18 @@ TEST(ListingFilter, ListingNamedTempIsNeverOverwritten)
     EXPECT_EQ(FilteredCopyName("/a/output"), "/a/output.temp");
 }
 
+TEST(ListingFilter, ReadingThePreviousCopyAsAListingKeepsIt)
+{
+    AquilexRun run("aquilex.lst");
+    run.Read();
+    std::string copy = run.file.FilteredCopy.FileName();
+    run.file.Clear();
+    ReadAquilexListing(run.file, copy, kAquilexMarker, nullptr);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(run.file.Budgets.size(), 22u);
+    EXPECT_EQ(run.file.FilteredCopy.FileName(), copy + ".temp");
+}
+
 TEST(ListingFilter, CancelLeavesNoCopy)
 {
     AquilexRun run("aquilex.lst");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "budgets/reading/BlockFeedback.h"
 #include "budgets/reading/LineScan.h"
@@ -172,28 +173,34 @@ void WriteFilteredListing(const std::string& listing, const std::string& copyNam
     TAtomicFile out(copyName);
     Filter filter(marker, out);
     BlockFeedback progress(feedback);
-    std::vector<char> buffer(kBufferSize);
+    std::size_t capacity = kBufferSize;
+    TReadBuffer buffer = AllocateReadBuffer(capacity);
     std::size_t len = 0;
     std::int64_t done = 0;
     bool eof = false;
     while (!eof || len > 0) {
         if (!eof) {
-            if (len == buffer.size()) {
-                if (buffer.size() >= kMaxBufferSize)
+            if (len == capacity) {
+                // A line longer than the buffer: grow it, up to a limit.
+                if (capacity >= kMaxBufferSize)
                     throw EAssertionFailed("Assertion failure (a line of more than 16 MiB near byte " +
                                            std::to_string(done) + ") in ReaderUnit, file \"" + listing + "\"");
-                buffer.resize(buffer.size() * 2);
+                std::size_t bigger = capacity * 2;
+                TReadBuffer grown = AllocateReadBuffer(bigger);
+                std::memcpy(grown.get(), buffer.get(), len);
+                buffer = std::move(grown);
+                capacity = bigger;
             }
-            std::size_t n = in.Read(buffer.data() + len, buffer.size() - len);
+            std::size_t n = in.Read(buffer.get() + len, capacity - len);
             if (n == 0) eof = true;
             len += n;
         }
-        std::size_t whole = WholeLinesEnd(buffer.data(), len, eof);
+        std::size_t whole = WholeLinesEnd(buffer.get(), len, eof);
         if (whole == 0 && !eof) continue;
-        filter.Process(buffer.data(), whole);
+        filter.Process(buffer.get(), whole);
         done += std::int64_t(whole);
         progress.Step(done, in.Size());
-        std::memmove(buffer.data(), buffer.data() + whole, len - whole);
+        std::memmove(buffer.get(), buffer.get() + whole, len - whole);
         len -= whole;
     }
     filter.Finish();
@@ -212,6 +219,9 @@ void TFilteredListingCopy::Delete()
 const std::string& TFilteredListingCopy::Write(const std::string& listing, std::string_view marker,
                                                const Feedback* feedback)
 {
+    // Reading our own previous copy as a listing must not delete it first.
+    std::error_code ec;
+    if (!m_fileName.empty() && std::filesystem::equivalent(m_fileName, listing, ec)) m_fileName.clear();
     Delete();
     std::string name = FilteredCopyName(listing);
     WriteFilteredListing(listing, name, marker, feedback);

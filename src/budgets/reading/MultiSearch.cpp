@@ -47,9 +47,45 @@ __attribute__((target("avx2"))) std::size_t ScanAvx2(const char* text, std::size
     stop = i;
     return TMultiSearch::npos;
 }
+
+__attribute__((target("avx2"))) const char* FindTextAvx2(const char* text, std::size_t size, std::string_view needle,
+                                                         std::size_t& stop)
+{
+    const std::size_t k = needle.size();
+    const __m256i first = _mm256_set1_epi8(needle.front());
+    const __m256i last = _mm256_set1_epi8(needle.back());
+    std::size_t i = 0;
+    for (; i + k - 1 + 32 <= size; i += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + k - 1));
+        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        while (mask) {
+            std::size_t pos = i + unsigned(std::countr_zero(mask));
+            if (std::memcmp(text + pos + 1, needle.data() + 1, k - 2) == 0) return text + pos;
+            mask &= mask - 1;
+        }
+    }
+    stop = i;
+    return nullptr;
+}
 #endif
 
 }  // namespace
+
+const char* FindText(const char* text, std::size_t size, std::string_view needle)
+{
+    if (needle.empty()) return text;
+    if (needle.size() > size) return nullptr;
+    if (needle.size() == 1) return static_cast<const char*>(std::memchr(text, needle[0], size));
+    std::size_t from = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        if (const char* hit = FindTextAvx2(text, size, needle, from)) return hit;
+    }
+#endif
+    return static_cast<const char*>(memmem(text + from, size - from, needle.data(), needle.size()));
+}
 
 TMultiSearch::TMultiSearch(const std::vector<std::string_view>& texts)
 {

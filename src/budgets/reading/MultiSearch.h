@@ -10,6 +10,10 @@
 
 namespace quillon {
 
+// The first occurrence of needle in text[0, size), or nullptr; like memmem,
+// but testing 32 positions at a time for the needle's first and last byte.
+const char* FindText(const char* text, std::size_t size, std::string_view needle);
+
 class TMultiSearch {
 public:
     // The set of texts (each at least 1 byte) is copied.
