@@ -46,8 +46,10 @@ void TwoColumn(std::string& s, const char* name, double cum, double rate)
 
 void AquilexBudget(std::string& s, const char* marker, int step, bool package)
 {
-    if (package) Append(s, "  %s   %d, STRESS PERIOD    1\n", marker, step);
-    else Append(s, "  %s AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", marker, step);
+    if (package)
+        Append(s, "  %s   %d, STRESS PERIOD    1\n", marker, step);
+    else
+        Append(s, "  %s AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", marker, step);
     s += "  ------------------------------------------------------------------------------\n\n"
          "     CUMULATIVE VOLUMES      L**3       RATES FOR THIS TIME STEP      L**3/T\n"
          "     ------------------                 ------------------------\n\n"
@@ -56,7 +58,8 @@ void AquilexBudget(std::string& s, const char* marker, int step, bool package)
     const char* terms[] = {"STORAGE", "CONSTANT HEAD", "WELLS", "RIVER LEAKAGE", "RECHARGE"};
     for (int i = 0; i < 5; ++i) TwoColumn(s, terms[i], 100.0 * step * (i + 1), 100.0 * (i + 1));
     TwoColumn(s, "TOTAL IN", 1500.0 * step, 1500.0);
-    s += "\n          OUT:                                     OUT:\n          ----                                     ----\n";
+    s += "\n          OUT:                                     OUT:\n          ----                                    "
+         " ----\n";
     for (int i = 0; i < 5; ++i) TwoColumn(s, terms[i], 99.0 * step * (i + 1), 99.0 * (i + 1));
     TwoColumn(s, "TOTAL OUT", 1485.0 * step, 1485.0);
     s += "\n";
@@ -84,13 +87,16 @@ void Mt3dBlock(std::string& s, int component, int step)
     Append(s, "\n                        >>>FOR COMPONENT NO. %2d<<<\n\n", component);
     Append(s, "   TOTAL ELAPSED TIME SINCE BEGINNING OF SIMULATION =   %.5f DAYS\n", 10.0 * step);
     s += "   .....................................................................\n\n";
-    Append(s, "                         CUMMULATIVE MASS BUDGETS AT END OF TRANSPORT STEP    1, TIME STEP %4d, "
-              "STRESS PERIOD    1\n", step);
+    Append(s,
+           "                         CUMMULATIVE MASS BUDGETS AT END OF TRANSPORT STEP    1, TIME STEP %4d, "
+           "STRESS PERIOD    1\n",
+           step);
     s += "                         ---------------------------------------------------------------------------\n\n"
          "                                              IN                           OUT\n"
          "                                       ----------------             ----------------\n";
     const char* terms[] = {"CONSTANT CONCENTRATION", "CONSTANT HEAD", "WELLS", "RECHARGE", "MASS STORAGE (SOLUTE)"};
-    for (int i = 0; i < 5; ++i) Append(s, "%38s:%16.6f%12s%16.6f\n", terms[i], 10.0 * step * (i + 1), "", -9.0 * step * (i + 1));
+    for (int i = 0; i < 5; ++i)
+        Append(s, "%38s:%16.6f%12s%16.6f\n", terms[i], 10.0 * step * (i + 1), "", -9.0 * step * (i + 1));
     s += "   ---------------------------------------------------------------------------\n";
     Append(s, "%38s:%16.6f KG     %12.6f KG \n\n", "[TOTAL]", 150.0 * step, -135.0 * step);
     Append(s, "                          NET (IN - OUT):  %.6f\n", 15.0 * step);
@@ -101,14 +107,17 @@ void PelixBlock(std::string& s, int step)
 {
     s += "\n                  SOLUTE BUDGET AND MASS BALANCE FOR TRANSPORT SUBGRID\n"
          "   VALUES CALCULATED AT END OF:\n            STRESS PERIOD    1 OUT OF    1\n";
-    Append(s, "            FLOW TIME STEP %4d OUT OF 9999\n            TRANSPORT TIME INCREMENT    1 OUT OF    1\n\n", step);
+    Append(s, "            FLOW TIME STEP %4d OUT OF 9999\n            TRANSPORT TIME INCREMENT    1 OUT OF    1\n\n",
+           step);
     Append(s, "  ELAPSED TIME = %.4E\n\n  CHANGE IN MASS STORED = %.4E\n\n", 100.0 * step, 5.0 * step);
     s += "            CUMULATIVE SOLUTE MASS  (L**3)(M/VOL)\n             IN:\n             ---\n";
     for (const char* t : {"DECAY", "BOUNDARIES", "SOURCES"}) Append(s, "              %-26s= %.4E\n", t, 2.0 * step);
     s += "             OUT:\n             ----\n";
     for (const char* t : {"BOUNDARIES", "SINKS"}) Append(s, "              %-26s= %.4E\n", t, -1.0 * step);
-    Append(s, "              SOURCE-TERM DECAY         = %.4E\n              RESIDUAL                  = %.4E\n"
-              "              PERCENT DISCREPANCY       = %.4E  RELATIVE TO MASS FLUX IN\n\n", 0.0, 2.0 * step, 33.3);
+    Append(s,
+           "              SOURCE-TERM DECAY         = %.4E\n              RESIDUAL                  = %.4E\n"
+           "              PERCENT DISCREPANCY       = %.4E  RELATIVE TO MASS FLUX IN\n\n",
+           0.0, 2.0 * step, 33.3);
 }
 
 }  // namespace

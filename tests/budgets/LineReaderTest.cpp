@@ -29,9 +29,9 @@ TEST(LineReader, SplitsCrLfAndCrLfLinesAndLastLineWithoutEnd)
 
     EXPECT_EQ(r.FindLine("f", 0), 3);
     EXPECT_EQ(r.FindLine("o", 2), 3);
-    EXPECT_EQ(r.FindLine("o", -5), 0);  // never searches before line 0
-    EXPECT_EQ(r.FindLine("six", 6), -1);  // beyond the last line
-    EXPECT_EQ(r.FindLine("SIX", 0), -1);  // case-sensitive
+    EXPECT_EQ(r.FindLine("o", -5), 0);             // never searches before line 0
+    EXPECT_EQ(r.FindLine("six", 6), -1);           // beyond the last line
+    EXPECT_EQ(r.FindLine("SIX", 0), -1);           // case-sensitive
     EXPECT_EQ(r.FindLine("two\r\nthree", 0), -1);  // never across lines
 
     r.Clear();

@@ -69,8 +69,9 @@ public:
             if (inOut >= 0) {
                 last = std::max(last, inOut - 1);
                 int pd = r.FindLine("PERCENT DISCREPANCY", inOut - 1);
-                if (pd >= 0) ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
-                                       pair.Second->PercentDiscrepancy);
+                if (pd >= 0)
+                    ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
+                              pair.Second->PercentDiscrepancy);
                 int timeLine = ReadTime(pair, inOut - 1, true);
                 if (timeLine >= 0) last = timeLine;
             }
@@ -151,7 +152,8 @@ public:
         while (line >= 0) {
             std::string text(r.GetLine(line));
             TBudgetPair pair = AddBudgetPair(budgets, "Stream Unsat Zone Cum Bud", "Stream Unsat Zone Bud Rates");
-            SetStep(pair, TextBetween(text, "STRESS PERIOD", ""), TextBetween(text, kStreamUnsatMarker, "STRESS PERIOD"));
+            SetStep(pair, TextBetween(text, "STRESS PERIOD", ""),
+                    TextBetween(text, kStreamUnsatMarker, "STRESS PERIOD"));
             int last = line;
             int totalOut = r.FindLine("TOTAL OUT", line + 5);
             if (totalOut >= 0) {
@@ -164,8 +166,9 @@ public:
                     ReadTotal(inOut, "IN - OUT", pair.First->InMinusOut, pair.Second->InMinusOut);
                     last = inOut - 1;
                     int pd = r.FindLine("PERCENT DISCREPANCY", inOut - 1);
-                    if (pd >= 0) ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
-                                           pair.Second->PercentDiscrepancy);
+                    if (pd >= 0)
+                        ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
+                                  pair.Second->PercentDiscrepancy);
                     int timeLine = ReadTime(pair, inOut - 1, false);
                     if (timeLine >= 0) last = timeLine;
                 }

@@ -91,8 +91,8 @@ void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback
             std::size_t carry = 0;
             char last = '\n';
             while (pos + std::int64_t(carry) < end) {
-                std::size_t want = std::size_t(std::min<std::int64_t>(end - pos - std::int64_t(carry),
-                                                                      std::int64_t(buffer.size() - carry)));
+                std::size_t want = std::size_t(
+                    std::min<std::int64_t>(end - pos - std::int64_t(carry), std::int64_t(buffer.size() - carry)));
                 file.ReadExact(buffer.data() + carry, want);
                 std::size_t have = carry + want;
                 bool atEnd = pos + std::int64_t(have) == end;

@@ -51,7 +51,7 @@ private:
 
     TInt64List m_chunkStarts;
     TInt64List m_chunkLineCounts;
-    std::vector<int> m_chunkFirstLines;   // running sums of the counts
+    std::vector<int> m_chunkFirstLines;  // running sums of the counts
     // Bytes of the chunk in memory. The buffer is kept between chunks and
     // never cleared: filling or copying 16 MiB per chunk would cost as much
     // as reading it.

@@ -39,7 +39,8 @@ inline void Masks64(const char* p, std::uint64_t& lf, std::uint64_t& cr)
 }
 
 #if QUILLON_LINESCAN_AVX2
-__attribute__((target("avx2"), always_inline)) inline void Masks64Avx2(const char* p, std::uint64_t& lf, std::uint64_t& cr)
+__attribute__((target("avx2"), always_inline)) inline void Masks64Avx2(const char* p, std::uint64_t& lf,
+                                                                       std::uint64_t& cr)
 {
     const __m256i nl = _mm256_set1_epi8('\n');
     const __m256i r = _mm256_set1_epi8('\r');

@@ -9,7 +9,10 @@
 
 namespace quillon {
 
-inline bool IsLineEndByte(char c) { return c == '\n' || c == '\r'; }
+inline bool IsLineEndByte(char c)
+{
+    return c == '\n' || c == '\r';
+}
 
 // Appends to `starts` the offset (relative to `text`) of the start of every
 // line that begins after a line end inside [text, text + size). A CR that is

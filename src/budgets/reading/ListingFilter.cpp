@@ -208,7 +208,10 @@ void WriteFilteredListing(const std::string& listing, const std::string& copyNam
     progress.Finish(in.Size());
 }
 
-TFilteredListingCopy::~TFilteredListingCopy() { Delete(); }
+TFilteredListingCopy::~TFilteredListingCopy()
+{
+    Delete();
+}
 
 void TFilteredListingCopy::Delete()
 {

@@ -10,7 +10,10 @@ namespace quillon {
 
 namespace {
 
-bool IsDigitOrDot(char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; }
+bool IsDigitOrDot(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+}
 
 // "1.0000E+02 DAYS" -> "1.0000E+02": trailing characters other than digits
 // and "." go one at a time, blanks trimmed after each.

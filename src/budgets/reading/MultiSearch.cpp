@@ -18,12 +18,9 @@ namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // 64 positions at a time with AVX2 where the processor has it.
-__attribute__((target("avx2"))) std::size_t ScanAvx2(const char* text, std::size_t size, std::size_t i,
-                                                     const char* firsts, std::size_t n,
-                                                     const TMultiSearch& search,
-                                                     bool (*match)(const TMultiSearch&, const char*, std::size_t,
-                                                                   std::size_t, int&),
-                                                     int& which, std::size_t& stop)
+__attribute__((target("avx2"))) std::size_t ScanAvx2(
+    const char* text, std::size_t size, std::size_t i, const char* firsts, std::size_t n, const TMultiSearch& search,
+    bool (*match)(const TMultiSearch&, const char*, std::size_t, std::size_t, int&), int& which, std::size_t& stop)
 {
     __m256i first[8];
     for (std::size_t k = 0; k < n; ++k) first[k] = _mm256_set1_epi8(firsts[k]);
@@ -36,8 +33,8 @@ __attribute__((target("avx2"))) std::size_t ScanAvx2(const char* text, std::size
             ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, first[k]));
             hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, first[k]));
         }
-        std::uint64_t mask = std::uint32_t(_mm256_movemask_epi8(ha)) |
-                             std::uint64_t(std::uint32_t(_mm256_movemask_epi8(hb))) << 32;
+        std::uint64_t mask =
+            std::uint32_t(_mm256_movemask_epi8(ha)) | std::uint64_t(std::uint32_t(_mm256_movemask_epi8(hb))) << 32;
         while (mask) {
             std::size_t pos = i + unsigned(std::countr_zero(mask));
             if (match(search, text, size, pos, which)) return pos;
@@ -58,7 +55,8 @@ __attribute__((target("avx2"))) const char* FindTextAvx2(const char* text, std::
     for (; i + k - 1 + 32 <= size; i += 32) {
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + k - 1));
-        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        unsigned mask =
+            unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
         while (mask) {
             std::size_t pos = i + unsigned(std::countr_zero(mask));
             if (std::memcmp(text + pos + 1, needle.data() + 1, k - 2) == 0) return text + pos;

@@ -142,7 +142,8 @@ private:
         if (first == "CONSTANT") {
             if (words.size() < 2 || !ParseReal(words[1], c)) Fail(std::string("cannot read the constant of ") + what);
         } else if (first == "INTERNAL") {
-            if (words.size() < 3 || !ParseReal(words[1], c)) Fail(std::string("cannot read the control line of ") + what);
+            if (words.size() < 3 || !ParseReal(words[1], c))
+                Fail(std::string("cannot read the control line of ") + what);
             format = std::string(words[2]);
             inlineData = true;
         } else if (first == "EXTERNAL" || first == "OPEN/CLOSE") {
@@ -170,7 +171,8 @@ private:
                     std::int64_t n = 1;
                     if (auto star = w.find('*'); star != std::string_view::npos) {
                         int repeat = 0;
-                        if (!TryStrToInt(w.substr(0, star), repeat) || repeat < 1) Fail(std::string("bad value in ") + what);
+                        if (!TryStrToInt(w.substr(0, star), repeat) || repeat < 1)
+                            Fail(std::string("bad value in ") + what);
                         n = repeat;
                     } else {
                         double v;
