@@ -174,6 +174,7 @@ TEST(Discretization, DamagedFilesFail)
         {"huge NPER", "1 1 1 2000000000 4 2\n0\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\n1 1 1 TR\n"},
         {"binary array", "1 1 1 1 4 2\n0\n        -5       1.0\n"},
         {"not a dis file", "hello world\n"},
+        {"absurd format", "1 1 1 1 4 2\n0\nINTERNAL 1.0 (99999999999F99999999999.0) 1\n"},
         {"bad period", "1 1 1 1 4 2\n0\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\n1 0 1 TR\n"},
     };
     for (const auto& c : cases) {
