@@ -177,4 +177,12 @@ TEST(LineReader, CancelledIndexingLeavesTheReaderEmpty)
     EXPECT_THROW(r.OpenFile(path, &feedback), ECancelled);
     EXPECT_EQ(r.LineCount(), 0);
     EXPECT_TRUE(r.FileName().empty());
+
+    std::int64_t last = -1, total = -1;
+    feedback.cancelled = [] { return false; };
+    feedback.progress = [&](std::int64_t done, std::int64_t all) { last = done, total = all; };
+    r.OpenFile(path, &feedback);
+    EXPECT_EQ(r.LineCount(), 1000);
+    EXPECT_EQ(total, 100000);
+    EXPECT_EQ(last, total);
 }

@@ -114,6 +114,25 @@ TEST(VeldaReader, NewOutputSplitsPositiveNegativeAndNet)
                      {"Total Rate of Gain/Loss of Solute through Flows and Sources/Sinks", "-2.0000E+00"}}));
 }
 
+TEST(VeldaReader, LabelMissingFromOneBudgetIsNotTakenFromTheNext)
+{
+    ScratchDir dir("velda_missing");
+    std::string text = ReadText(Fixture("velda.lst"));
+    auto lake = text.find("   GAIN/LOSS OF FLUID THROUGH INFLOWS/OUTFLOWS AT LAKE NODES");
+    ASSERT_NE(lake, std::string::npos);
+    text.erase(lake, text.find('\n', lake) + 1 - lake);
+    std::string path = dir.File("velda.lst");
+    WriteText(path, text);
+    TBudgetFile file;
+    file.LineReader.OpenFile(path);
+    ReadVeldaListing(file);
+    ASSERT_EQ(file.Budgets.size(), 4u);
+    EXPECT_EQ(file.Budgets[2]->InItems.size(), 3u);
+    EXPECT_EQ(file.Budgets[2]->InMinusOut, "1.0000E-09");
+    EXPECT_EQ(file.Budgets[3]->InItems.size(), 4u);
+    EXPECT_EQ(file.Budgets[3]->TimeStep, "2");
+}
+
 TEST(Mt3dReader, TwoComponentsBothSpellingsAndIncrements)
 {
     TBudgetFile file;
