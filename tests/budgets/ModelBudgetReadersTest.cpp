@@ -170,6 +170,7 @@ TEST(Mt3dReader, ComponentThatIsNotANumberStopsWithItsText)
         FAIL() << "no exception";
     } catch (const EConvertError& e) {
         EXPECT_NE(std::string(e.what()).find("X1"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("bad.mls\", line 1"), std::string::npos) << e.what();
     }
 }
 
@@ -279,6 +280,7 @@ TEST(BriskaReader, PairsWithDayNumbers)
         FAIL() << "no exception";
     } catch (const EConvertError& e) {
         EXPECT_NE(std::string(e.what()).find("Jan"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("briska_baddate.lst\", line 4"), std::string::npos) << e.what();
     }
 }
 

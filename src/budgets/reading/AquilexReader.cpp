@@ -10,8 +10,6 @@ namespace quillon {
 
 namespace {
 
-constexpr std::string_view kStreamHeader =
-    "LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF";
 constexpr std::string_view kSwiMarker = "VOLUMETRIC SWI ZONE BUDGET FOR ENTIRE MODEL";
 constexpr std::string_view kStreamUnsatMarker =
     "VOLUMETRIC BUDGET FOR UNSATURATED ZONE BENEATH STREAMS AT END OF TIME STEP";
@@ -81,7 +79,7 @@ public:
 
     void ReadStreamTables()
     {
-        int header = r.FindLine(kStreamHeader, 0);
+        int header = r.FindLine(kStreamFlowHeader, 0);
         int number = 0;
         while (header >= 0) {
             ++number;
@@ -102,7 +100,7 @@ public:
             std::string time;
             if (first < r.LineCount()) timeLine = ReadListingTime(r, std::max(first, end - 1), unit, false, time);
             pair.First->Time = pair.Second->Time = time;
-            header = r.FindLine(kStreamHeader, timeLine >= 0 ? timeLine + 1 : end + 1);
+            header = r.FindLine(kStreamFlowHeader, timeLine >= 0 ? timeLine + 1 : end + 1);
         }
     }
 

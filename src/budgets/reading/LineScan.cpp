@@ -211,12 +211,4 @@ std::size_t LineEndOffset(const char* text, std::size_t size, std::size_t from)
     return size;
 }
 
-std::int64_t CountLines(const char* text, std::size_t size)
-{
-    if (size == 0) return 0;
-    std::int64_t count = CountLineEnds(text, size);
-    if (!IsLineEndByte(text[size - 1])) ++count;
-    return count;
-}
-
 }  // namespace quillon

@@ -34,8 +34,4 @@ std::size_t PreviousLineStart(const char* text, std::size_t lineStart);
 // or `size`.
 std::size_t LineEndOffset(const char* text, std::size_t size, std::size_t from);
 
-// Number of lines in a piece of text that ends at a line end or at the end
-// of the file: the line ends, plus one for a last line without an end.
-std::int64_t CountLines(const char* text, std::size_t size);
-
 }  // namespace quillon

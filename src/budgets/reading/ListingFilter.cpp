@@ -17,13 +17,11 @@ namespace quillon {
 
 namespace {
 
-constexpr std::string_view kStreamHeader =
-    "LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF";
 constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
 // A part of the stream-flow table header without runs of blanks, which
 // printed arrays are full of.
-constexpr std::string_view kStreamHeaderAnchor = "FLOW OUT OF";
+constexpr std::string_view kStreamFlowHeaderAnchor = "FLOW OUT OF";
 constexpr std::size_t kBufferSize = 8 << 20;
 constexpr std::size_t kMaxBufferSize = 32 << 20;
 
@@ -88,7 +86,7 @@ private:
     std::vector<std::string_view> Anchors(std::string_view marker)
     {
         std::vector<std::string_view> anchors = {kBudgetAnchor, ">>FOR COMPONENT NO.", kTimeUnitMarker,
-                                                 kStreamHeaderAnchor};
+                                                 kStreamFlowHeaderAnchor};
         if (marker.find(kBudgetAnchor) == std::string_view::npos && marker.size() >= 2) anchors.push_back(marker);
         m_firstEnd = int(anchors.size());
         anchors.push_back("TOTAL TIME");
@@ -145,7 +143,7 @@ const std::vector<std::string_view>& AquilexBlockMarkers()
     static const std::vector<std::string_view> markers = {
         "UNSATURATED ZONE PACKAGE VOLUMETRIC BUDGET FOR  TIME STEP",
         "VOLUMETRIC BUDGET FOR UNSATURATED ZONE BENEATH STREAMS AT END OF TIME STEP",
-        kStreamHeader,
+        kStreamFlowHeader,
         "VOLUMETRIC SWI ZONE BUDGET FOR ENTIRE MODEL",
         "VOLUMETRIC BUDGET FOR AGRICULTURAL FIELDS AT TIME STEP",
         ">>FOR COMPONENT NO.",

@@ -3,6 +3,7 @@
 
 #include "budgets/reading/BudgetText.h"
 #include "budgets/reading/ModelBudgetReaders.h"
+#include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -43,7 +44,12 @@ void ReadMt3dListing(TBudgetFile& file)
     int line = r.FindLine(kMarker, 0);
     while (line >= 0) {
         std::string componentText = TextBetween(r.GetLine(line), kMarker, "<");
-        int component = StrToInt(componentText);
+        int component = 0;
+        try {
+            component = StrToInt(componentText);
+        } catch (const EConvertError& e) {
+            RaiseConvertErrorAt(e.what(), r, line);
+        }
         components = std::max(components, component);
         int at = line;
         std::string time;
