@@ -211,3 +211,28 @@ TEST(ListingFilter, CancelLeavesNoCopy)
     EXPECT_FALSE(fs::exists(run.dir.File("model.temp")));
     EXPECT_EQ(std::distance(fs::directory_iterator(run.dir.Path()), fs::directory_iterator()), 1);
 }
+
+TEST(ListingFilter, KeepsBlocksThroughTheirTimeLineWhateverTheLineEnds)
+{
+    const std::string header(kStreamFlowHeader);
+    for (std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CRLF");
+        // Noise that pushes the stream table's header across the reader's 8 MiB block boundary.
+        std::string noise;
+        std::string noiseLine = "   99.1234   98.4321   97.5555   96.0000   95.9999   94.1234   93.0000" + end;
+        while (noise.size() + noiseLine.size() < (8u << 20) - 40) noise += noiseLine;
+        std::string text = "x" + end + "  VOLUMETRIC BUDGET FOR ENTIRE MODEL ... TOTAL TIME 1" + end + "noise" + end +
+                           noise + " " + header + end + " row 1" + end + " TOTAL SIMULATION TIME 5" + end +
+                           "more noise BUDGET FOR nothing" + end + " MODEL TIME UNIT IS DAYS" + end +
+                           "  SFR-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 1" + end + "tail";
+        ScratchDir dir("filter_ends");
+        std::string listing = dir.File("l.lst");
+        WriteText(listing, text);
+        std::string copy = dir.File("l.temp");
+        WriteFilteredListing(listing, copy, kAquilexMarker);
+        std::string expected = "  VOLUMETRIC BUDGET FOR ENTIRE MODEL ... TOTAL TIME 1" + end + " " + header + end +
+                               " row 1" + end + " TOTAL SIMULATION TIME 5" + end + " MODEL TIME UNIT IS DAYS" + end +
+                               "  SFR-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 1" + end + "tail\n";
+        EXPECT_EQ(ReadText(copy), expected);
+    }
+}

@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
-// A part of the stream-flow table header without runs of blanks, which
-// printed arrays are full of.
-constexpr std::string_view kStreamFlowHeaderAnchor = "FLOW OUT OF";
 constexpr std::size_t kBufferSize = 8 << 20;
 constexpr std::size_t kMaxBufferSize = 32 << 20;
 
@@ -85,9 +82,11 @@ private:
     // marker holds "BUDGET FOR"), then the texts that end a block.
     std::vector<std::string_view> Anchors(std::string_view marker)
     {
-        std::vector<std::string_view> anchors = {kBudgetAnchor, ">>FOR COMPONENT NO.", kTimeUnitMarker,
-                                                 kStreamFlowHeaderAnchor};
-        if (marker.find(kBudgetAnchor) == std::string_view::npos && marker.size() >= 2) anchors.push_back(marker);
+        std::vector<std::string_view> anchors = {kBudgetAnchor, kTimeUnitMarker};
+        std::vector<std::string_view> starts = AquilexBlockMarkers();
+        starts.push_back(marker);
+        for (auto m : starts)
+            if (!m.empty() && m.find(kBudgetAnchor) == std::string_view::npos) anchors.push_back(m);
         m_firstEnd = int(anchors.size());
         anchors.push_back("TOTAL TIME");
         anchors.push_back("TOTAL SIMULATION TIME");
