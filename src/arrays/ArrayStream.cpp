@@ -1,5 +1,9 @@
 #include "arrays/ArrayStream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -12,26 +16,24 @@ static_assert(std::endian::native == std::endian::little, "binary model files ar
 namespace quillon {
 
 namespace {
-constexpr std::size_t kSmallChunk = 4096;           // after a jump: one page
-constexpr std::size_t kLargeChunk = 1024 * 1024;    // while reading on
-constexpr std::size_t kDirectRead = 64 * 1024;      // larger reads bypass the buffer
+constexpr std::size_t kSmallChunk = 512;          // after a jump: a header or two
+constexpr std::size_t kLargeChunk = 1024 * 1024;  // while reading on
+constexpr std::size_t kDirectRead = 64 * 1024;    // larger reads bypass the buffer
 }  // namespace
 
 TArrayStream::TArrayStream(const std::string& fileName) : m_name(fileName)
 {
-    m_file = std::fopen(fileName.c_str(), "rb");
-    if (!m_file) {
+    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
         int code = errno == ENOENT ? 2 : (errno == EACCES ? 5 : 0);
         throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno), code);
     }
-    std::setvbuf(m_file, nullptr, _IONBF, 0);
-    if (std::fseek(m_file, 0, SEEK_END) != 0) {
-        std::fclose(m_file);
-        throw EInOutError("Cannot read file \"" + fileName + "\".", 0);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(m_fd);
+        throw EInOutError("Cannot read file \"" + fileName + "\": it is not a regular file.", 0);
     }
-    m_size = std::ftell(m_file);
-    m_filePos = m_size;
-    m_buffer.resize(kLargeChunk);
+    m_size = st.st_size;
     m_chunk = kSmallChunk;
 }
 
@@ -46,7 +48,7 @@ TArrayStream::TArrayStream(std::string name, std::string bytes)
 
 TArrayStream::~TArrayStream()
 {
-    if (m_file) std::fclose(m_file);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 std::string TArrayStream::Where() const
@@ -90,20 +92,20 @@ void TArrayStream::Skip(std::int64_t count)
 
 void TArrayStream::ReadFile(std::int64_t offset, void* destination, std::size_t count)
 {
-    if (m_filePos != offset) {
-        if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)
-            throw EInOutError("Cannot read " + Where() + ".", 0);
-    }
-    std::size_t got = std::fread(destination, 1, count, m_file);
-    m_filePos = offset + static_cast<std::int64_t>(got);
-    if (got != count) {
-        m_filePos = -1;
-        throw EInOutError("Cannot read " + Where() + ": the file changed or could not be read.", 100);
+    char* out = static_cast<char*>(destination);
+    while (count > 0) {
+        ssize_t got = ::pread(m_fd, out, count, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw EInOutError("Cannot read " + Where() + ": the file changed or could not be read.", 100);
+        out += got;
+        offset += got;
+        count -= static_cast<std::size_t>(got);
     }
 }
 
 void TArrayStream::Fill(std::size_t minimum)
 {
+    if (m_buffer.empty()) m_buffer.resize(kLargeChunk);
     // Reads that follow the buffer's end are taken as a sequential pass and
     // get ever larger chunks; a jump starts small again.
     bool sequential = m_bufLen > 0 && m_pos == m_bufStart + static_cast<std::int64_t>(m_bufLen);
@@ -118,8 +120,15 @@ void TArrayStream::Fill(std::size_t minimum)
 
 void TArrayStream::Read(void* destination, std::size_t count)
 {
+    if (count == 0) return;
     Require(static_cast<std::int64_t>(count));
     char* out = static_cast<char*>(destination);
+    // Large blocks go straight from the file to the caller.
+    if (count >= kDirectRead && !m_inMemory) {
+        ReadFile(m_pos, out, count);
+        m_pos += static_cast<std::int64_t>(count);
+        return;
+    }
     // Whatever the buffer already holds.
     if (m_pos >= m_bufStart && m_pos < m_bufStart + static_cast<std::int64_t>(m_bufLen)) {
         std::size_t offset = static_cast<std::size_t>(m_pos - m_bufStart);
@@ -130,21 +139,16 @@ void TArrayStream::Read(void* destination, std::size_t count)
         m_pos += static_cast<std::int64_t>(n);
     }
     if (count == 0) return;
-    if (count >= kDirectRead) {
-        ReadFile(m_pos, out, count);
-        m_pos += static_cast<std::int64_t>(count);
-        return;
-    }
     Fill(count);
-    std::memcpy(out, m_buf, count);
+    std::memcpy(out, m_buf + (m_pos - m_bufStart), count);
     m_pos += static_cast<std::int64_t>(count);
 }
 
 void TArrayStream::ReadSparse(void* destination, std::size_t count)
 {
     Require(static_cast<std::int64_t>(count));
-    if (m_inMemory || (m_pos >= m_bufStart && m_pos + static_cast<std::int64_t>(count) <=
-                                                  m_bufStart + static_cast<std::int64_t>(m_bufLen))) {
+    if (m_inMemory || (m_pos >= m_bufStart &&
+                       m_pos + static_cast<std::int64_t>(count) <= m_bufStart + static_cast<std::int64_t>(m_bufLen))) {
         Read(destination, count);
         return;
     }
@@ -173,7 +177,10 @@ double TArrayStream::ReadDouble()
     return v;
 }
 
-double TArrayStream::ReadReal(int width) { return width == 8 ? ReadDouble() : static_cast<double>(ReadSingle()); }
+double TArrayStream::ReadReal(int width)
+{
+    return width == 8 ? ReadDouble() : static_cast<double>(ReadSingle());
+}
 
 std::string TArrayStream::ReadLabel()
 {

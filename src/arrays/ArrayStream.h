@@ -1,12 +1,14 @@
 #pragma once
 // A read-only little-endian byte stream over a model's binary output file.
-// It reads through its own buffer (small after a jump, growing while the reads
-// stay sequential) so that header scans touch only a few pages per record,
-// reads large blocks straight into the caller's memory, and turns every short
-// read into an error that names the file and the record being read.
+// Small reads go through a buffer that starts small after a jump (a header
+// scan copies a few hundred bytes per record) and grows while reads stay
+// sequential; large blocks and scattered single values are read straight into
+// the caller's memory, one positioned read each. (Mapping the file was tried:
+// page faults cost more than these reads and the touched pages count as the
+// process's memory.) Every short read becomes an error naming the file and
+// the record.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +80,7 @@ private:
     void ReadFile(std::int64_t offset, void* destination, std::size_t count);
 
     std::string m_name;
-    std::FILE* m_file = nullptr;
+    int m_fd = -1;
     std::string m_memory;  // whole content when the stream is memory-backed
     bool m_inMemory = false;
     std::int64_t m_size = 0;
@@ -90,7 +92,6 @@ private:
     std::int64_t m_bufStart = 0;
     std::size_t m_bufLen = 0;
     std::size_t m_chunk = 0;
-    std::int64_t m_filePos = -1;  // where the OS file pointer is
 };
 
 }  // namespace quillon

@@ -55,9 +55,8 @@ public:
         m_layers = layers;
         m_rows = rows;
         m_cols = cols;
-        m_values.assign(static_cast<std::size_t>(layers) * static_cast<std::size_t>(rows) *
-                            static_cast<std::size_t>(cols),
-                        0.0);
+        m_values.assign(
+            static_cast<std::size_t>(layers) * static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), 0.0);
     }
     int LayerCount() const { return m_layers; }
     int RowCount() const { return m_rows; }

@@ -92,7 +92,10 @@ std::string BudgetPrecisionNotice(TBudgetPrecisionChoice choice)
     }
 }
 
-bool BudgetPrecisionChoiceIsDouble(TBudgetPrecisionChoice choice) { return choice == TBudgetPrecisionChoice::Double; }
+bool BudgetPrecisionChoiceIsDouble(TBudgetPrecisionChoice choice)
+{
+    return choice == TBudgetPrecisionChoice::Double;
+}
 
 bool GetBudgetPrecision(TArrayStream& stream, const TBudgetPrecisionPrompt& prompt)
 {

@@ -80,18 +80,25 @@ bool IsCompactionLabel(std::string_view label)
     return t == "CSUB-ELASTIC" || t == "CSUB-INELASTIC";
 }
 
-// Sizes the values array; refuses sizes that only a damaged header would ask
-// for (the data of list records does not pay for the array it fills).
-void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t layers, std::int64_t rows,
-                std::int64_t cols, std::int64_t bytesOfData)
+// Refuses array sizes that only a damaged header would ask for (the data of
+// list records does not pay for the array it fills).
+void CheckArraySize(TArrayStream& stream, std::int64_t layers, std::int64_t rows, std::int64_t cols,
+                    std::int64_t bytesOfData)
 {
     if (layers < 0 || rows < 0 || cols < 0)
         stream.Damaged("its array would have " + std::to_string(layers) + " layers, " + std::to_string(rows) +
                        " rows and " + std::to_string(cols) + " columns");
     std::int64_t cells = SizeProduct(layers, rows, cols);
-    if (cells > kMaxListRecordCells && cells > bytesOfData / 4)
+    if (cells > kMaxListRecordCells && cells > bytesOfData / 4 && cells > stream.Size() / 8)
         stream.Damaged("it declares " + std::to_string(layers) + " layers of " + std::to_string(rows) + " rows and " +
                        std::to_string(cols) + " columns, more than a model grid can hold");
+}
+
+// Sizes the values array (zeroed) after checking the size.
+void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t layers, std::int64_t rows,
+                std::int64_t cols, std::int64_t bytesOfData)
+{
+    CheckArraySize(stream, layers, rows, cols, bytesOfData);
     values.SetSize(static_cast<int>(layers), static_cast<int>(rows), static_cast<int>(cols));
 }
 
@@ -123,6 +130,12 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
 
     Geometry g{std::abs(static_cast<std::int64_t>(record.LayerCount)), record.RowCount, record.ColCount};
     const bool compaction = w == 8 && IsCompactionLabel(record.Label);
+    if (trial) {
+        // A trial only needs the values where they can be wrong (the cell
+        // numbers of method 6); the array size is checked all the same.
+        CheckArraySize(stream, g.layers, g.rows, g.cols, stream.Remaining());
+        readValues = false;
+    }
 
     // A full array: no second header, no times.
     if (record.LayerCount >= 0) {
@@ -154,10 +167,11 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
     record.PeriodTime = stream.ReadReal(w);
     record.TotalTime = stream.ReadReal(w);
     const int method = record.Method;
+    if (trial && method == 6) readValues = true;
     const int maxMethod = w == 8 ? 6 : 5;
     if (method < 0 || method > maxMethod)
-        CheckFailed(stream, "storage method " + std::to_string(method) + " is not one of 0 to " +
-                                std::to_string(maxMethod));
+        CheckFailed(stream,
+                    "storage method " + std::to_string(method) + " is not one of 0 to " + std::to_string(maxMethod));
     if (trial && method >= 3 && method <= 6 && !(method == 6 && w == 8))
         stream.Damaged("storage method " + std::to_string(method) + " cannot start a budget file");
 
@@ -221,7 +235,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
             ForEachEntry(stream, listCount, static_cast<std::size_t>(entrySize), [&](const char* p) {
                 int l, r, c;
                 // Entries outside the array are passed over silently.
-                if (SplitCell(IntAt(p), vg, l, r, c)) values[(static_cast<std::size_t>(l) * vg.rows + r) * vg.cols + c] += RealAt(p + 4, w);
+                if (SplitCell(IntAt(p), vg, l, r, c))
+                    values[(static_cast<std::size_t>(l) * vg.rows + r) * vg.cols + c] += RealAt(p + 4, w);
             });
             break;
         }
@@ -239,13 +254,13 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
             T3DTAquilexArray& v = record.Values;
             std::int64_t k = 0;
             ForEachEntry(stream, n, static_cast<std::size_t>(w), [&](const char* p) {
-                int layer = layers[static_cast<std::size_t>(k)] - 1;
+                std::int64_t indicator = layers[static_cast<std::size_t>(k)];
+                int layer = static_cast<int>(std::max<std::int64_t>(indicator - 1, -1));
                 int row = static_cast<int>(k / g.cols), col = static_cast<int>(k % g.cols);
                 ++k;
                 if (!v.Contains(layer, row, col))
-                    throw ERangeError("Range check error: layer " + std::to_string(layer + 1) + " in " +
-                                      stream.Where() + " lies outside layers 1 to " +
-                                      std::to_string(v.LayerCount()));
+                    throw ERangeError("Range check error: layer " + std::to_string(indicator) + " in " +
+                                      stream.Where() + " lies outside layers 1 to " + std::to_string(v.LayerCount()));
                 v(layer, row, col) = RealAt(p, w);
             });
             break;
@@ -275,8 +290,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
             stream.Skip(4 * 16);  // model and package names, not used
             std::int64_t dataCount = stream.ReadInt32();
             if (dataCount < 0 || dataCount > 20)
-                CheckFailed(stream, "the number of values per entry, " + std::to_string(dataCount) +
-                                        ", lies outside 0 to 20");
+                CheckFailed(stream,
+                            "the number of values per entry, " + std::to_string(dataCount) + ", lies outside 0 to 20");
             std::vector<std::string> auxNames;
             if (readValues && aux) {
                 for (std::int64_t i = 1; i < dataCount; ++i) auxNames.push_back(TrimCopy(stream.ReadLabel()));
@@ -329,7 +344,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
                 std::size_t at = (static_cast<std::size_t>(l) * vg.rows + r) * vg.cols + c;
                 values[at] += RealAt(p + 8, 8);
                 if (aux)
-                    for (std::size_t a = 0; a < aux->size(); ++a) (*aux)[a].Values.data()[at] += RealAt(p + 16 + 8 * a, 8);
+                    for (std::size_t a = 0; a < aux->size(); ++a)
+                        (*aux)[a].Values.data()[at] += RealAt(p + 16 + 8 * a, 8);
             });
             break;
         }

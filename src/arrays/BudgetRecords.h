@@ -20,8 +20,8 @@ struct TBudgetRecord {
     std::string Label;  // 16 characters, as stored
     int ColCount = 0;
     int RowCount = 0;
-    int LayerCount = 0;  // negative: a compact record of -LayerCount layers
-    int Method = 0;      // storage method of a compact record; 0 for a full array
+    int LayerCount = 0;        // negative: a compact record of -LayerCount layers
+    int Method = 0;            // storage method of a compact record; 0 for a full array
     double PeriodTime = -1.0;  // -1.0 when the record carries no times
     double TotalTime = -1.0;
     // Sized [|LayerCount|][RowCount][ColCount] and zeroed when values are read;
@@ -41,9 +41,11 @@ int ReadSinglePrecisionBudget(TArrayStream& stream, bool ReadValues, TBudgetReco
 int ReadDoublePrecisionBudget(TArrayStream& stream, bool ReadValues, TBudgetRecord& record, int GridColCount,
                               int GridRowCount, int GridLayerCount, TAuxArrays* aux = nullptr);
 
-// Records whose arrays cover more cells than this are refused unless the file
-// holds their values in full (a damaged header must not claim gigabytes).
-inline constexpr long long kMaxListRecordCells = 1LL << 26;
+// A list record fills an array far larger than its own data. Such an array
+// may exceed the whole file only up to this many cells (64 MiB of values):
+// enough for the grids of real models that save a few list terms alone, not
+// for the gigabytes a damaged header could claim.
+inline constexpr long long kMaxListRecordCells = 1LL << 23;
 
 namespace detail {
 // The shared reader. `trial` adds the plausibility tests of precision

@@ -9,7 +9,10 @@ namespace quillon {
 
 namespace {
 
-inline bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+inline bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Blank-separated numbers that may run on over line breaks.
 class TNumberCursor {
@@ -117,18 +120,17 @@ void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& res
         for (std::size_t p = 19; p < line.size() && !AllBlank(line.substr(p)); p += 14) {
             std::string_view group = line.substr(p, 14);
             auto field = [&](std::size_t at) { return at < group.size() ? group.substr(at, 4) : std::string_view(); };
-            result.Cells.push_back({CellIndex(field(0), lines), CellIndex(field(4), lines), CellIndex(field(8), lines)});
+            result.Cells.push_back(
+                {CellIndex(field(0), lines), CellIndex(field(4), lines), CellIndex(field(8), lines)});
         }
     }
     FeedbackThrottle throttle(feedback);
-    bool first = true;
     while (haveDataLine || cursor.NextLine()) {
         // Each record starts on a new line with a 6-character step field.
-        if (!first && Cancelled(throttle, lines)) {
+        if (Cancelled(throttle, lines)) {
             result.Cancelled = true;
             return;
         }
-        first = false;
         haveDataLine = false;
         if (AllBlank(cursor.Line())) continue;
         cursor.DropLeading(6);

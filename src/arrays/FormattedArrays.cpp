@@ -10,7 +10,10 @@ namespace quillon {
 
 namespace {
 
-inline bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool IntegersAt(const std::vector<std::string_view>& tokens, std::size_t first, int& a, int& b, int& c)
 {

@@ -18,7 +18,7 @@ struct TFormattedArrayHeader {
     double TotalTime = 0;
     int ColCount = 0;
     int RowCount = 0;
-    int Layer = 0;  // negative: all layers, rows indexed by layer
+    int Layer = 0;     // negative: all layers, rows indexed by layer
     std::string Line;  // the header line as read
 };
 

@@ -12,7 +12,10 @@
 namespace quillon {
 
 namespace {
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+inline bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 }  // namespace
 
 std::vector<std::string> SplitDelimitedText(std::string_view line)
@@ -66,11 +69,12 @@ TQx6ObsOutputFile::TQx6ObsOutputFile(const std::string& fileName, bool binary) :
         int nameLength;
         std::string_view lengthText = Trim(std::string_view(head + 11, 4));
         if (!TryStrToInt(lengthText, nameLength))
-            throw EConvertError("'" + std::string(lengthText) + "' is not a valid integer value (the name length in the header of " + fileName + ")");
+            throw EConvertError("'" + std::string(lengthText) +
+                                "' is not a valid integer value (the name length in the header of " + fileName + ")");
         s.Seek(std::min<std::int64_t>(100, s.Size()));
         s.Require(4);
         std::int64_t count = s.ReadInt32();
-        if (nameLength < 0 || count < 0 || SizeProduct(count, nameLength) > s.Remaining())
+        if (nameLength < 0 || count < 0 || SizeProduct(count, std::max(nameLength, 1)) > s.Remaining())
             s.Damaged("it declares " + std::to_string(count) + " observations with names of " +
                       std::to_string(nameLength) + " characters");
         std::string name(static_cast<std::size_t>(nameLength), ' ');

@@ -75,7 +75,7 @@ bool TTextLineReader::ReadLine(std::string_view& line)
     std::size_t scanFrom = m_begin;
     for (;;) {
         const char* start = m_buffer.data() + m_begin;
-        const void* nl = std::memchr(m_buffer.data() + scanFrom, '\n', m_end - scanFrom);
+        const void* nl = m_end > scanFrom ? std::memchr(m_buffer.data() + scanFrom, '\n', m_end - scanFrom) : nullptr;
         if (nl) {
             std::size_t len = static_cast<const char*>(nl) - start;
             m_begin += len + 1;

@@ -12,8 +12,7 @@ namespace quillon {
 
 namespace {
 
-constexpr std::string_view kListingHeading =
-    "O  B  S  E  R  V  A  T  I  O  N     N  O  D  E     D  A  T  A";
+constexpr std::string_view kListingHeading = "O  B  S  E  R  V  A  T  I  O  N     N  O  D  E     D  A  T  A";
 constexpr std::string_view kSeparator21 = "## =================";
 const std::string kDashes21 = "##" + std::string(35, ' ') + "----------";
 constexpr std::string_view kTimeStep21 = "##       Time Step";

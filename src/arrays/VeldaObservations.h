@@ -61,8 +61,7 @@ struct TVeldaObservations {
 // EInOutError naming the file and line; a text that is not a number
 // EConvertError; the internal checks (unequal name and coordinate lines,
 // malformed coordinate groups) EAssertionFailed. Cancelling stops the read.
-void ReadVeldaListingFile(const std::string& fileName, TVeldaObservations& result,
-                          const Feedback* feedback = nullptr);
+void ReadVeldaListingFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback = nullptr);
 void ReadVeldaObservationFile(const std::string& fileName, TVeldaObservations& result,
                               const Feedback* feedback = nullptr);
 void ReadVelda21ObservationFile(const std::string& fileName, TVeldaObservations& result,

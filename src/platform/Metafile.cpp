@@ -1,15 +1,55 @@
 #include "platform/Metafile.h"
 
+#include <QPainter>
+
 #include "common/Errors.h"
+#include "platform/EmfPaintDevice.h"
+#include "platform/WmfPaintDevice.h"
 
 namespace quillon {
 
-// Placeholder until the metafile paint devices land: refuses rather than
-// pretending to have written a file.
-void WriteMetafile(const QString& path, MetafileKind, QSize, const std::function<void(QPainter&)>&,
-                   const MetafileDescription&)
+namespace {
+
+template <class Device>
+void RenderAndSave(Device& device, const QString& path, const std::function<void(QPaintDevice&)>& render)
 {
-    throw EInOutError("Metafile export is not available yet; \"" + path.toStdString() + "\" was not written.");
+    render(device);
+    if (device.paintingActive()) {
+        throw EAssertionFailed("Metafile painter still active while saving \"" + path.toStdString() + "\"");
+    }
+    device.Save(path);
+}
+
+}  // namespace
+
+void RenderMetafile(const QString& path, MetafileKind kind, QSize size,
+                    const std::function<void(QPaintDevice&)>& render, const MetafileDescription& description)
+{
+    QUILLON_CHECK(size.width() > 0 && size.height() > 0);
+    if (kind == MetafileKind::Emf) {
+        TEmfPaintDevice device(size, description);
+        RenderAndSave(device, path, render);
+    } else {
+        // A classic metafile's coordinates are 16-bit.
+        QUILLON_CHECK(size.width() <= 32767 && size.height() <= 32767);
+        TWmfPaintDevice device(size);
+        RenderAndSave(device, path, render);
+    }
+}
+
+void WriteMetafile(const QString& path, MetafileKind kind, QSize size, const std::function<void(QPainter&)>& paint,
+                   const MetafileDescription& description)
+{
+    RenderMetafile(
+        path, kind, size,
+        [&](QPaintDevice& device) {
+            QPainter painter;
+            if (!painter.begin(&device)) {
+                throw EInOutError("Cannot paint the metafile \"" + path.toStdString() + "\"", 5);
+            }
+            paint(painter);
+        },
+        description);
 }
 
 }  // namespace quillon

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPainter;
+class QPaintDevice;
 
 namespace quillon {
 
@@ -23,5 +24,11 @@ struct MetafileDescription {
 // cannot be written; no partial file is left behind.
 void WriteMetafile(const QString& path, MetafileKind kind, QSize size, const std::function<void(QPainter&)>& paint,
                    const MetafileDescription& description = {});
+
+// As WriteMetafile, for callers that open their own painter on the device
+// (a chart's QCPPainter): `render` paints onto the metafile device and ends
+// its painter before returning.
+void RenderMetafile(const QString& path, MetafileKind kind, QSize size,
+                    const std::function<void(QPaintDevice&)>& render, const MetafileDescription& description = {});
 
 }  // namespace quillon

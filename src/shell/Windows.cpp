@@ -7,6 +7,7 @@
 #include "budgets/BudgetWindow.h"
 #include "budgets/ModelUnitsDialog.h"
 #include "calibration/CalibrationWindow.h"
+#include "cellbudgets/BudgetPrecisionDialog.h"
 #include "cellbudgets/CellFlowWindow.h"
 #include "cellbudgets/ConvertWindow.h"
 #include "chart/FormatDialog.h"
@@ -98,7 +99,7 @@ void CreateWindows()
     frmEditCO3 = MakeDialog(QStringLiteral("frmEditCO3"), QStringLiteral("Calculate [CO3]"));
     frmCellFlows = new TfrmCellFlows;
     frmConvertFlows = new TfrmConvertFlows;
-    frmBudgetPrecisionQuery = MakeDialog(QStringLiteral("frmBudgetPrecisionQuery"), QStringLiteral("Budget Precision"));
+    frmBudgetPrecisionQuery = new TfrmBudgetPrecisionQuery;
     frmFarm = new TfrmFarm;
     frmFarmFileType = MakeDialog(QStringLiteral("frmFarmFileType"), QStringLiteral("Farm File Type"));
     frmAquilexModelUnits = new TfrmAquilexModelUnits;

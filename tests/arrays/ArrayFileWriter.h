@@ -15,7 +15,10 @@
 namespace quillon::testing {
 
 // A label right-justified in 16 characters ("HEAD" -> "            HEAD").
-inline std::string R16(std::string_view text) { return std::string(16 - text.size(), ' ') + std::string(text); }
+inline std::string R16(std::string_view text)
+{
+    return std::string(16 - text.size(), ' ') + std::string(text);
+}
 
 struct HeadHeader {
     int step = 1, period = 1;

@@ -59,8 +59,14 @@ TEST(BudgetRecords, FullArrayHasNoTimesAndEndOfFileChangesNothing)
 // (cell numbers 1..12, layer 2 starting at 7).
 TEST(BudgetRecords, StorageMethodsFillTheArrayAsTheyShould)
 {
-    const BudgetHeader h{.step = 1, .period = 1, .label = R16("WELLS"), .cols = 3, .rows = 2, .layers = 2,
-                         .periodTime = 5, .totalTime = 15};
+    const BudgetHeader h{.step = 1,
+                         .period = 1,
+                         .label = R16("WELLS"),
+                         .cols = 3,
+                         .rows = 2,
+                         .layers = 2,
+                         .periodTime = 5,
+                         .totalTime = 15};
     struct Case {
         const char* name;
         int w;
@@ -68,28 +74,52 @@ TEST(BudgetRecords, StorageMethodsFillTheArrayAsTheyShould)
         std::vector<double> expected;  // layer by layer, row by row
     };
     std::vector<Case> cases = {
-        {"method 0", 4, [&](ArrayFileWriter& f) { f.Method01(h, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); },
+        {"method 0",
+         4,
+         [&](ArrayFileWriter& f) {
+             f.Method01(h, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+         },
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {"method 1", 8, [&](ArrayFileWriter& f) { f.Method01(h, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); },
+        {"method 1",
+         8,
+         [&](ArrayFileWriter& f) {
+             f.Method01(h, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+         },
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         // Two entries for one cell add up; cell 0 and cell 13 lie outside and are skipped.
-        {"method 2", 4,
-         [&](ArrayFileWriter& f) { f.Method2(h, {{5, 1.5}, {5, 2.0}, {0, 99}, {13, 99}, {12, -4}}); },
+        {"method 2",
+         4,
+         [&](ArrayFileWriter& f) {
+             f.Method2(h, {{5, 1.5}, {5, 2.0}, {0, 99}, {13, 99}, {12, -4}});
+         },
          {0, 0, 0, 0, 3.5, 0, 0, 0, 0, 0, 0, -4}},
         // Each value goes to the layer its indicator names.
-        {"method 3", 8, [&](ArrayFileWriter& f) { f.Method3(h, {2, 1, 1, 2, 2, 1}, {1, 2, 3, 4, 5, 6}); },
+        {"method 3",
+         8,
+         [&](ArrayFileWriter& f) {
+             f.Method3(h, {2, 1, 1, 2, 2, 1}, {1, 2, 3, 4, 5, 6});
+         },
          {0, 2, 3, 0, 0, 6, 1, 0, 0, 4, 5, 0}},
         // Layer 1 only; the other layers stay 0.
-        {"method 4", 4, [&](ArrayFileWriter& f) { f.Method4(h, {1, 2, 3, 4, 5, 6}); },
+        {"method 4",
+         4,
+         [&](ArrayFileWriter& f) {
+             f.Method4(h, {1, 2, 3, 4, 5, 6});
+         },
          {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}},
         // The first of the entry's values counts; the others are read past.
-        {"method 5", 8,
+        {"method 5",
+         8,
          [&](ArrayFileWriter& f) {
-             f.Method5(h, {"IFACE", "CONC"}, {{2, {7, 100, 200}}, {2, {1, 100, 200}}, {20, {5, 5, 5}}, {8, {-3, 1, 1}}});
+             f.Method5(h, {"IFACE", "CONC"},
+                       {{2, {7, 100, 200}}, {2, {1, 100, 200}}, {20, {5, 5, 5}}, {8, {-3, 1, 1}}});
          },
          {0, 7 + 1, 0, 0, 0, 0, 0, -3, 0, 0, 0, 0}},
-        {"method 6", 8,
-         [&](ArrayFileWriter& f) { f.Method6(h, {"AUX1"}, {{3, 30, 2.5, {9}}, {3, 31, 0.5, {9}}, {10, 1, -1, {9}}}); },
+        {"method 6",
+         8,
+         [&](ArrayFileWriter& f) {
+             f.Method6(h, {"AUX1"}, {{3, 30, 2.5, {9}}, {3, 31, 0.5, {9}}, {10, 1, -1, {9}}});
+         },
          {0, 0, 3, 0, 0, 0, 0, 0, 0, -1, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -156,7 +186,8 @@ TEST(BudgetRecords, CompactionRecordsAreSizedFromTheGrid)
     // A grid too small for the record, or none at all, fails the internal checks.
     for (auto grid : {std::array<int, 3>{1, 1, 1}, std::array<int, 3>{0, 3, 2}}) {
         TArrayStream t = f.Stream("csub.cbc");
-        std::string msg = MessageOf<EAssertionFailed>([&] { ReadDoublePrecisionBudget(t, true, r, grid[0], grid[1], grid[2]); });
+        std::string msg =
+            MessageOf<EAssertionFailed>([&] { ReadDoublePrecisionBudget(t, true, r, grid[0], grid[1], grid[2]); });
         EXPECT_NE(msg.find("Assertion failure"), std::string::npos);
         EXPECT_NE(msg.find("record 1 of \"csub.cbc\""), std::string::npos) << msg;
     }
@@ -172,19 +203,34 @@ TEST(BudgetRecords, InternalChecksAndRangeErrors)
         bool assertion;  // EAssertionFailed, else ERangeError
     };
     std::vector<Case> cases = {
-        {"method 6 cell outside the grid", 8, [&](ArrayFileWriter& f) { f.Method6(h, {}, {{9, 1, 1, {}}}); }, true},
-        {"method 6 cell 0", 8, [&](ArrayFileWriter& f) { f.Method6(h, {}, {{0, 1, 1, {}}}); }, true},
+        {"method 6 cell outside the grid", 8,
+         [&](ArrayFileWriter& f) {
+             f.Method6(h, {}, {{9, 1, 1, {}}});
+         },
+         true},
+        {"method 6 cell 0", 8,
+         [&](ArrayFileWriter& f) {
+             f.Method6(h, {}, {{0, 1, 1, {}}});
+         },
+         true},
         {"method 6 in a 4-byte file", 4, [&](ArrayFileWriter& f) { f.Compact(h, 6); }, true},
         {"method 7", 8, [&](ArrayFileWriter& f) { f.Compact(h, 7); }, true},
         {"negative method", 4, [&](ArrayFileWriter& f) { f.Compact(h, -1); }, true},
         {"value count above 20", 8,
          [&](ArrayFileWriter& f) { f.Compact(h, 6).Text16("A").Text16("B").Text16("C").Text16("D").Int(21).Int(0); },
          true},
-        {"method 3 layer 3 of 2", 4, [&](ArrayFileWriter& f) { f.Method3(h, {1, 3, 1, 1}, {1, 2, 3, 4}); }, false},
-        {"negative columns", 4, [&](ArrayFileWriter& f) { f.Method2({.cols = -2, .rows = 2, .layers = 1}, {}); }, false},
+        {"method 3 layer 3 of 2", 4,
+         [&](ArrayFileWriter& f) {
+             f.Method3(h, {1, 3, 1, 1}, {1, 2, 3, 4});
+         },
+         false},
+        {"negative columns", 4, [&](ArrayFileWriter& f) { f.Method2({.cols = -2, .rows = 2, .layers = 1}, {}); },
+         false},
         // 2e9 x 2e9 cells claimed by a list record with a single entry.
         {"absurd list grid", 8,
-         [&](ArrayFileWriter& f) { f.Method2({.cols = 2000000000, .rows = 2000000000, .layers = 1}, {{1, 1}}); },
+         [&](ArrayFileWriter& f) {
+             f.Method2({.cols = 2000000000, .rows = 2000000000, .layers = 1}, {{1, 1}});
+         },
          false},
     };
     for (const Case& c : cases) {
@@ -210,11 +256,26 @@ TEST(BudgetRecords, TruncatedAndOverlongRecordsGiveClearErrors)
     std::vector<std::pair<const char*, std::function<void(ArrayFileWriter&)>>> records = {
         {"full", [&](ArrayFileWriter& f) { f.FullBudget(h, std::vector<double>(12, 1)); }},
         {"method 1", [&](ArrayFileWriter& f) { f.Method01(h, 1, std::vector<double>(12, 1)); }},
-        {"method 2", [&](ArrayFileWriter& f) { f.Method2(h, {{1, 1}, {2, 2}, {3, 3}}); }},
-        {"method 3", [&](ArrayFileWriter& f) { f.Method3(h, {1, 1, 1, 2, 2, 2}, {1, 2, 3, 4, 5, 6}); }},
-        {"method 4", [&](ArrayFileWriter& f) { f.Method4(h, {1, 2, 3, 4, 5, 6}); }},
-        {"method 5", [&](ArrayFileWriter& f) { f.Method5(h, {"X"}, {{1, {1, 2}}, {2, {3, 4}}}); }},
-        {"method 6", [&](ArrayFileWriter& f) { f.Method6(h, {"A"}, {{1, 1, 1, {2}}, {2, 2, 3, {4}}}); }},
+        {"method 2",
+         [&](ArrayFileWriter& f) {
+             f.Method2(h, {{1, 1}, {2, 2}, {3, 3}});
+         }},
+        {"method 3",
+         [&](ArrayFileWriter& f) {
+             f.Method3(h, {1, 1, 1, 2, 2, 2}, {1, 2, 3, 4, 5, 6});
+         }},
+        {"method 4",
+         [&](ArrayFileWriter& f) {
+             f.Method4(h, {1, 2, 3, 4, 5, 6});
+         }},
+        {"method 5",
+         [&](ArrayFileWriter& f) {
+             f.Method5(h, {"X"}, {{1, {1, 2}}, {2, {3, 4}}});
+         }},
+        {"method 6",
+         [&](ArrayFileWriter& f) {
+             f.Method6(h, {"A"}, {{1, 1, 1, {2}}, {2, 2, 3, {4}}});
+         }},
     };
     for (int w : {4, 8}) {
         for (const auto& [name, write] : records) {

@@ -38,7 +38,10 @@ TEST(HeadArrays, ReadsRecordsOfBothPrecisions)
 
         TArrayRecordHeader h;
         TAquilexDoubleArray a;
-        if (w == 8) ReadDoublePrecisionArray(s, h, a); else ReadSinglePrecisionArray(s, h, a);
+        if (w == 8)
+            ReadDoublePrecisionArray(s, h, a);
+        else
+            ReadSinglePrecisionArray(s, h, a);
         EXPECT_EQ(h.TimeStep, 2);
         EXPECT_EQ(h.StressPeriod, 3);
         EXPECT_DOUBLE_EQ(h.PeriodTime, 1.5);
@@ -54,7 +57,10 @@ TEST(HeadArrays, ReadsRecordsOfBothPrecisions)
         EXPECT_DOUBLE_EQ(a(2, 3), 12.25);
         EXPECT_THROW(a.At(3, 0), ERangeError);
 
-        if (w == 8) ReadDoublePrecisionArray(s, h, a); else ReadSinglePrecisionArray(s, h, a);
+        if (w == 8)
+            ReadDoublePrecisionArray(s, h, a);
+        else
+            ReadSinglePrecisionArray(s, h, a);
         EXPECT_EQ(h.Label, "        DRAWDOWN");
         EXPECT_DOUBLE_EQ(a(1, 0), -2);
         EXPECT_TRUE(s.AtEnd());
@@ -95,7 +101,8 @@ TEST(HeadArrays, PrecisionUndecidableWhenLabelKnownAtBothOffsetsOrNeither)
 TEST(HeadArrays, BinaryOrFormattedByTheLabelAtByte42)
 {
     // (1X,2I5,2(1PE14.6),3X,A16,3I6,1X,A): the label starts at byte 42.
-    std::string formatted = "     1    1  1.000000E+00  1.000000E+00               HEAD     3     2     1 (10(1X1PE13.5))\n";
+    std::string formatted =
+        "     1    1  1.000000E+00  1.000000E+00               HEAD     3     2     1 (10(1X1PE13.5))\n";
     ASSERT_EQ(formatted.substr(42, 16), "            HEAD");
     TArrayStream text("heads.fhd", formatted);
     EXPECT_FALSE(IsBinaryArrayFile(text));

@@ -13,9 +13,15 @@ using namespace quillon::testing;
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(QUILLON_FIXTURES) + "/arrays/" + name; }
+std::string Fixture(const char* name)
+{
+    return std::string(QUILLON_FIXTURES) + "/arrays/" + name;
+}
 
-std::string Label20(const std::string& s) { return s + std::string(20 - s.size(), ' '); }
+std::string Label20(const std::string& s)
+{
+    return s + std::string(20 - s.size(), ' ');
+}
 
 // KELVO file: count (negated for 8-byte reals), time unit, 4 spare bytes,
 // labels of 20 characters, then records of time and one value per label.

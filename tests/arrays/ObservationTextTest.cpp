@@ -12,7 +12,10 @@ using namespace quillon;
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(QUILLON_FIXTURES) + "/arrays/" + name; }
+std::string Fixture(const char* name)
+{
+    return std::string(QUILLON_FIXTURES) + "/arrays/" + name;
+}
 
 std::string TempFile(const std::string& name, const std::string& text)
 {
@@ -48,8 +51,9 @@ TEST(Mt3dObservations, LocationsAndRecords)
     EXPECT_TRUE(obs.Empty);
 
     // A record cut short keeps the records before it.
-    std::string cut = TempFile("quillon_cut.mto", " T\n" + std::string(19, ' ') + "   1   1   1     1   1   2\n"
-                                                 "     1  1.0  5 6\n     2  2.0  7\n");
+    std::string cut = TempFile("quillon_cut.mto", " T\n" + std::string(19, ' ') +
+                                                      "   1   1   1     1   1   2\n"
+                                                      "     1  1.0  5 6\n     2  2.0  7\n");
     try {
         ReadMt3dObservationFile(cut, obs);
         FAIL();
@@ -122,7 +126,7 @@ TEST(VeldaObservations, TwoDThreeDFile)
     EXPECT_EQ(obs.Variables, (std::vector<std::string>{"Pressure", "Concentration", "Equivalent Head"}));
     ASSERT_EQ(obs.Blocks.size(), 1u);
     const auto& records = obs.Blocks[0].Records;
-    ASSERT_EQ(records.size(), 2u);  // the blank line is skipped; nothing after the end marker
+    ASSERT_EQ(records.size(), 2u);    // the blank line is skipped; nothing after the end marker
     EXPECT_EQ(records[1].Time, 200);  // "2.0d+02"
     EXPECT_EQ(records[1].Values[3], 210);
     EXPECT_EQ(records[1].Values[4], 0.21);

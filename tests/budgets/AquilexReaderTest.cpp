@@ -35,27 +35,43 @@ TEST(AquilexReader, ReadsEveryBlockInOrder)
 {
     AquilexRun run("aquilex.lst");
     int asked = 0;
-    run.Read([&] { ++asked; return std::string("SECONDS"); });
+    run.Read([&] {
+        ++asked;
+        return std::string("SECONDS");
+    });
     EXPECT_EQ(asked, 0);  // the listing states its unit (DAYS)
 
     EXPECT_EQ(Keys(run.file.Budgets), (std::vector<std::string>{
-        "CUMULATIVE|1|1|10", "RATES|1|1|10",
-        "CUMULATIVE|2|3|25.5", "RATES|2|3|25.5",
-        "Stream Flow|0|1|10", "Stream-Aquifer|0|1|10",
-        "Stream Flow|0|2|25.5", "Stream-Aquifer|0|2|25.5",
-        "UZF Cumulative Budget|1|1,|10", "UZF Budget Rates|1|1,|10",
-        "UZF Cumulative Budget|2|3,|25.5", "UZF Budget Rates|2|3,|25.5",
-        "SWI Cumulative Budget Zone 1|1|1|10", "SWI Budget Rates Zone 1|1|1|10",
-        "SWI Cumulative Budget Zone 1|2|3|25.5", "SWI Budget Rates Zone 1|2|3|25.5",
-        "SWI Cumulative Budget Zone 2|1|1|10", "SWI Budget Rates Zone 2|1|1|10",
-        "SWI Cumulative Budget Zone 2|2|3|25.5", "SWI Budget Rates Zone 2|2|3|25.5",
-        "Stream Unsat Zone Cum Bud|1|1,|10", "Stream Unsat Zone Bud Rates|1|1,|10",
-    }));
+                                          "CUMULATIVE|1|1|10",
+                                          "RATES|1|1|10",
+                                          "CUMULATIVE|2|3|25.5",
+                                          "RATES|2|3|25.5",
+                                          "Stream Flow|0|1|10",
+                                          "Stream-Aquifer|0|1|10",
+                                          "Stream Flow|0|2|25.5",
+                                          "Stream-Aquifer|0|2|25.5",
+                                          "UZF Cumulative Budget|1|1,|10",
+                                          "UZF Budget Rates|1|1,|10",
+                                          "UZF Cumulative Budget|2|3,|25.5",
+                                          "UZF Budget Rates|2|3,|25.5",
+                                          "SWI Cumulative Budget Zone 1|1|1|10",
+                                          "SWI Budget Rates Zone 1|1|1|10",
+                                          "SWI Cumulative Budget Zone 1|2|3|25.5",
+                                          "SWI Budget Rates Zone 1|2|3|25.5",
+                                          "SWI Cumulative Budget Zone 2|1|1|10",
+                                          "SWI Budget Rates Zone 2|1|1|10",
+                                          "SWI Cumulative Budget Zone 2|2|3|25.5",
+                                          "SWI Budget Rates Zone 2|2|3|25.5",
+                                          "Stream Unsat Zone Cum Bud|1|1,|10",
+                                          "Stream Unsat Zone Bud Rates|1|1,|10",
+                                      }));
 
     const auto& b = run.file.Budgets;
     // Main budget: the carriage-control "0" is gone, totals stay as items.
-    EXPECT_EQ(ItemsOf(b[0]->InItems), (Items{{"STORAGE", "0.0000"}, {"CONSTANT HEAD", "1234.5678"}, {"TOTAL IN", "1234.5678"}}));
-    EXPECT_EQ(ItemsOf(b[1]->OutItems), (Items{{"STORAGE", "10.0000"}, {"CONSTANT HEAD", "113.4500"}, {"TOTAL OUT", "123.4500"}}));
+    EXPECT_EQ(ItemsOf(b[0]->InItems),
+              (Items{{"STORAGE", "0.0000"}, {"CONSTANT HEAD", "1234.5678"}, {"TOTAL IN", "1234.5678"}}));
+    EXPECT_EQ(ItemsOf(b[1]->OutItems),
+              (Items{{"STORAGE", "10.0000"}, {"CONSTANT HEAD", "113.4500"}, {"TOTAL OUT", "123.4500"}}));
     EXPECT_EQ(b[0]->InMinusOut, "7.8000E-02");
     EXPECT_EQ(b[1]->InMinusOut, "6.8000E-03");
     EXPECT_EQ(b[3]->PercentDiscrepancy, "0.41");
@@ -71,8 +87,10 @@ TEST(AquilexReader, ReadsEveryBlockInOrder)
     EXPECT_EQ(b[4]->InMinusOut, "0");
 
     // Unsaturated-zone package with its storage change.
-    EXPECT_EQ(ItemsOf(b[8]->OutItems), (Items{{"GW DISCHARGE", "100.0000"}, {"TOTAL OUT", "400.0000"}, {"STORAGE CHANGE", "100.0000"}}));
-    EXPECT_EQ(ItemsOf(b[9]->OutItems), (Items{{"GW DISCHARGE", "10.0000"}, {"TOTAL OUT", "40.0000"}, {"STORAGE CHANGE", "10.0000"}}));
+    EXPECT_EQ(ItemsOf(b[8]->OutItems),
+              (Items{{"GW DISCHARGE", "100.0000"}, {"TOTAL OUT", "400.0000"}, {"STORAGE CHANGE", "100.0000"}}));
+    EXPECT_EQ(ItemsOf(b[9]->OutItems),
+              (Items{{"GW DISCHARGE", "10.0000"}, {"TOTAL OUT", "40.0000"}, {"STORAGE CHANGE", "10.0000"}}));
     EXPECT_EQ(b[9]->InMinusOut, "10.0000");
     EXPECT_EQ(b[9]->PercentDiscrepancy, "0.01");
 
@@ -92,13 +110,19 @@ TEST(AquilexReader, AsksForTheTimeUnitOnceWhenTheListingHasNone)
 {
     AquilexRun run("aquilex_nounit.lst");
     int asked = 0;
-    run.Read([&] { ++asked; return std::string("UNDEFINED"); });
+    run.Read([&] {
+        ++asked;
+        return std::string("UNDEFINED");
+    });
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(run.file.Budgets.size(), 2u);
     for (const auto& b : run.file.Budgets) EXPECT_EQ(b->Time, "");
 
     asked = 0;
-    run.Read([&] { ++asked; return std::string("HOURS"); });
+    run.Read([&] {
+        ++asked;
+        return std::string("HOURS");
+    });
     EXPECT_EQ(asked, 1);
     // The listing prints "TOTAL SIMULATION TIME" instead of "TOTAL TIME".
     EXPECT_EQ(run.file.Budgets[0]->Time, "240");
@@ -166,6 +190,18 @@ TEST(ListingFilter, ListingNamedTempIsNeverOverwritten)
     EXPECT_EQ(FilteredCopyName("/a/output"), "/a/output.temp");
 }
 
+TEST(ListingFilter, ReadingThePreviousCopyAsAListingKeepsIt)
+{
+    AquilexRun run("aquilex.lst");
+    run.Read();
+    std::string copy = run.file.FilteredCopy.FileName();
+    run.file.Clear();
+    ReadAquilexListing(run.file, copy, kAquilexMarker, nullptr);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(run.file.Budgets.size(), 22u);
+    EXPECT_EQ(run.file.FilteredCopy.FileName(), copy + ".temp");
+}
+
 TEST(ListingFilter, CancelLeavesNoCopy)
 {
     AquilexRun run("aquilex.lst");
@@ -174,4 +210,29 @@ TEST(ListingFilter, CancelLeavesNoCopy)
     EXPECT_THROW(ReadAquilexListing(run.file, run.listing, kAquilexMarker, nullptr, &feedback), ECancelled);
     EXPECT_FALSE(fs::exists(run.dir.File("model.temp")));
     EXPECT_EQ(std::distance(fs::directory_iterator(run.dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(ListingFilter, KeepsBlocksThroughTheirTimeLineWhateverTheLineEnds)
+{
+    const std::string header(kStreamFlowHeader);
+    for (std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CRLF");
+        // Noise that pushes the stream table's header across the reader's 8 MiB block boundary.
+        std::string noise;
+        std::string noiseLine = "   99.1234   98.4321   97.5555   96.0000   95.9999   94.1234   93.0000" + end;
+        while (noise.size() + noiseLine.size() < (8u << 20) - 40) noise += noiseLine;
+        std::string text = "x" + end + "  VOLUMETRIC BUDGET FOR ENTIRE MODEL ... TOTAL TIME 1" + end + "noise" + end +
+                           noise + " " + header + end + " row 1" + end + " TOTAL SIMULATION TIME 5" + end +
+                           "more noise BUDGET FOR nothing" + end + " MODEL TIME UNIT IS DAYS" + end +
+                           "  SFR-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 1" + end + "tail";
+        ScratchDir dir("filter_ends");
+        std::string listing = dir.File("l.lst");
+        WriteText(listing, text);
+        std::string copy = dir.File("l.temp");
+        WriteFilteredListing(listing, copy, kAquilexMarker);
+        std::string expected = "  VOLUMETRIC BUDGET FOR ENTIRE MODEL ... TOTAL TIME 1" + end + " " + header + end +
+                               " row 1" + end + " TOTAL SIMULATION TIME 5" + end + " MODEL TIME UNIT IS DAYS" + end +
+                               "  SFR-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 1" + end + "tail\n";
+        EXPECT_EQ(ReadText(copy), expected);
+    }
 }

@@ -33,7 +33,10 @@ private:
     fs::path m_path;
 };
 
-inline std::string Fixture(const std::string& name) { return std::string(QUILLON_FIXTURES) + "/budgets/" + name; }
+inline std::string Fixture(const std::string& name)
+{
+    return std::string(QUILLON_FIXTURES) + "/budgets/" + name;
+}
 
 inline void WriteText(const std::string& path, const std::string& text)
 {

@@ -88,7 +88,7 @@ TEST(Budget, NumberTextAndAccessors)
     TBudgetItem* storage = b.FindInItem("STORAGE");
     ASSERT_NE(storage, nullptr);
     EXPECT_DOUBLE_EQ(storage->NumericValue(), 20);  // the first of equal names
-    EXPECT_EQ(storage->Value, "2.0E1");              // keeps the rewritten text
+    EXPECT_EQ(storage->Value, "2.0E1");             // keeps the rewritten text
     EXPECT_EQ(b.FindOutItem("WELLS")->NumericValue(), 0);
     EXPECT_EQ(b.FindNetItem("WELLS"), nullptr);
     b.ClearItems();
@@ -105,8 +105,7 @@ TEST(Budget, TimeStepCaptions)
         {"CUMULATIVE", "", "Stress Period: 2; Time Step: 3"},
         {"CUMULATIVE", "10.5", "Stress Period: 2; Time Step: 3; Time: 10.5"},
         {"VELDA Mass Budget", "10.5", "Time Step: 3"},
-        {"PELIX Cumulative", "10.5",
-         "Stress Period: 2; Time Step: 3; Time: 10.5; Transport Step: 4; Time: 10.5"},
+        {"PELIX Cumulative", "10.5", "Stress Period: 2; Time Step: 3; Time: 10.5; Transport Step: 4; Time: 10.5"},
     };
     for (const auto& c : cases) {
         TBudget b;

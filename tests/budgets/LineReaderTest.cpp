@@ -29,9 +29,9 @@ TEST(LineReader, SplitsCrLfAndCrLfLinesAndLastLineWithoutEnd)
 
     EXPECT_EQ(r.FindLine("f", 0), 3);
     EXPECT_EQ(r.FindLine("o", 2), 3);
-    EXPECT_EQ(r.FindLine("o", -5), 0);  // never searches before line 0
-    EXPECT_EQ(r.FindLine("six", 6), -1);  // beyond the last line
-    EXPECT_EQ(r.FindLine("SIX", 0), -1);  // case-sensitive
+    EXPECT_EQ(r.FindLine("o", -5), 0);             // never searches before line 0
+    EXPECT_EQ(r.FindLine("six", 6), -1);           // beyond the last line
+    EXPECT_EQ(r.FindLine("SIX", 0), -1);           // case-sensitive
     EXPECT_EQ(r.FindLine("two\r\nthree", 0), -1);  // never across lines
 
     r.Clear();
@@ -177,4 +177,12 @@ TEST(LineReader, CancelledIndexingLeavesTheReaderEmpty)
     EXPECT_THROW(r.OpenFile(path, &feedback), ECancelled);
     EXPECT_EQ(r.LineCount(), 0);
     EXPECT_TRUE(r.FileName().empty());
+
+    std::int64_t last = -1, total = -1;
+    feedback.cancelled = [] { return false; };
+    feedback.progress = [&](std::int64_t done, std::int64_t all) { last = done, total = all; };
+    r.OpenFile(path, &feedback);
+    EXPECT_EQ(r.LineCount(), 1000);
+    EXPECT_EQ(total, 100000);
+    EXPECT_EQ(last, total);
 }

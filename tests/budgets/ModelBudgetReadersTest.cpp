@@ -37,9 +37,9 @@ TEST(IncrementalBudgets, DifferencesByPositionPerComponent)
         }
     }
     MakeIncrementalBudgets(budgets, "Inc", 2);
-    EXPECT_EQ(Keys(budgets), (std::vector<std::string>{"C1||1|10", "C2||1|10", "C1||2|20", "C2||2|20",
-                                                       "Inc; Component 1||1|10", "Inc; Component 1||2|20",
-                                                       "Inc; Component 2||1|10", "Inc; Component 2||2|20"}));
+    EXPECT_EQ(Keys(budgets),
+              (std::vector<std::string>{"C1||1|10", "C2||1|10", "C1||2|20", "C2||2|20", "Inc; Component 1||1|10",
+                                        "Inc; Component 1||2|20", "Inc; Component 2||1|10", "Inc; Component 2||2|20"}));
     EXPECT_EQ(ItemsOf(budgets[4]->InItems), (Items{{"A", "10"}}));  // first: copied text
     EXPECT_EQ(ItemsOf(budgets[5]->InItems), (Items{{"A2", "10"}}));
     EXPECT_EQ(ItemsOf(budgets[7]->InItems), (Items{{"A2", "20"}}));
@@ -52,12 +52,14 @@ TEST(PelixReader, CumulativeThenIncrementalBudgets)
 {
     TBudgetFile file;
     ReadPelixListing(Open(file, "pelix.out"));
-    EXPECT_EQ(Keys(file.Budgets), (std::vector<std::string>{"PELIX Cumulative|1|1|1.0000E+02", "PELIX Cumulative|2|1|3.0000E+02",
-                                                            "PELIX Incremental|1|1|1.0000E+02", "PELIX Incremental|2|1|3.0000E+02"}));
+    EXPECT_EQ(Keys(file.Budgets),
+              (std::vector<std::string>{"PELIX Cumulative|1|1|1.0000E+02", "PELIX Cumulative|2|1|3.0000E+02",
+                                        "PELIX Incremental|1|1|1.0000E+02", "PELIX Incremental|2|1|3.0000E+02"}));
     const TBudget& first = *file.Budgets[0];
     EXPECT_EQ(first.TransportStep, "3");
     EXPECT_EQ(first.StoredMass, "5.0000E+00");
-    EXPECT_EQ(ItemsOf(first.InItems), (Items{{"DECAY", "0.0000E+00"}, {"BOUNDARIES", "1.0000E+01"}, {"SOURCES", "2.0000E+00"}}));
+    EXPECT_EQ(ItemsOf(first.InItems),
+              (Items{{"DECAY", "0.0000E+00"}, {"BOUNDARIES", "1.0000E+01"}, {"SOURCES", "2.0000E+00"}}));
     EXPECT_EQ(ItemsOf(first.OutItems), (Items{{"BOUNDARIES", "-4.0000E+00"}, {"SINKS", "-1.0000E+00"}}));
     EXPECT_EQ(first.Decay, "0.0000E+00");
     EXPECT_EQ(first.InMinusOut, "2.0000E+00");
@@ -96,10 +98,11 @@ TEST(VeldaReader, NewOutputSplitsPositiveNegativeAndNet)
     EXPECT_EQ(Titles(file.Budgets), (std::vector<std::string>{"VELDA Solute Budget", "VELDA Solute Budget",
                                                               "VELDA Mass Budget", "VELDA Mass Budget"}));
     const TBudget& mass = *file.Budgets[2];
-    EXPECT_EQ(ItemsOf(mass.InItems), (Items{{"Rate of Change in Total Stored Fluid due to Pressure Change", "1.0000E+00"},
-                                            {"Total Rate of Change in Stored Fluid", "1.0000E+00"},
-                                            {"Gain/Loss of Fluid through Fluid Sources and Sinks", "0.0000E+00"},
-                                            {"GAIN/LOSS OF FLUID THROUGH INFLOWS/OUTFLOWS AT LAKE NODES", "0.0000E+00"}}));
+    EXPECT_EQ(ItemsOf(mass.InItems),
+              (Items{{"Rate of Change in Total Stored Fluid due to Pressure Change", "1.0000E+00"},
+                     {"Total Rate of Change in Stored Fluid", "1.0000E+00"},
+                     {"Gain/Loss of Fluid through Fluid Sources and Sinks", "0.0000E+00"},
+                     {"GAIN/LOSS OF FLUID THROUGH INFLOWS/OUTFLOWS AT LAKE NODES", "0.0000E+00"}}));
     EXPECT_EQ(mass.FindOutItem("Total Rate of Change in Stored Fluid")->Value, "-5.0000E-01");
     EXPECT_EQ(mass.FindNetItem("Gain/Loss of Fluid through Fluid Sources and Sinks")->Value, "-5.0000E-01");
     EXPECT_EQ(mass.InMinusOut, "1.0000E-09");
@@ -111,25 +114,48 @@ TEST(VeldaReader, NewOutputSplitsPositiveNegativeAndNet)
                      {"Total Rate of Gain/Loss of Solute through Flows and Sources/Sinks", "-2.0000E+00"}}));
 }
 
+TEST(VeldaReader, LabelMissingFromOneBudgetIsNotTakenFromTheNext)
+{
+    ScratchDir dir("velda_missing");
+    std::string text = ReadText(Fixture("velda.lst"));
+    auto lake = text.find("   GAIN/LOSS OF FLUID THROUGH INFLOWS/OUTFLOWS AT LAKE NODES");
+    ASSERT_NE(lake, std::string::npos);
+    text.erase(lake, text.find('\n', lake) + 1 - lake);
+    std::string path = dir.File("velda.lst");
+    WriteText(path, text);
+    TBudgetFile file;
+    file.LineReader.OpenFile(path);
+    ReadVeldaListing(file);
+    ASSERT_EQ(file.Budgets.size(), 4u);
+    EXPECT_EQ(file.Budgets[2]->InItems.size(), 3u);
+    EXPECT_EQ(file.Budgets[2]->InMinusOut, "1.0000E-09");
+    EXPECT_EQ(file.Budgets[3]->InItems.size(), 4u);
+    EXPECT_EQ(file.Budgets[3]->TimeStep, "2");
+}
+
 TEST(Mt3dReader, TwoComponentsBothSpellingsAndIncrements)
 {
     TBudgetFile file;
     ReadMt3dListing(Open(file, "mt3d.mls"));
-    EXPECT_EQ(Keys(file.Budgets), (std::vector<std::string>{
-        "MT3D Cumulative; Component 1|1|1|10.00000", "MT3D Cumulative; Component 2|1|1|10.00000",
-        "MT3D Cumulative; Component 1|1|2|20.00000", "MT3D Cumulative; Component 2|1|2|20.00000",
-        "MT3D Incremental; Component 1|1|1|10.00000", "MT3D Incremental; Component 1|1|2|20.00000",
-        "MT3D Incremental; Component 2|1|1|10.00000", "MT3D Incremental; Component 2|1|2|20.00000"}));
+    EXPECT_EQ(Keys(file.Budgets),
+              (std::vector<std::string>{
+                  "MT3D Cumulative; Component 1|1|1|10.00000", "MT3D Cumulative; Component 2|1|1|10.00000",
+                  "MT3D Cumulative; Component 1|1|2|20.00000", "MT3D Cumulative; Component 2|1|2|20.00000",
+                  "MT3D Incremental; Component 1|1|1|10.00000", "MT3D Incremental; Component 1|1|2|20.00000",
+                  "MT3D Incremental; Component 2|1|1|10.00000", "MT3D Incremental; Component 2|1|2|20.00000"}));
     const TBudget& c1 = *file.Budgets[0];
     EXPECT_EQ(c1.TransportStep, "2");
-    EXPECT_EQ(ItemsOf(c1.InItems), (Items{{"CONSTANT HEAD", "100.0000"}, {"MASS STORAGE (SOLUTE)", "5.000000"}, {"[TOTAL]", "105.0000"}}));
+    EXPECT_EQ(ItemsOf(c1.InItems),
+              (Items{{"CONSTANT HEAD", "100.0000"}, {"MASS STORAGE (SOLUTE)", "5.000000"}, {"[TOTAL]", "105.0000"}}));
     // Minus signs and the total row's units are dropped.
-    EXPECT_EQ(ItemsOf(c1.OutItems), (Items{{"CONSTANT HEAD", "20.00000"}, {"MASS STORAGE (SOLUTE)", "80.00000"}, {"[TOTAL]", "100.0000"}}));
+    EXPECT_EQ(ItemsOf(c1.OutItems),
+              (Items{{"CONSTANT HEAD", "20.00000"}, {"MASS STORAGE (SOLUTE)", "80.00000"}, {"[TOTAL]", "100.0000"}}));
     EXPECT_EQ(c1.InMinusOut, "5.000000");
     EXPECT_EQ(c1.PercentDiscrepancy, "4.878049");
     // The first incremental budget equals its cumulative one.
     EXPECT_EQ(ItemsOf(file.Budgets[4]->InItems), ItemsOf(c1.InItems));
-    EXPECT_EQ(ItemsOf(file.Budgets[7]->OutItems), (Items{{"CONSTANT HEAD", "3"}, {"MASS STORAGE (SOLUTE)", "12"}, {"[TOTAL]", "15"}}));
+    EXPECT_EQ(ItemsOf(file.Budgets[7]->OutItems),
+              (Items{{"CONSTANT HEAD", "3"}, {"MASS STORAGE (SOLUTE)", "12"}, {"[TOTAL]", "15"}}));
 }
 
 TEST(Mt3dReader, ComponentThatIsNotANumberStopsWithItsText)
@@ -144,6 +170,7 @@ TEST(Mt3dReader, ComponentThatIsNotANumberStopsWithItsText)
         FAIL() << "no exception";
     } catch (const EConvertError& e) {
         EXPECT_NE(std::string(e.what()).find("X1"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("bad.mls\", line 1"), std::string::npos) << e.what();
     }
 }
 
@@ -151,30 +178,35 @@ TEST(KorvaReader, ReadsEveryBlockAndStopsAtJobCompleted)
 {
     TBudgetFile file;
     ReadKorvaBalance(Open(file, "O.bal.korva"));
-    EXPECT_EQ(Titles(file.Budgets), (std::vector<std::string>{
-        "KORVA Flow Budget - Rates", "KORVA Flow Budget - Amounts",
-        "KORVA Heat Budget - Rates", "KORVA Heat Budget - Amounts",
-        "KORVA Solute Budget - Rates", "KORVA Solute Budget - Amounts",
-        "KORVA Flow Budget - Step Totals", "KORVA Heat Budget - Step Totals", "KORVA Solute Budget - Step Totals",
-        "KORVA Flow Budget - Cumulative", "KORVA Heat Budget - Cumulative", "KORVA Solute Budget - Cumulative",
-        "KORVA Flow Boundaries - Cumulative", "KORVA Heat Boundaries - Cumulative", "KORVA Solute Boundaries - Cumulative",
-        // Time step 2 prints the flow balance only; step 3 follows "Job Completed" and is not read.
-        "KORVA Flow Budget - Rates", "KORVA Flow Budget - Amounts", "KORVA Flow Budget - Step Totals",
-        "KORVA Flow Budget - Cumulative", "KORVA Flow Boundaries - Cumulative"}));
+    EXPECT_EQ(
+        Titles(file.Budgets),
+        (std::vector<std::string>{
+            "KORVA Flow Budget - Rates", "KORVA Flow Budget - Amounts", "KORVA Heat Budget - Rates",
+            "KORVA Heat Budget - Amounts", "KORVA Solute Budget - Rates", "KORVA Solute Budget - Amounts",
+            "KORVA Flow Budget - Step Totals", "KORVA Heat Budget - Step Totals", "KORVA Solute Budget - Step Totals",
+            "KORVA Flow Budget - Cumulative", "KORVA Heat Budget - Cumulative", "KORVA Solute Budget - Cumulative",
+            "KORVA Flow Boundaries - Cumulative", "KORVA Heat Boundaries - Cumulative",
+            "KORVA Solute Boundaries - Cumulative",
+            // Time step 2 prints the flow balance only; step 3 follows "Job Completed" and is not read.
+            "KORVA Flow Budget - Rates", "KORVA Flow Budget - Amounts", "KORVA Flow Budget - Step Totals",
+            "KORVA Flow Budget - Cumulative", "KORVA Flow Boundaries - Cumulative"}));
     const auto& b = file.Budgets;
     for (std::size_t i = 0; i < 15; ++i) {
         EXPECT_EQ(b[i]->TimeStep, "1") << i;
         EXPECT_EQ(b[i]->Time, "1.000E+05") << i;
     }
     EXPECT_EQ(b[15]->TimeStep, "2");
-    EXPECT_EQ(ItemsOf(b[0]->InItems), (Items{{"Fluid inflow rate", "1.000E+00"}, {"Fluid outflow rate", "9.000E-01"},
+    EXPECT_EQ(ItemsOf(b[0]->InItems), (Items{{"Fluid inflow rate", "1.000E+00"},
+                                             {"Fluid outflow rate", "9.000E-01"},
                                              {"Residual imbalance rate", "1.000E-01"}}));
-    EXPECT_EQ(ItemsOf(b[1]->InItems), (Items{{"Fluid inflow amount", "1.000E+05"}, {"Fluid outflow amount", "9.000E+04"},
+    EXPECT_EQ(ItemsOf(b[1]->InItems), (Items{{"Fluid inflow amount", "1.000E+05"},
+                                             {"Fluid outflow amount", "9.000E+04"},
                                              {"Residual imbalance amount", "1.000E+04"}}));
     EXPECT_EQ(b[1]->PercentDiscrepancy, "0.1000");
     EXPECT_EQ(b[0]->PercentDiscrepancy, "0");
     EXPECT_EQ(b[3]->PercentDiscrepancy, "0.2000");
-    EXPECT_EQ(ItemsOf(b[5]->InItems), (Items{{"Solute inflow amount", "2.000E+02"}, {"Residual solute imbalance amount", "1.000E+02"}}));
+    EXPECT_EQ(ItemsOf(b[5]->InItems),
+              (Items{{"Solute inflow amount", "2.000E+02"}, {"Residual solute imbalance amount", "1.000E+02"}}));
     EXPECT_EQ(ItemsOf(b[6]->InItems), (Items{{"fluid in", "1.000E+05"}, {"fluid out", "9.000E+04"}}));
     // The sub-heading names the first term after it only.
     EXPECT_EQ(ItemsOf(b[7]->InItems), (Items{{"Heat at specified T nodes in", "5.000E+07"}, {"out", "4.000E+07"}}));
@@ -182,7 +214,8 @@ TEST(KorvaReader, ReadsEveryBlockAndStopsAtJobCompleted)
     EXPECT_EQ(b[9]->PercentDiscrepancy, "0.1000");
     EXPECT_EQ(ItemsOf(b[11]->InItems), (Items{{"Solute balance Solute in", "2.000E+02"}}));
     EXPECT_EQ(b[11]->PercentDiscrepancy, "0.5000");
-    EXPECT_EQ(ItemsOf(b[12]->InItems), (Items{{"Cumulative flows at specified P nodes fluid in", "1.000E+04"}, {"fluid out", "2.000E+03"}}));
+    EXPECT_EQ(ItemsOf(b[12]->InItems),
+              (Items{{"Cumulative flows at specified P nodes fluid in", "1.000E+04"}, {"fluid out", "2.000E+03"}}));
     EXPECT_EQ(ItemsOf(b[14]->InItems), (Items{{"Solute at specified C nodes solute in", "5.000E+01"}}));
     EXPECT_EQ(b[18]->PercentDiscrepancy, "0.0500");
 }
@@ -194,15 +227,20 @@ TEST(MarevaReader, FlowBudgetsThenComponentMassBudgets)
     fs::copy_file(Fixture("mareva.lst"), listing);
     TBudgetFile file;
     ReadMarevaListing(file, listing, nullptr);
-    EXPECT_EQ(Keys(file.Budgets), (std::vector<std::string>{
-        "CUMULATIVE|1|1|10", "RATES|1|1|10", "CUMULATIVE|1|2|20", "RATES|1|2|20",
-        "Cumulative Mass Budget Component 1|1|1|10.00000", "Cumulative Mass Budget Component 2|1|1|10.00000",
-        "Cumulative Mass Budget Component 1|1|2|20.00000", "Cumulative Mass Budget Component 2|1|2|20.00000"}));
+    EXPECT_EQ(
+        Keys(file.Budgets),
+        (std::vector<std::string>{
+            "CUMULATIVE|1|1|10", "RATES|1|1|10", "CUMULATIVE|1|2|20", "RATES|1|2|20",
+            "Cumulative Mass Budget Component 1|1|1|10.00000", "Cumulative Mass Budget Component 2|1|1|10.00000",
+            "Cumulative Mass Budget Component 1|1|2|20.00000", "Cumulative Mass Budget Component 2|1|2|20.00000"}));
     const TBudget& c = *file.Budgets[6];
     EXPECT_EQ(c.TransportStep, "2");
     // Two words: in and out; four words (values with units): the first and third.
-    EXPECT_EQ(ItemsOf(c.InItems), (Items{{"CONSTANT HEAD", "100.0000"}, {"MASS STORAGE (SOLUTE)", "10.0000"}, {"[TOTAL]", "105.0000"}}));
-    EXPECT_EQ(ItemsOf(c.OutItems), (Items{{"CONSTANT HEAD", "-20.00000"}, {"MASS STORAGE (SOLUTE)", "-80.00000"}, {"[TOTAL]", "-100.0000"}}));
+    EXPECT_EQ(ItemsOf(c.InItems),
+              (Items{{"CONSTANT HEAD", "100.0000"}, {"MASS STORAGE (SOLUTE)", "10.0000"}, {"[TOTAL]", "105.0000"}}));
+    EXPECT_EQ(
+        ItemsOf(c.OutItems),
+        (Items{{"CONSTANT HEAD", "-20.00000"}, {"MASS STORAGE (SOLUTE)", "-80.00000"}, {"[TOTAL]", "-100.0000"}}));
     EXPECT_EQ(c.InMinusOut, "5.000000");
     EXPECT_EQ(file.Budgets[7]->PercentDiscrepancy, "133.3333");
     EXPECT_EQ(file.Budgets[0]->InMinusOut, "-1.0000");
@@ -242,6 +280,7 @@ TEST(BriskaReader, PairsWithDayNumbers)
         FAIL() << "no exception";
     } catch (const EConvertError& e) {
         EXPECT_NE(std::string(e.what()).find("Jan"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("briska_baddate.lst\", line 4"), std::string::npos) << e.what();
     }
 }
 

@@ -17,14 +17,22 @@ struct SectabRun {
     std::string Read(std::optional<std::string> dis)
     {
         return ReadSectabListing(
-            file, [&]() { ++asked; return dis; }, &table);
+            file,
+            [&]() {
+                ++asked;
+                return dis;
+            },
+            &table);
     }
     TBudgetFile file;
     TStressPeriodTable table;
     int asked = 0;
 };
 
-double Value(const TBudget& b, const std::string& name) { return b.FindInItem(name)->NumericValue(); }
+double Value(const TBudget& b, const std::string& name)
+{
+    return b.FindInItem(name)->NumericValue();
+}
 
 // Step lengths of the fixture's run: period 1 of length 10 in 3 steps with
 // multiplier 1.2 (as the model stores it, a 32-bit real), period 2 one step of 5.
@@ -42,12 +50,14 @@ TEST(SectabReader, Version6ReadsPairsPerZone)
     SectabRun run("sectab6.sxl");
     EXPECT_EQ(run.Read(std::nullopt), "");
     EXPECT_EQ(run.asked, 0);
-    EXPECT_EQ(Keys(run.file.Budgets), (std::vector<std::string>{
-        "CUMULATIVE ZONE 1|1|1|", "RATES ZONE 1|1|1|", "CUMULATIVE ZONE 2|1|1|", "RATES ZONE 2|1|1|",
-        "CUMULATIVE ZONE 1|1|2|", "RATES ZONE 1|1|2|", "CUMULATIVE ZONE 2|1|2|", "RATES ZONE 2|1|2|"}));
+    EXPECT_EQ(Keys(run.file.Budgets),
+              (std::vector<std::string>{"CUMULATIVE ZONE 1|1|1|", "RATES ZONE 1|1|1|", "CUMULATIVE ZONE 2|1|1|",
+                                        "RATES ZONE 2|1|1|", "CUMULATIVE ZONE 1|1|2|", "RATES ZONE 1|1|2|",
+                                        "CUMULATIVE ZONE 2|1|2|", "RATES ZONE 2|1|2|"}));
     const TBudget& rates = *run.file.Budgets[5];
     // No carriage-control rule here: the name keeps its "0".
-    EXPECT_EQ(ItemsOf(rates.InItems), (Items{{"0STORAGE", "2.0000"}, {"FROM ZONE 2", "4.0000"}, {"TOTAL IN", "6.0000"}}));
+    EXPECT_EQ(ItemsOf(rates.InItems),
+              (Items{{"0STORAGE", "2.0000"}, {"FROM ZONE 2", "4.0000"}, {"TOTAL IN", "6.0000"}}));
     EXPECT_EQ(ItemsOf(rates.OutItems), (Items{{"STORAGE", "5.0000"}, {"TOTAL OUT", "5.0000"}}));
     EXPECT_EQ(run.file.Budgets[4]->InMinusOut, "10.0000");
     EXPECT_EQ(rates.InMinusOut, "1.0000");
@@ -65,7 +75,8 @@ TEST(SectabReader, OlderFormatWithOneBudgetPerZoneAsksNothing)
     EXPECT_EQ(b.StressPeriod, "1");
     EXPECT_EQ(b.TimeStep, "1");
     EXPECT_EQ(ItemsOf(b.InItems), (Items{{"STORAGE", "1.0000"}, {"CONSTANT HEAD", "3.0000"}, {"Total IN", "4.0000"}}));
-    EXPECT_EQ(ItemsOf(b.OutItems), (Items{{"STORAGE", "0.5000"}, {"CONSTANT HEAD", "3.0000"}, {"Total OUT", "3.5000"}}));
+    EXPECT_EQ(ItemsOf(b.OutItems),
+              (Items{{"STORAGE", "0.5000"}, {"CONSTANT HEAD", "3.0000"}, {"Total OUT", "3.5000"}}));
     EXPECT_EQ(b.InMinusOut, "0.5000");
     EXPECT_EQ(b.PercentDiscrepancy, "13.33");
 }
@@ -163,6 +174,7 @@ TEST(Discretization, DamagedFilesFail)
         {"huge NPER", "1 1 1 2000000000 4 2\n0\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\n1 1 1 TR\n"},
         {"binary array", "1 1 1 1 4 2\n0\n        -5       1.0\n"},
         {"not a dis file", "hello world\n"},
+        {"absurd format", "1 1 1 1 4 2\n0\nINTERNAL 1.0 (99999999999F99999999999.0) 1\n"},
         {"bad period", "1 1 1 1 4 2\n0\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\n1 0 1 TR\n"},
     };
     for (const auto& c : cases) {

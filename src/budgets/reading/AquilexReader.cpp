@@ -10,8 +10,6 @@ namespace quillon {
 
 namespace {
 
-constexpr std::string_view kStreamHeader =
-    "LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF";
 constexpr std::string_view kSwiMarker = "VOLUMETRIC SWI ZONE BUDGET FOR ENTIRE MODEL";
 constexpr std::string_view kStreamUnsatMarker =
     "VOLUMETRIC BUDGET FOR UNSATURATED ZONE BENEATH STREAMS AT END OF TIME STEP";
@@ -69,8 +67,9 @@ public:
             if (inOut >= 0) {
                 last = std::max(last, inOut - 1);
                 int pd = r.FindLine("PERCENT DISCREPANCY", inOut - 1);
-                if (pd >= 0) ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
-                                       pair.Second->PercentDiscrepancy);
+                if (pd >= 0)
+                    ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
+                              pair.Second->PercentDiscrepancy);
                 int timeLine = ReadTime(pair, inOut - 1, true);
                 if (timeLine >= 0) last = timeLine;
             }
@@ -80,7 +79,7 @@ public:
 
     void ReadStreamTables()
     {
-        int header = r.FindLine(kStreamHeader, 0);
+        int header = r.FindLine(kStreamFlowHeader, 0);
         int number = 0;
         while (header >= 0) {
             ++number;
@@ -101,7 +100,7 @@ public:
             std::string time;
             if (first < r.LineCount()) timeLine = ReadListingTime(r, std::max(first, end - 1), unit, false, time);
             pair.First->Time = pair.Second->Time = time;
-            header = r.FindLine(kStreamHeader, timeLine >= 0 ? timeLine + 1 : end + 1);
+            header = r.FindLine(kStreamFlowHeader, timeLine >= 0 ? timeLine + 1 : end + 1);
         }
     }
 
@@ -151,7 +150,8 @@ public:
         while (line >= 0) {
             std::string text(r.GetLine(line));
             TBudgetPair pair = AddBudgetPair(budgets, "Stream Unsat Zone Cum Bud", "Stream Unsat Zone Bud Rates");
-            SetStep(pair, TextBetween(text, "STRESS PERIOD", ""), TextBetween(text, kStreamUnsatMarker, "STRESS PERIOD"));
+            SetStep(pair, TextBetween(text, "STRESS PERIOD", ""),
+                    TextBetween(text, kStreamUnsatMarker, "STRESS PERIOD"));
             int last = line;
             int totalOut = r.FindLine("TOTAL OUT", line + 5);
             if (totalOut >= 0) {
@@ -164,8 +164,9 @@ public:
                     ReadTotal(inOut, "IN - OUT", pair.First->InMinusOut, pair.Second->InMinusOut);
                     last = inOut - 1;
                     int pd = r.FindLine("PERCENT DISCREPANCY", inOut - 1);
-                    if (pd >= 0) ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
-                                           pair.Second->PercentDiscrepancy);
+                    if (pd >= 0)
+                        ReadTotal(pd, "PERCENT DISCREPANCY", pair.First->PercentDiscrepancy,
+                                  pair.Second->PercentDiscrepancy);
                     int timeLine = ReadTime(pair, inOut - 1, false);
                     if (timeLine >= 0) last = timeLine;
                 }

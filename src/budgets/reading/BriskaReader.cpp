@@ -59,10 +59,14 @@ void ReadBriskaListing(TBudgetFile& file)
         }
         auto words = SplitWords(date);
         if (words.size() == 3) {
-            int month = StrToInt(words[0]);
-            int day = StrToInt(words[1]);
-            int year = StrToInt(words[2]);
-            pair.First->Time = pair.Second->Time = FloatToStrG15(DayNumber(year, month, day));
+            try {
+                int month = StrToInt(words[0]);
+                int day = StrToInt(words[1]);
+                int year = StrToInt(words[2]);
+                pair.First->Time = pair.Second->Time = FloatToStrG15(DayNumber(year, month, day));
+            } catch (const EConvertError& e) {
+                RaiseConvertErrorAt(e.what(), r, b + 1);
+            }
         }
         int last = b;
         int in = r.FindLine("IN", b + 4);

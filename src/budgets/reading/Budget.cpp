@@ -60,15 +60,42 @@ void TBudget::ClearItems()
     NetItems.clear();
 }
 
-double TBudget::InMinusOutValue() const { return ValueOrZero(InMinusOut); }
-double TBudget::PercentDiscrepancyValue() const { return ValueOrZero(PercentDiscrepancy); }
-double TBudget::StoredMassValue() const { return ValueOrZero(StoredMass); }
-double TBudget::DecayValue() const { return ValueOrZero(Decay); }
-int TBudget::StressPeriodNumber() const { return IntOrZero(StressPeriod); }
-int TBudget::TimeStepNumber() const { return IntOrZero(TimeStep); }
-TBudgetItem* TBudget::FindInItem(std::string_view name) const { return FindItem(InItems, name); }
-TBudgetItem* TBudget::FindOutItem(std::string_view name) const { return FindItem(OutItems, name); }
-TBudgetItem* TBudget::FindNetItem(std::string_view name) const { return FindItem(NetItems, name); }
+double TBudget::InMinusOutValue() const
+{
+    return ValueOrZero(InMinusOut);
+}
+double TBudget::PercentDiscrepancyValue() const
+{
+    return ValueOrZero(PercentDiscrepancy);
+}
+double TBudget::StoredMassValue() const
+{
+    return ValueOrZero(StoredMass);
+}
+double TBudget::DecayValue() const
+{
+    return ValueOrZero(Decay);
+}
+int TBudget::StressPeriodNumber() const
+{
+    return IntOrZero(StressPeriod);
+}
+int TBudget::TimeStepNumber() const
+{
+    return IntOrZero(TimeStep);
+}
+TBudgetItem* TBudget::FindInItem(std::string_view name) const
+{
+    return FindItem(InItems, name);
+}
+TBudgetItem* TBudget::FindOutItem(std::string_view name) const
+{
+    return FindItem(OutItems, name);
+}
+TBudgetItem* TBudget::FindNetItem(std::string_view name) const
+{
+    return FindItem(NetItems, name);
+}
 
 void TBudget::AddIn(std::string name, std::string value)
 {

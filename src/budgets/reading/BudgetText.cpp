@@ -1,5 +1,6 @@
 #include "budgets/reading/BudgetText.h"
 
+#include "common/Errors.h"
 #include "common/TextUtil.h"
 
 namespace quillon {
@@ -83,6 +84,11 @@ void ReadTwoColumnTotal(std::string_view line, std::string_view marker, std::str
     cumulative = std::string(Trim(line.substr(eq + 1, second - eq - 1)));
     auto eq2 = line.find('=', second + marker.size());
     if (eq2 != std::string_view::npos) rate = std::string(Trim(line.substr(eq2 + 1)));
+}
+
+void RaiseConvertErrorAt(const std::string& message, const TLineReader& reader, int line)
+{
+    throw EConvertError(message + " in file \"" + reader.FileName() + "\", line " + std::to_string(line + 1));
 }
 
 TBudgetPair AddBudgetPair(TBudgetList& budgets, const std::string& firstTitle, const std::string& secondTitle)

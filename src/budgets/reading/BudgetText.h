@@ -38,6 +38,10 @@ void ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudg
 // A two-column total line such as "IN - OUT = a   IN - OUT = b".
 void ReadTwoColumnTotal(std::string_view line, std::string_view marker, std::string& cumulative, std::string& rate);
 
+// Raises the conversion error of `message` with the file and line (0-based
+// index) appended, so the user can find the offending text.
+[[noreturn]] void RaiseConvertErrorAt(const std::string& message, const TLineReader& reader, int line);
+
 // Two budgets printed side by side in one block.
 struct TBudgetPair {
     TBudget* First;

@@ -42,8 +42,7 @@ public:
             bool finished = ReadStep(m);
             std::string step = TextBetween(r.GetLine(m), kStepMarker, "***");
             std::string time;
-            if (m + 2 < r.LineCount())
-                time = TextBetween(r.GetLine(m + 2), "Time " + std::string(55, '.'), "(");
+            if (m + 2 < r.LineCount()) time = TextBetween(r.GetLine(m + 2), "Time " + std::string(55, '.'), "(");
             for (TBudget* b : m_step) {
                 b->TimeStep = step;
                 b->Time = time;
@@ -143,7 +142,8 @@ private:
             m_pos = SkipEmpty(m_pos);
             if (m_pos >= r.LineCount() || Contains(m_pos, "Cumulative Summary")) break;
             bool heat = k == 0 && Contains(m_pos, "specified T");
-            ReadBlock(heat ? "KORVA Heat Budget - Step Totals" : "KORVA Solute Budget - Step Totals", true, "Step total ");
+            ReadBlock(heat ? "KORVA Heat Budget - Step Totals" : "KORVA Solute Budget - Step Totals", true,
+                      "Step total ");
         }
 
         // Cumulative budgets.
@@ -183,6 +183,9 @@ private:
 
 }  // namespace
 
-void ReadKorvaBalance(TBudgetFile& file) { KorvaParser(file).Read(); }
+void ReadKorvaBalance(TBudgetFile& file)
+{
+    KorvaParser(file).Read();
+}
 
 }  // namespace quillon

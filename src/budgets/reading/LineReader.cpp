@@ -6,6 +6,7 @@
 
 #include "budgets/reading/BlockFeedback.h"
 #include "budgets/reading/LineScan.h"
+#include "budgets/reading/MultiSearch.h"
 #include "budgets/reading/ReadFile.h"
 #include "common/Errors.h"
 
@@ -13,7 +14,8 @@ namespace quillon {
 
 namespace {
 
-constexpr std::size_t kCountBlock = 4 << 20;
+// Small enough to stay in the processor cache between reading and counting.
+constexpr std::size_t kCountBlock = 256 << 10;
 
 // The end of the chunk that starts at `start`: just after the first line end
 // at or after start + 16 MiB, or the end of the file. A CR LF pair is kept
@@ -50,10 +52,11 @@ void TLineReader::Clear()
     m_chunkStarts.Clear();
     m_chunkLineCounts.Clear();
     m_chunkFirstLines.clear();
-    m_chunk.clear();
-    m_chunk.shrink_to_fit();
-    m_lineStarts.clear();
-    m_lineStarts.shrink_to_fit();
+    m_buffer.reset();
+    m_capacity = 0;
+    m_chunkSize = 0;
+    m_cursorLine = 0;
+    m_cursorOffset = 0;
     m_fileName.clear();
     m_fileSize = 0;
     m_lineCount = 0;
@@ -88,8 +91,8 @@ void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback
             std::size_t carry = 0;
             char last = '\n';
             while (pos + std::int64_t(carry) < end) {
-                std::size_t want = std::size_t(std::min<std::int64_t>(end - pos - std::int64_t(carry),
-                                                                      std::int64_t(buffer.size() - carry)));
+                std::size_t want = std::size_t(
+                    std::min<std::int64_t>(end - pos - std::int64_t(carry), std::int64_t(buffer.size() - carry)));
                 file.ReadExact(buffer.data() + carry, want);
                 std::size_t have = carry + want;
                 bool atEnd = pos + std::int64_t(have) == end;
@@ -127,21 +130,47 @@ void TLineReader::LoadChunk(int chunk)
     if (m_feedback) BlockFeedback(m_feedback).Step(start, m_fileSize);
     m_chunkIndex = -1;
     m_chunkFirstLine = -1;
-    m_chunk.resize(std::size_t(end - start));
-    m_lineStarts.clear();
+    std::size_t size = std::size_t(end - start);
+    if (size > m_capacity) {
+        m_buffer.reset();  // free the old one first: two big buffers at once are not needed
+        m_capacity = std::max<std::size_t>(size, std::size_t(kChunkSize) + 4096);
+        m_buffer = AllocateReadBuffer(m_capacity);
+    }
+    m_chunkSize = 0;
     TReadFile file(m_fileName);
     file.Seek(start);
-    file.ReadExact(m_chunk.data(), m_chunk.size());
-    m_lineStarts.reserve(std::size_t(m_chunkLineCounts.Int64Values(chunk)) + 1);
-    m_lineStarts.push_back(0);
-    AppendLineStarts(m_chunk.data(), m_chunk.size(), m_lineStarts);
-    // A last line with its end closes with the end offset already; one
-    // without gets it here.
-    if (m_lineStarts.back() != m_chunk.size()) m_lineStarts.push_back(std::uint32_t(m_chunk.size()));
-    if (std::int64_t(m_lineStarts.size()) - 1 != m_chunkLineCounts.Int64Values(chunk) && !m_chunk.empty())
-        throw EInOutError("File \"" + m_fileName + "\" changed while it was being read", 100);
+    file.ReadExact(m_buffer.get(), size);
+    m_chunkSize = size;
+    m_cursorLine = 0;
+    m_cursorOffset = 0;
     m_chunkIndex = chunk;
     m_chunkFirstLine = m_chunkFirstLines[chunk];
+}
+
+std::size_t TLineReader::LineOffset(int line)
+{
+    const char* text = m_buffer.get();
+    std::size_t size = m_chunkSize;
+    if (line < m_cursorLine) {
+        if (m_cursorLine - line <= 256) {
+            while (m_cursorLine > line) {
+                m_cursorOffset = PreviousLineStart(text, m_cursorOffset);
+                --m_cursorLine;
+            }
+            return m_cursorOffset;
+        }
+        m_cursorLine = 0;
+        m_cursorOffset = 0;
+    }
+    if (line > m_cursorLine) {
+        std::size_t offset = SkipLines(text, size, m_cursorOffset, line - m_cursorLine);
+        // Every line of the chunk but the last ends inside it; running out
+        // means the file changed since it was indexed.
+        if (offset >= size) throw EInOutError("File \"" + m_fileName + "\" changed while it was being read", 100);
+        m_cursorLine = line;
+        m_cursorOffset = offset;
+    }
+    return m_cursorOffset;
 }
 
 void TLineReader::LoadChunkOf(int index)
@@ -160,12 +189,9 @@ void TLineReader::LoadChunkOf(int index)
 std::string_view TLineReader::GetLine(int index)
 {
     LoadChunkOf(index);
-    int i = index - m_chunkFirstLine;
-    std::size_t b = m_lineStarts[i];
-    std::size_t e = m_lineStarts[i + 1];
-    if (e > b && m_chunk[e - 1] == '\n') --e;
-    if (e > b && m_chunk[e - 1] == '\r') --e;
-    return std::string_view(m_chunk.data() + b, e - b);
+    std::size_t b = LineOffset(index - m_chunkFirstLine);
+    std::size_t e = LineEndOffset(m_buffer.get(), m_chunkSize, b);
+    return std::string_view(m_buffer.get() + b, e - b);
 }
 
 int TLineReader::FindLine(std::string_view marker, int fromLine)
@@ -178,13 +204,18 @@ int TLineReader::FindLine(std::string_view marker, int fromLine)
     int line = fromLine;
     while (line < m_lineCount) {
         LoadChunkOf(line);
-        const char* base = m_chunk.data();
-        std::size_t from = m_lineStarts[line - m_chunkFirstLine];
-        const void* hit = memmem(base + from, m_chunk.size() - from, marker.data(), marker.size());
+        const char* base = m_buffer.get();
+        std::size_t from = LineOffset(line - m_chunkFirstLine);
+        const char* hit = FindText(base + from, m_chunkSize - from, marker);
         if (hit) {
-            std::uint32_t offset = std::uint32_t(static_cast<const char*>(hit) - base);
-            auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
-            return m_chunkFirstLine + int(it - m_lineStarts.begin()) - 1;
+            // The hit's line: the line ends passed on the way, and its start.
+            std::size_t offset = std::size_t(hit - base);
+            int found = m_cursorLine + int(CountLineEnds(base + from, offset - from));
+            std::size_t start = offset;
+            while (start > from && !IsLineEndByte(base[start - 1])) --start;
+            m_cursorLine = found;
+            m_cursorOffset = start;
+            return m_chunkFirstLine + found;
         }
         line = m_chunkFirstLine + int(m_chunkLineCounts.Int64Values(m_chunkIndex));
     }

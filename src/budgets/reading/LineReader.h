@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "budgets/reading/ReadFile.h"
 #include "common/Feedback.h"
 #include "common/NumberLists.h"
 
@@ -43,13 +44,24 @@ public:
 private:
     void LoadChunkOf(int index);
     void LoadChunk(int chunk);
+    // Byte offset in the chunk of the start of its line `line` (0-based in
+    // the chunk), found by walking from the line last located.
+    std::size_t LineOffset(int line);
     [[noreturn]] void RaiseInternal(const std::string& what) const;
 
     TInt64List m_chunkStarts;
     TInt64List m_chunkLineCounts;
-    std::vector<int> m_chunkFirstLines;   // running sums of the counts
-    std::string m_chunk;                  // bytes of the chunk in memory
-    std::vector<std::uint32_t> m_lineStarts;  // line starts in m_chunk, plus its size
+    std::vector<int> m_chunkFirstLines;  // running sums of the counts
+    // Bytes of the chunk in memory. The buffer is kept between chunks and
+    // never cleared: filling or copying 16 MiB per chunk would cost as much
+    // as reading it.
+    TReadBuffer m_buffer;
+    std::size_t m_capacity = 0;
+    std::size_t m_chunkSize = 0;
+    // The last line located in the chunk and its start: lines are found by
+    // walking from here, so no per-line index of the chunk is built.
+    int m_cursorLine = 0;
+    std::size_t m_cursorOffset = 0;
     std::string m_fileName;
     std::int64_t m_fileSize = 0;
     int m_lineCount = 0;

@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUILLON_LINESCAN_AVX2 1
+#endif
 
 namespace quillon {
 
@@ -34,16 +38,37 @@ inline void Masks64(const char* p, std::uint64_t& lf, std::uint64_t& cr)
 #endif
 }
 
+#if QUILLON_LINESCAN_AVX2
+__attribute__((target("avx2"), always_inline)) inline void Masks64Avx2(const char* p, std::uint64_t& lf,
+                                                                       std::uint64_t& cr)
+{
+    const __m256i nl = _mm256_set1_epi8('\n');
+    const __m256i r = _mm256_set1_epi8('\r');
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    lf = std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, nl))) |
+         std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, nl)))) << 32;
+    cr = std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, r))) |
+         std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, r)))) << 32;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Calls f(offset) for the offset just after every line end in [text, text+size).
-template <class F>
-inline void ForEachLineEnd(const char* text, std::size_t size, F&& f)
+template <class M, class F>
+inline void ForEachLineEnd(const char* text, std::size_t size, M masks, F&& f)
 {
     std::size_t i = 0;
     // Blocks of 64 bytes: a line end is an LF, or a CR not followed by LF.
     // The CR of the block's last byte is decided with the next byte.
     for (; i + 65 <= size; i += 64) {
         std::uint64_t lf, cr;
-        Masks64(text + i, lf, cr);
+        masks(text + i, lf, cr);
         if ((lf | cr) == 0) continue;
         std::uint64_t nextIsLf = (lf >> 1) | (std::uint64_t(text[i + 64] == '\n') << 63);
         std::uint64_t ends = lf | (cr & ~nextIsLf);
@@ -59,20 +84,14 @@ inline void ForEachLineEnd(const char* text, std::size_t size, F&& f)
     }
 }
 
-}  // namespace
-
-void AppendLineStarts(const char* text, std::size_t size, std::vector<std::uint32_t>& starts)
-{
-    ForEachLineEnd(text, size, [&](std::size_t offset) { starts.push_back(std::uint32_t(offset)); });
-}
-
-std::int64_t CountLineEnds(const char* text, std::size_t size)
+template <class M>
+std::int64_t CountLineEndsWith(const char* text, std::size_t size, M masks)
 {
     std::int64_t count = 0;
     std::size_t i = 0;
     for (; i + 65 <= size; i += 64) {
         std::uint64_t lf, cr;
-        Masks64(text + i, lf, cr);
+        masks(text + i, lf, cr);
         if (cr == 0) {
             count += std::popcount(lf);
             continue;
@@ -87,12 +106,109 @@ std::int64_t CountLineEnds(const char* text, std::size_t size)
     return count;
 }
 
-std::int64_t CountLines(const char* text, std::size_t size)
+#if QUILLON_LINESCAN_AVX2
+// The same loops with 32-byte compares; written out because the target
+// attribute does not reach into lambdas.
+__attribute__((target("avx2"))) void AppendLineStartsAvx2(const char* text, std::size_t size,
+                                                          std::vector<std::uint32_t>& starts)
 {
-    if (size == 0) return 0;
-    std::int64_t count = CountLineEnds(text, size);
-    if (!IsLineEndByte(text[size - 1])) ++count;
+    std::size_t i = 0;
+    for (; i + 65 <= size; i += 64) {
+        std::uint64_t lf, cr;
+        Masks64Avx2(text + i, lf, cr);
+        if ((lf | cr) == 0) continue;
+        std::uint64_t nextIsLf = (lf >> 1) | (std::uint64_t(text[i + 64] == '\n') << 63);
+        std::uint64_t ends = lf | (cr & ~nextIsLf);
+        while (ends) {
+            starts.push_back(std::uint32_t(i + unsigned(std::countr_zero(ends)) + 1));
+            ends &= ends - 1;
+        }
+    }
+    for (; i < size; ++i) {
+        char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == size || text[i + 1] != '\n'))) starts.push_back(std::uint32_t(i + 1));
+    }
+}
+
+__attribute__((target("avx2"))) std::int64_t CountLineEndsAvx2(const char* text, std::size_t size)
+{
+    std::int64_t count = 0;
+    std::size_t i = 0;
+    for (; i + 65 <= size; i += 64) {
+        std::uint64_t lf, cr;
+        Masks64Avx2(text + i, lf, cr);
+        if (cr == 0) {
+            count += std::popcount(lf);
+            continue;
+        }
+        std::uint64_t nextIsLf = (lf >> 1) | (std::uint64_t(text[i + 64] == '\n') << 63);
+        count += std::popcount(lf | (cr & ~nextIsLf));
+    }
+    for (; i < size; ++i) {
+        char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == size || text[i + 1] != '\n'))) ++count;
+    }
     return count;
+}
+#endif
+
+}  // namespace
+
+void AppendLineStarts(const char* text, std::size_t size, std::vector<std::uint32_t>& starts)
+{
+#if QUILLON_LINESCAN_AVX2
+    if (HasAvx2()) return AppendLineStartsAvx2(text, size, starts);
+#endif
+    ForEachLineEnd(text, size, Masks64, [&](std::size_t offset) { starts.push_back(std::uint32_t(offset)); });
+}
+
+std::int64_t CountLineEnds(const char* text, std::size_t size)
+{
+#if QUILLON_LINESCAN_AVX2
+    if (HasAvx2()) return CountLineEndsAvx2(text, size);
+#endif
+    return CountLineEndsWith(text, size, Masks64);
+}
+
+std::size_t SkipLines(const char* text, std::size_t size, std::size_t from, std::int64_t k)
+{
+    std::size_t i = from;
+    for (; i + 65 <= size; i += 64) {
+        std::uint64_t lf, cr;
+        Masks64(text + i, lf, cr);
+        if ((lf | cr) == 0) continue;
+        std::uint64_t nextIsLf = (lf >> 1) | (std::uint64_t(text[i + 64] == '\n') << 63);
+        std::uint64_t ends = lf | (cr & ~nextIsLf);
+        int n = std::popcount(ends);
+        if (n < k) {
+            k -= n;
+            continue;
+        }
+        while (--k > 0) ends &= ends - 1;
+        return i + unsigned(std::countr_zero(ends)) + 1;
+    }
+    for (; i < size; ++i) {
+        char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == size || text[i + 1] != '\n'))) {
+            if (--k == 0) return i + 1;
+        }
+    }
+    return size;
+}
+
+std::size_t PreviousLineStart(const char* text, std::size_t lineStart)
+{
+    std::size_t t = lineStart - 1;  // the last byte of the previous line's end
+    if (text[t] == '\n' && t > 0 && text[t - 1] == '\r') --t;
+    while (t > 0 && !IsLineEndByte(text[t - 1])) --t;
+    return t;
+}
+
+std::size_t LineEndOffset(const char* text, std::size_t size, std::size_t from)
+{
+    for (std::size_t i = from; i < size; ++i)
+        if (IsLineEndByte(text[i])) return i;
+    return size;
 }
 
 }  // namespace quillon

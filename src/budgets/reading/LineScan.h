@@ -9,7 +9,10 @@
 
 namespace quillon {
 
-inline bool IsLineEndByte(char c) { return c == '\n' || c == '\r'; }
+inline bool IsLineEndByte(char c)
+{
+    return c == '\n' || c == '\r';
+}
 
 // Appends to `starts` the offset (relative to `text`) of the start of every
 // line that begins after a line end inside [text, text + size). A CR that is
@@ -20,8 +23,15 @@ void AppendLineStarts(const char* text, std::size_t size, std::vector<std::uint3
 // that is the last byte counts as a line end (the caller never splits a pair).
 std::int64_t CountLineEnds(const char* text, std::size_t size);
 
-// Number of lines in a piece of text that ends at a line end or at the end
-// of the file: the line ends, plus one for a last line without an end.
-std::int64_t CountLines(const char* text, std::size_t size);
+// The offset just after the k-th line end at or after `from` (k >= 1), or
+// `size` when the text has fewer. `from` must not split a CR LF pair.
+std::size_t SkipLines(const char* text, std::size_t size, std::size_t from, std::int64_t k);
+
+// The start of the line before the one starting at `lineStart` (> 0).
+std::size_t PreviousLineStart(const char* text, std::size_t lineStart);
+
+// The end of the line starting at `from`: the offset of its line-end byte,
+// or `size`.
+std::size_t LineEndOffset(const char* text, std::size_t size, std::size_t from);
 
 }  // namespace quillon

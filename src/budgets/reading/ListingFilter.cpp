@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "budgets/reading/BlockFeedback.h"
 #include "budgets/reading/LineScan.h"
+#include "budgets/reading/MultiSearch.h"
 #include "budgets/reading/ReadFile.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
@@ -15,34 +17,17 @@ namespace quillon {
 
 namespace {
 
-constexpr std::string_view kStreamHeader =
-    "LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF";
 constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
 constexpr std::size_t kBufferSize = 8 << 20;
 constexpr std::size_t kMaxBufferSize = 32 << 20;
 
-// The next place of one text in the buffer region, remembered so that each
-// text is searched for once per pass instead of once per line.
-struct NextHit {
-    std::string_view text;
-    std::size_t at = 0;  // offset of the next hit, or the region's size when none
-    bool valid = false;
-};
-
 class Filter {
 public:
-    Filter(std::string_view marker, TAtomicFile& out) : m_out(out)
+    Filter(std::string_view marker, TAtomicFile& out) : m_out(out), m_search(Anchors(marker))
     {
         m_starts.push_back(marker);
         for (auto m : AquilexBlockMarkers()) m_starts.push_back(m);
-        // All budget markers hold "BUDGET FOR"; the rest are searched whole.
-        m_anchors.push_back({kBudgetAnchor});
-        for (auto m : m_starts)
-            if (m.find(kBudgetAnchor) == std::string_view::npos) m_anchors.push_back({m});
-        m_anchors.push_back({kTimeUnitMarker});
-        m_ends.push_back({"TOTAL TIME"});
-        m_ends.push_back({"TOTAL SIMULATION TIME"});
     }
 
     // Processes whole lines text[0, size).
@@ -50,35 +35,39 @@ public:
     {
         m_text = text;
         m_size = size;
-        for (auto& h : m_anchors) h.valid = false;
-        for (auto& h : m_ends) h.valid = false;
-        std::size_t pos = 0;
-        while (pos < size) {
+        std::size_t keepFrom = 0;  // where the kept part of a block starts
+        std::size_t cursor = 0;
+        for (;;) {
+            int which = -1;
+            std::size_t hit = m_search.Find(text, size, cursor, which);
+            if (hit == TMultiSearch::npos) {
+                if (m_inBlock) Keep(keepFrom, size);
+                return;
+            }
             if (m_inBlock) {
-                std::size_t hit = Earliest(m_ends, pos);
-                if (hit >= size) {
-                    Keep(pos, size);
-                    return;
+                if (which >= m_firstEnd) {
+                    std::size_t end = LineEndAfter(hit);
+                    Keep(keepFrom, end);
+                    m_inBlock = false;
+                    cursor = end;
+                } else {
+                    cursor = hit + 1;
                 }
-                std::size_t end = LineEndAfter(hit);
-                Keep(pos, end);
-                pos = end;
-                m_inBlock = false;
                 continue;
             }
-            std::size_t hit = Earliest(m_anchors, pos);
-            if (hit >= size) return;
-            std::size_t start = LineStartBefore(hit, pos);
+            std::size_t start = LineStartBefore(hit, cursor);
             std::size_t end = LineEndAfter(hit);
             std::string_view line(text + start, end - start);
             if (std::any_of(m_starts.begin(), m_starts.end(),
                             [&](std::string_view m) { return line.find(m) != std::string_view::npos; })) {
+                // The same line may also end the block: search it again inside the block.
                 m_inBlock = true;
-                pos = start;
+                keepFrom = start;
+                cursor = start;
                 continue;
             }
             if (line.find(kTimeUnitMarker) != std::string_view::npos) Keep(start, end);
-            pos = end;
+            cursor = end;
         }
     }
 
@@ -89,31 +78,32 @@ public:
     }
 
 private:
-    std::size_t Earliest(std::vector<NextHit>& hits, std::size_t pos)
+    // Texts whose lines may start a block or hold the time unit (every budget
+    // marker holds "BUDGET FOR"), then the texts that end a block.
+    std::vector<std::string_view> Anchors(std::string_view marker)
     {
-        std::size_t best = m_size;
-        for (auto& h : hits) {
-            if (!h.valid || (h.at < pos)) {
-                const void* p = memmem(m_text + pos, m_size - pos, h.text.data(), h.text.size());
-                h.at = p ? std::size_t(static_cast<const char*>(p) - m_text) : m_size;
-                h.valid = true;
-            }
-            best = std::min(best, h.at);
-        }
-        return best;
+        std::vector<std::string_view> anchors = {kBudgetAnchor, kTimeUnitMarker};
+        std::vector<std::string_view> starts = AquilexBlockMarkers();
+        starts.push_back(marker);
+        for (auto m : starts)
+            if (!m.empty() && m.find(kBudgetAnchor) == std::string_view::npos) anchors.push_back(m);
+        m_firstEnd = int(anchors.size());
+        anchors.push_back("TOTAL TIME");
+        anchors.push_back("TOTAL SIMULATION TIME");
+        return anchors;
     }
     std::size_t LineStartBefore(std::size_t at, std::size_t floor) const
     {
         while (at > floor && !IsLineEndByte(m_text[at - 1])) --at;
         return at;
     }
+    // Just after the line end of the line holding `at` (or the region's end).
     std::size_t LineEndAfter(std::size_t at) const
     {
         while (at < m_size && !IsLineEndByte(m_text[at])) ++at;
-        if (at < m_size && m_text[at] == '\r') ++at;
-        else if (at < m_size) return at + 1;
-        if (at < m_size && m_text[at] == '\n') ++at;
-        return at;
+        if (at == m_size) return at;
+        if (m_text[at] == '\r' && at + 1 < m_size && m_text[at + 1] == '\n') return at + 2;
+        return at + 1;
     }
     void Keep(std::size_t from, std::size_t to)
     {
@@ -124,9 +114,9 @@ private:
     }
 
     TAtomicFile& m_out;
+    int m_firstEnd = 0;
+    TMultiSearch m_search;
     std::vector<std::string_view> m_starts;
-    std::vector<NextHit> m_anchors;
-    std::vector<NextHit> m_ends;
     const char* m_text = nullptr;
     std::size_t m_size = 0;
     bool m_inBlock = false;
@@ -152,7 +142,7 @@ const std::vector<std::string_view>& AquilexBlockMarkers()
     static const std::vector<std::string_view> markers = {
         "UNSATURATED ZONE PACKAGE VOLUMETRIC BUDGET FOR  TIME STEP",
         "VOLUMETRIC BUDGET FOR UNSATURATED ZONE BENEATH STREAMS AT END OF TIME STEP",
-        kStreamHeader,
+        kStreamFlowHeader,
         "VOLUMETRIC SWI ZONE BUDGET FOR ENTIRE MODEL",
         "VOLUMETRIC BUDGET FOR AGRICULTURAL FIELDS AT TIME STEP",
         ">>FOR COMPONENT NO.",
@@ -180,28 +170,34 @@ void WriteFilteredListing(const std::string& listing, const std::string& copyNam
     TAtomicFile out(copyName);
     Filter filter(marker, out);
     BlockFeedback progress(feedback);
-    std::vector<char> buffer(kBufferSize);
+    std::size_t capacity = kBufferSize;
+    TReadBuffer buffer = AllocateReadBuffer(capacity);
     std::size_t len = 0;
     std::int64_t done = 0;
     bool eof = false;
     while (!eof || len > 0) {
         if (!eof) {
-            if (len == buffer.size()) {
-                if (buffer.size() >= kMaxBufferSize)
+            if (len == capacity) {
+                // A line longer than the buffer: grow it, up to a limit.
+                if (capacity >= kMaxBufferSize)
                     throw EAssertionFailed("Assertion failure (a line of more than 16 MiB near byte " +
                                            std::to_string(done) + ") in ReaderUnit, file \"" + listing + "\"");
-                buffer.resize(buffer.size() * 2);
+                std::size_t bigger = capacity * 2;
+                TReadBuffer grown = AllocateReadBuffer(bigger);
+                std::memcpy(grown.get(), buffer.get(), len);
+                buffer = std::move(grown);
+                capacity = bigger;
             }
-            std::size_t n = in.Read(buffer.data() + len, buffer.size() - len);
+            std::size_t n = in.Read(buffer.get() + len, capacity - len);
             if (n == 0) eof = true;
             len += n;
         }
-        std::size_t whole = WholeLinesEnd(buffer.data(), len, eof);
+        std::size_t whole = WholeLinesEnd(buffer.get(), len, eof);
         if (whole == 0 && !eof) continue;
-        filter.Process(buffer.data(), whole);
+        filter.Process(buffer.get(), whole);
         done += std::int64_t(whole);
         progress.Step(done, in.Size());
-        std::memmove(buffer.data(), buffer.data() + whole, len - whole);
+        std::memmove(buffer.get(), buffer.get() + whole, len - whole);
         len -= whole;
     }
     filter.Finish();
@@ -209,7 +205,10 @@ void WriteFilteredListing(const std::string& listing, const std::string& copyNam
     progress.Finish(in.Size());
 }
 
-TFilteredListingCopy::~TFilteredListingCopy() { Delete(); }
+TFilteredListingCopy::~TFilteredListingCopy()
+{
+    Delete();
+}
 
 void TFilteredListingCopy::Delete()
 {
@@ -220,6 +219,9 @@ void TFilteredListingCopy::Delete()
 const std::string& TFilteredListingCopy::Write(const std::string& listing, std::string_view marker,
                                                const Feedback* feedback)
 {
+    // Reading our own previous copy as a listing must not delete it first.
+    std::error_code ec;
+    if (!m_fileName.empty() && std::filesystem::equivalent(m_fileName, listing, ec)) m_fileName.clear();
     Delete();
     std::string name = FilteredCopyName(listing);
     WriteFilteredListing(listing, name, marker, feedback);

@@ -11,6 +11,10 @@
 
 namespace quillon {
 
+// The header of the stream package's flow table (blanks as printed).
+inline constexpr std::string_view kStreamFlowHeader =
+    "LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF";
+
 // The package markers whose blocks the filter keeps besides the main marker.
 const std::vector<std::string_view>& AquilexBlockMarkers();
 

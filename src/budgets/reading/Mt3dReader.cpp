@@ -3,6 +3,7 @@
 
 #include "budgets/reading/BudgetText.h"
 #include "budgets/reading/ModelBudgetReaders.h"
+#include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -10,7 +11,10 @@ namespace quillon {
 
 namespace {
 
-bool IsDigitOrDot(char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; }
+bool IsDigitOrDot(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+}
 
 // "1.0000E+02 DAYS" -> "1.0000E+02": trailing characters other than digits
 // and "." go one at a time, blanks trimmed after each.
@@ -40,7 +44,12 @@ void ReadMt3dListing(TBudgetFile& file)
     int line = r.FindLine(kMarker, 0);
     while (line >= 0) {
         std::string componentText = TextBetween(r.GetLine(line), kMarker, "<");
-        int component = StrToInt(componentText);
+        int component = 0;
+        try {
+            component = StrToInt(componentText);
+        } catch (const EConvertError& e) {
+            RaiseConvertErrorAt(e.what(), r, line);
+        }
         components = std::max(components, component);
         int at = line;
         std::string time;

@@ -56,7 +56,8 @@ void ReadPelixListing(TBudgetFile& file)
             int pd = r.FindLine("PERCENT DISCREPANCY", residual);
             if (pd >= 0) {
                 std::string_view text = r.GetLine(pd);
-                std::string value = TextBetween(text, "=", text.find("RELATIVE") != std::string_view::npos ? "RELATIVE" : "");
+                std::string value =
+                    TextBetween(text, "=", text.find("RELATIVE") != std::string_view::npos ? "RELATIVE" : "");
                 budget->PercentDiscrepancy = value;
                 last = pd;
             }

@@ -1,12 +1,32 @@
 #include "budgets/reading/ReadFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "common/Errors.h"
 
 namespace quillon {
+
+TReadBuffer AllocateReadBuffer(std::size_t& capacity)
+{
+#if defined(__linux__)
+    constexpr std::size_t kHuge = 2 << 20;
+    capacity = (capacity + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, capacity);
+    if (!p) throw std::bad_alloc();
+    madvise(p, capacity, MADV_HUGEPAGE);
+#else
+    void* p = std::malloc(capacity);
+    if (!p) throw std::bad_alloc();
+#endif
+    return TReadBuffer(static_cast<char*>(p));
+}
 
 TReadFile::TReadFile(const std::string& fileName) : m_fileName(fileName)
 {

@@ -3,9 +3,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace quillon {
+
+// A buffer for big reads, uninitialised, on large pages where the system
+// offers them (the kernel copies into those markedly faster).
+struct FreeReadBuffer {
+    void operator()(char* p) const { std::free(p); }
+};
+using TReadBuffer = std::unique_ptr<char[], FreeReadBuffer>;
+// capacity is rounded up to what was allocated.
+TReadBuffer AllocateReadBuffer(std::size_t& capacity);
 
 class TReadFile {
 public:

@@ -114,8 +114,10 @@ std::string AddSectabCumulativeVolumes(TBudgetList& budgets, const TDiscretizati
     bool repeated = false;
     for (const auto& b : budgets) {
         auto [it, added] = groupOf.emplace(b->Title, groups.size());
-        if (added) groups.emplace_back();
-        else repeated = true;
+        if (added)
+            groups.emplace_back();
+        else
+            repeated = true;
         groups[it->second].push_back(b.get());
     }
     if (!repeated || !selectDiscretization) return {};
@@ -154,8 +156,10 @@ std::string AddSectabCumulativeVolumes(TBudgetList& budgets, const TDiscretizati
     bool gap = false;
     for (const auto& period : table.Periods) {
         for (bool found : period.Found) {
-            if (!found) gap = true;
-            else if (gap) return kIncompleteBudgetMessage;
+            if (!found)
+                gap = true;
+            else if (gap)
+                return kIncompleteBudgetMessage;
         }
     }
 

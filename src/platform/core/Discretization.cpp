@@ -1,9 +1,10 @@
 #include "platform/core/Discretization.h"
 
 #include <cctype>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "common/Errors.h"
@@ -13,6 +14,8 @@
 namespace quillon {
 
 namespace {
+
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t(1) << 30;
 
 // Thrown inside the parser; becomes ReadStressPeriods' failure.
 struct DisError {
@@ -142,7 +145,8 @@ private:
         if (first == "CONSTANT") {
             if (words.size() < 2 || !ParseReal(words[1], c)) Fail(std::string("cannot read the constant of ") + what);
         } else if (first == "INTERNAL") {
-            if (words.size() < 3 || !ParseReal(words[1], c)) Fail(std::string("cannot read the control line of ") + what);
+            if (words.size() < 3 || !ParseReal(words[1], c))
+                Fail(std::string("cannot read the control line of ") + what);
             format = std::string(words[2]);
             inlineData = true;
         } else if (first == "EXTERNAL" || first == "OPEN/CLOSE") {
@@ -170,7 +174,8 @@ private:
                     std::int64_t n = 1;
                     if (auto star = w.find('*'); star != std::string_view::npos) {
                         int repeat = 0;
-                        if (!TryStrToInt(w.substr(0, star), repeat) || repeat < 1) Fail(std::string("bad value in ") + what);
+                        if (!TryStrToInt(w.substr(0, star), repeat) || repeat < 1)
+                            Fail(std::string("bad value in ") + what);
                         n = repeat;
                     } else {
                         double v;
@@ -201,11 +206,14 @@ private:
             std::size_t j = i + 1;
             if (k == 'E' && j < f.size() && (f[j] == 'S' || f[j] == 'N')) ++j;  // ES, EN
             if (j >= f.size() || !std::isdigit(static_cast<unsigned char>(f[j]))) continue;
+            // Digits are capped so that a damaged format cannot overflow.
             int w = 0;
-            while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) w = w * 10 + (f[j++] - '0');
+            while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j])))
+                w = std::min(w * 10 + (f[j++] - '0'), 1000000);
             std::size_t b = i;
             while (b > 0 && std::isdigit(static_cast<unsigned char>(f[b - 1]))) --b;
-            int repeat = b < i ? std::stoi(f.substr(b, i - b)) : 1;
+            int repeat = b < i ? 0 : 1;
+            for (std::size_t d = b; d < i; ++d) repeat = std::min(repeat * 10 + (f[d] - '0'), 1000000);
             if (w < 1 || repeat < 1) return false;
             perLine = repeat;
             width = w;
@@ -244,14 +252,24 @@ bool TStressPeriodReader::ReadStressPeriods(const std::string& fileName, int& pe
 {
     m_periods.clear();
     m_error.clear();
+    std::error_code ec;
+    auto size = std::filesystem::file_size(fileName, ec);
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    if (ec || !in) {
         m_error = "Cannot open file \"" + fileName + "\"";
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    // Discretization files hold at most a few arrays of the grid; a file
+    // this big is not one, and is not read into memory.
+    if (size > kMaxFileSize) {
+        m_error = "\"" + fileName + "\" is too large for a discretization file";
+        return false;
+    }
+    std::string text(std::size_t(size), '\0');
+    if (!in.read(text.data(), std::streamsize(size))) {
+        m_error = "Read error on file \"" + fileName + "\"";
+        return false;
+    }
     // Free format unless the dimensions line reads only as fixed fields; when
     // both readings agree the rest decides.
     std::string firstError;

@@ -1,0 +1,170 @@
+// Writes large listings of realistic shape for the budget benchmarks: per
+// time step a few thousand lines of printed arrays and solver output around
+// the budget blocks the readers look for.
+//
+//   gen_listing aquilex|mt3d|pelix <output file> <megabytes>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Append(std::string& s, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string& s, const char* format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    s.append(line, std::size_t(n));
+}
+
+// A printed array of rows x 10 values, as the models print heads and
+// concentrations, plus some solver chatter.
+void PrintedArray(std::string& s, const char* title, int step, int rows)
+{
+    Append(s, "\n%30s%s IN LAYER   1 AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", "", title, step);
+    s += "  ---------------------------------------------------------------------------------------------------\n";
+    for (int r = 0; r < rows; ++r) {
+        Append(s, " %4d ", r % 1000 + 1);
+        for (int c = 0; c < 10; ++c) Append(s, " %10.4f", 100.0 - 0.013 * r - 0.37 * c + 0.001 * step);
+        s += '\n';
+    }
+    s += "\n MAXIMUM HEAD CHANGE FOR EACH ITERATION:\n\n    HEAD CHANGE   LAYER,ROW,COL\n";
+    for (int i = 0; i < 40; ++i) Append(s, "   %10.4E  (  1, %3d, %3d)\n", 1.0 / (i + 1), i % 97 + 1, i % 53 + 1);
+    s += " CELL-BY-CELL FLOW BUDGET FOR THIS STEP WILL BE SAVED ON UNIT   50\n";
+}
+
+void TwoColumn(std::string& s, const char* name, double cum, double rate)
+{
+    Append(s, " %20s = %16.4f     %20s = %16.4f\n", name, cum, name, rate);
+}
+
+void AquilexBudget(std::string& s, const char* marker, int step, bool package)
+{
+    if (package)
+        Append(s, "  %s   %d, STRESS PERIOD    1\n", marker, step);
+    else
+        Append(s, "  %s AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", marker, step);
+    s += "  ------------------------------------------------------------------------------\n\n"
+         "     CUMULATIVE VOLUMES      L**3       RATES FOR THIS TIME STEP      L**3/T\n"
+         "     ------------------                 ------------------------\n\n"
+         "           IN:                                      IN:\n"
+         "           ---                                      ---\n";
+    const char* terms[] = {"STORAGE", "CONSTANT HEAD", "WELLS", "RIVER LEAKAGE", "RECHARGE"};
+    for (int i = 0; i < 5; ++i) TwoColumn(s, terms[i], 100.0 * step * (i + 1), 100.0 * (i + 1));
+    TwoColumn(s, "TOTAL IN", 1500.0 * step, 1500.0);
+    s += "\n          OUT:                                     OUT:\n          ----                                    "
+         " ----\n";
+    for (int i = 0; i < 5; ++i) TwoColumn(s, terms[i], 99.0 * step * (i + 1), 99.0 * (i + 1));
+    TwoColumn(s, "TOTAL OUT", 1485.0 * step, 1485.0);
+    s += "\n";
+    TwoColumn(s, "IN - OUT", 15.0 * step, 15.0);
+    if (package) TwoColumn(s, "STORAGE CHANGE", 1.0 * step, 1.0);
+    s += "\n";
+    TwoColumn(s, "PERCENT DISCREPANCY", 1.0, 1.0);
+    s += "\n\n";
+}
+
+void TimeSummary(std::string& s, int step)
+{
+    double days = step;
+    Append(s, "          TIME SUMMARY AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", step);
+    s += "                    SECONDS     MINUTES      HOURS       DAYS        YEARS\n"
+         "                    -----------------------------------------------------------\n";
+    for (const char* what : {"   TIME STEP LENGTH", " STRESS PERIOD TIME", "         TOTAL TIME"})
+        Append(s, "%s %11.5G %11.5G %11.5G %11.5G %11.5G\n", what, days * 86400, days * 1440, days * 24, days,
+               days / 365.25);
+    s += "1\n";
+}
+
+void Mt3dBlock(std::string& s, int component, int step)
+{
+    Append(s, "\n                        >>>FOR COMPONENT NO. %2d<<<\n\n", component);
+    Append(s, "   TOTAL ELAPSED TIME SINCE BEGINNING OF SIMULATION =   %.5f DAYS\n", 10.0 * step);
+    s += "   .....................................................................\n\n";
+    Append(s,
+           "                         CUMMULATIVE MASS BUDGETS AT END OF TRANSPORT STEP    1, TIME STEP %4d, "
+           "STRESS PERIOD    1\n",
+           step);
+    s += "                         ---------------------------------------------------------------------------\n\n"
+         "                                              IN                           OUT\n"
+         "                                       ----------------             ----------------\n";
+    const char* terms[] = {"CONSTANT CONCENTRATION", "CONSTANT HEAD", "WELLS", "RECHARGE", "MASS STORAGE (SOLUTE)"};
+    for (int i = 0; i < 5; ++i)
+        Append(s, "%38s:%16.6f%12s%16.6f\n", terms[i], 10.0 * step * (i + 1), "", -9.0 * step * (i + 1));
+    s += "   ---------------------------------------------------------------------------\n";
+    Append(s, "%38s:%16.6f KG     %12.6f KG \n\n", "[TOTAL]", 150.0 * step, -135.0 * step);
+    Append(s, "                          NET (IN - OUT):  %.6f\n", 15.0 * step);
+    Append(s, "                   DISCREPANCY (PERCENT):  %.6f\n\n", 10.5);
+}
+
+void PelixBlock(std::string& s, int step)
+{
+    s += "\n                  SOLUTE BUDGET AND MASS BALANCE FOR TRANSPORT SUBGRID\n"
+         "   VALUES CALCULATED AT END OF:\n            STRESS PERIOD    1 OUT OF    1\n";
+    Append(s, "            FLOW TIME STEP %4d OUT OF 9999\n            TRANSPORT TIME INCREMENT    1 OUT OF    1\n\n",
+           step);
+    Append(s, "  ELAPSED TIME = %.4E\n\n  CHANGE IN MASS STORED = %.4E\n\n", 100.0 * step, 5.0 * step);
+    s += "            CUMULATIVE SOLUTE MASS  (L**3)(M/VOL)\n             IN:\n             ---\n";
+    for (const char* t : {"DECAY", "BOUNDARIES", "SOURCES"}) Append(s, "              %-26s= %.4E\n", t, 2.0 * step);
+    s += "             OUT:\n             ----\n";
+    for (const char* t : {"BOUNDARIES", "SINKS"}) Append(s, "              %-26s= %.4E\n", t, -1.0 * step);
+    Append(s,
+           "              SOURCE-TERM DECAY         = %.4E\n              RESIDUAL                  = %.4E\n"
+           "              PERCENT DISCREPANCY       = %.4E  RELATIVE TO MASS FLUX IN\n\n",
+           0.0, 2.0 * step, 33.3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s aquilex|mt3d|pelix <output file> <megabytes>\n", argv[0]);
+        return 2;
+    }
+    std::string kind = argv[1];
+    long long target = std::atoll(argv[3]) * 1024LL * 1024LL;
+    std::FILE* out = std::fopen(argv[2], "wb");
+    if (!out) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    long long written = 0;
+    std::string s;
+    if (kind == "aquilex") s += "                                  AQUILEX-2005\n MODEL TIME UNIT IS DAYS\n\n";
+    for (int step = 1; written < target; ++step) {
+        if (kind == "aquilex") {
+            PrintedArray(s, "HEAD", step, 2500);
+            AquilexBudget(s, "UNSATURATED ZONE PACKAGE VOLUMETRIC BUDGET FOR  TIME STEP", step, true);
+            AquilexBudget(s, "VOLUMETRIC BUDGET FOR ENTIRE MODEL", step, false);
+            TimeSummary(s, step);
+        } else if (kind == "mt3d") {
+            PrintedArray(s, "CONCENTRATION", step, 2500);
+            Mt3dBlock(s, 1, step);
+            Mt3dBlock(s, 2, step);
+        } else if (kind == "pelix") {
+            PrintedArray(s, "CONCENTRATION", step, 2500);
+            PelixBlock(s, step);
+        } else {
+            std::fprintf(stderr, "unknown kind %s\n", kind.c_str());
+            return 2;
+        }
+        if (std::fwrite(s.data(), 1, s.size(), out) != s.size()) {
+            std::perror(argv[2]);
+            return 1;
+        }
+        written += (long long)s.size();
+        s.clear();
+    }
+    if (std::fclose(out) != 0) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "cellbudgets/BudgetPrecisionDialog.h"
+#include "shell/Prompts.h"
+#include "shell/Windows.h"
+
+using namespace quillon;
+
+TEST(BudgetPrecisionDialog, AnswersAndNotices)
+{
+    ScriptedPrompts prompts;
+    SetAppPrompts(&prompts);
+    CreateWindows();
+    EXPECT_EQ(frmBudgetPrecisionQuery->windowTitle(), "Budget Precision");
+    const TBudgetPrecisionPrompt prompt = BudgetPrecisionPrompt(nullptr);
+
+    prompts.queueAnswer("Double");
+    EXPECT_EQ(prompt.ask(), TBudgetPrecisionChoice::Double);
+    // Closed without a choice: "I don't know" is selected at first every time.
+    EXPECT_EQ(prompt.ask(), TBudgetPrecisionChoice::DontKnow);
+    prompts.queueAnswer("Huh? What does this mean?");
+    EXPECT_EQ(prompt.ask(), TBudgetPrecisionChoice::Huh);
+
+    prompt.inform(BudgetPrecisionNotice(TBudgetPrecisionChoice::Huh));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, MessageKind::Information);
+    EXPECT_TRUE(prompts.shown()[0].text.endsWith(QString::fromUtf8(kBudgetPrecisionGuess.data())));
+    EXPECT_TRUE(prompts.shown()[0].text.contains("double precision format.Usually"));
+    DestroyWindows();
+    SetAppPrompts(nullptr);
+}
