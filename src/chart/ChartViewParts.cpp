@@ -5,6 +5,7 @@
 
 #include "chart/ChartPaint.h"
 #include "chart/ChartStyles.h"
+#include "chart/RangeSeries.h"
 #include "common/NumberText.h"
 
 namespace quillon {
@@ -39,13 +40,15 @@ static double PixelEstimate(const QCPRange& range, double v, bool log, double le
 bool ModelTicker::pointLabels(QVector<double>& ticks, QVector<QString>& labels, const QCPRange& range) const
 {
     const ChartAxis& a = m_model.axis(m_id);
-    // Automatic labels show the points' texts along the bottom axis only.
+    // Automatic labels show the points' texts along the category axis: the
+    // bottom one, or the vertical one of a horizontal range series.
     if (a.labelStyle == AxisLabelStyle::Value) return false;
-    if (a.labelStyle == AxisLabelStyle::Auto && a.isVertical()) return false;
     const ChartSeries* source = nullptr;
     for (int i = 0; i < m_model.seriesCount() && !source; ++i) {
         const ChartSeries& s = m_model.series(i);
         if (!s.active || !s.hasLabels()) continue;
+        const bool horizontal = s.kind() == SeriesKind::Range && !static_cast<const TRangeSeries&>(s).DrawVertical;
+        if (a.labelStyle == AxisLabelStyle::Auto && horizontal != a.isVertical()) continue;
         if (m_id == AxisId::Right && !s.onRightAxis()) continue;
         if (m_id == AxisId::Left && s.onRightAxis()) continue;
         source = &s;
