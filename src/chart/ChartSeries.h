@@ -103,7 +103,7 @@ public:
     // Reserves room for n points (for builders that know their size).
     void reserve(size_t n);
     // Sets all points at once (line and point series of many points).
-    void setData(std::vector<double> x, std::vector<double> y);
+    void setData(const std::vector<double>& x, const std::vector<double>& y);
 
     // Extent of the series along X and Y, margins excluded; false when empty.
     virtual bool xExtent(double& min, double& max) const;
@@ -116,8 +116,12 @@ public:
     void repaint();
 
     void setChart(ChartModel* chart) { m_chart = chart; }
+    // Changes whenever the points change; unique across all series, so a
+    // view may keep what it built from them.
+    quint64 dataVersion() const { return m_version; }
 
 protected:
+    void dataChanged();
     int append(double x, double y, const QString& label, const QColor& color);
     void changed();
     std::vector<double> m_x;
@@ -129,6 +133,7 @@ protected:
 private:
     SeriesKind m_kind;
     ChartModel* m_chart = nullptr;
+    quint64 m_version = 0;
 };
 
 }  // namespace quillon

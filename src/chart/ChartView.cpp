@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <qcustomplot.h>
 
@@ -19,7 +20,43 @@
 
 namespace quillon {
 
-ChartView::ChartView(ChartModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+namespace {
+
+// Filled in place: a million points are not copied twice.
+class GraphData : public QCPGraphDataContainer {
+public:
+    // Refilled in place when the points change, reusing the memory.
+    void fill(const std::vector<double>& x, const std::vector<double>& y)
+    {
+        mPreallocSize = 0;
+        mData.resize(int(x.size()));
+        QCPGraphData* out = mData.data();
+        for (size_t k = 0; k < x.size(); ++k) out[k] = QCPGraphData(x[k], y[k]);
+    }
+};
+
+class CurveData : public QCPCurveDataContainer {
+public:
+    CurveData(const std::vector<double>& x, const std::vector<double>& y)
+    {
+        mData.resize(int(x.size()));
+        for (size_t k = 0; k < x.size(); ++k) mData[int(k)] = QCPCurveData(double(k), x[k], y[k]);
+    }
+};
+
+}  // namespace
+
+struct ChartView::LineCache {
+    struct Entry {
+        quint64 version = 0;
+        QSharedPointer<GraphData> graph;              // sorted x
+        QSharedPointer<QCPCurveDataContainer> curve;  // x in the order added
+    };
+    std::unordered_map<const ChartSeries*, Entry> entries;
+};
+
+ChartView::ChartView(ChartModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_lineCache(std::make_unique<LineCache>())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -362,6 +399,7 @@ void ChartView::sync(QSize size)
     }
     m_axes[int(AxisId::Bottom)] = bottom;
 
+    std::unordered_map<const ChartSeries*, LineCache::Entry> lines;
     for (int i = 0; i < m_model.seriesCount(); ++i) {
         const ChartSeries& s = m_model.series(i);
         if (!s.active) continue;
@@ -373,22 +411,34 @@ void ChartView::sync(QSize size)
         case SeriesKind::Line: {
             if (s.lineStyle != LineStyle::Clear && s.count() > 1) {
                 const QPen pen(s.linePen(), s.penWidth, PenStyleOf(s.lineStyle));
-                const std::vector<double>& xs = s.xValues();
-                const std::vector<double>& ys = s.yValues();
-                if (std::is_sorted(xs.begin(), xs.end())) {
-                    // Sorted keys let QCustomPlot thin out dense lines.
+                LineCache::Entry& data = lines[&s];
+                auto cached = m_lineCache->entries.find(&s);
+                if (cached != m_lineCache->entries.end() && cached->second.version == s.dataVersion()) {
+                    data = cached->second;
+                } else {
+                    const std::vector<double>& xs = s.xValues();
+                    const std::vector<double>& ys = s.yValues();
+                    data.version = s.dataVersion();
+                    // Sorted keys let QCustomPlot thin out dense lines; other
+                    // lines keep the points in the order added.
+                    if (std::is_sorted(xs.begin(), xs.end())) {
+                        if (cached != m_lineCache->entries.end() && cached->second.graph)
+                            data.graph = cached->second.graph;
+                        else
+                            data.graph.reset(new GraphData);
+                        data.graph->fill(xs, ys);
+                    } else {
+                        data.curve.reset(new CurveData(xs, ys));
+                    }
+                }
+                if (data.graph) {
                     auto* g = new QCPGraph(key, value);
-                    QVector<QCPGraphData> data(int(xs.size()));
-                    for (size_t k = 0; k < xs.size(); ++k) data[int(k)] = QCPGraphData(xs[k], ys[k]);
-                    g->data()->set(data, true);
+                    g->setData(data.graph.staticCast<QCPGraphDataContainer>());
                     g->setPen(pen);
                     g->setAdaptiveSampling(true);
                 } else {
-                    // Points in the order added, whatever their x.
                     auto* c = new QCPCurve(key, value);
-                    QVector<QCPCurveData> data(int(xs.size()));
-                    for (size_t k = 0; k < xs.size(); ++k) data[int(k)] = QCPCurveData(double(k), xs[k], ys[k]);
-                    c->data()->set(data, true);
+                    c->setData(data.curve);
                     c->setPen(pen);
                 }
             }
@@ -399,6 +449,7 @@ void ChartView::sync(QSize size)
         default: new SeriesPlottable(key, value, m_model, s, m_stale); break;
         }
     }
+    m_lineCache->entries = std::move(lines);  // series gone are forgotten
     m_stale = false;
 }
 
@@ -451,9 +502,20 @@ QImage ChartView::renderImage(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    render(painter, QRect(QPoint(0, 0), size));
-    painter.end();
+    if (size.isEmpty()) return image;
+    // Straight onto the image: no recording needed for a raster target.
+    const QSize oldChart = m_model.chartSize;
+    const QRect oldPlot = m_model.plotRect;
+    m_model.chartSize = size;
+    sync(size);
+    {
+        QCPPainter painter(&image);
+        m_plot->toPainter(&painter, size.width(), size.height());
+    }
+    m_model.chartSize = oldChart;
+    m_model.plotRect = oldPlot;
+    m_stale = true;
+    modelChanged();
     return image;
 }
 

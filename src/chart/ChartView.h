@@ -75,6 +75,9 @@ private:
     DecorLayer* m_decor = nullptr;
     AfterDrawLayer* m_afterDraw = nullptr;
     QRubberBand* m_band = nullptr;
+    // Line data handed to QCustomPlot, kept while the series' points are unchanged.
+    struct LineCache;
+    std::unique_ptr<LineCache> m_lineCache;
     QPoint m_pressAt;
     bool m_pressed = false;
 };

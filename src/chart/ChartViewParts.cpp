@@ -199,6 +199,22 @@ void SeriesPlottable::drawMarkers(QPainter& p) const
     const double hs = s.markerHorizSize, vs = s.markerVertSize;
     const std::vector<double>& xs = s.xValues();
     const std::vector<double>& ys = s.yValues();
+    // On raster targets a uniform series stamps one pre-drawn marker;
+    // vector targets (printer, SVG, PDF, metafile) get real shapes.
+    const int devType = p.device() ? p.device()->devType() : 0;
+    const bool raster = devType == QInternal::Image || devType == QInternal::Pixmap;
+    QImage sprite;
+    QPoint spriteOrigin;
+    if (uniform && raster && s.count() > 500) {
+        const int sw = int(std::ceil(hs)) * 2 + 5, sh = int(std::ceil(vs)) * 2 + 5;
+        sprite = QImage(sw, sh, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter sp(&sprite);
+        sp.setRenderHint(QPainter::Antialiasing, p.testRenderHint(QPainter::Antialiasing));
+        DrawMarker(sp, s.markerStyle, QPointF(sw / 2.0, sh / 2.0), hs, vs, s.color);
+        sp.end();
+        spriteOrigin = QPoint(sw / 2, sh / 2);
+    }
     for (int i = 0; i < s.count(); ++i) {
         const double x = mKeyAxis->coordToPixel(xs[size_t(i)]);
         const double y = mValueAxis->coordToPixel(ys[size_t(i)]);
@@ -208,7 +224,8 @@ void SeriesPlottable::drawMarkers(QPainter& p) const
             if (seen) continue;
             seen = 1;
         }
-        DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.pointColor(i));
+        if (!sprite.isNull()) p.drawImage(QPoint(int(std::lround(x)), int(std::lround(y))) - spriteOrigin, sprite);
+        else DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.pointColor(i));
     }
 }
 

@@ -94,7 +94,7 @@ void TRangeSeries::Assign(const TRangeSeries& source)
     markerVertSize = source.markerVertSize;
     markerVisible = source.markerVisible;
     DrawVertical = source.DrawVertical;
-    changed();
+    dataChanged();
 }
 
 static void Widen(const std::vector<double>& v, bool& found, double& min, double& max)
