@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/ChartStyles.h"
 #include "common/Errors.h"
 
 namespace quillon {
@@ -143,6 +144,8 @@ void ChartModel::addTitle(const QString& line)
     titleLines << line;
     notifyChanged();
 }
+
+QColor ChartModel::DefaultSeriesColor(int n) { return SeriesColor(n); }
 
 void ChartModel::adopt(std::unique_ptr<ChartSeries> series)
 {

@@ -144,11 +144,16 @@ public:
     ChartLegend& legend() { return m_legend; }
     const ChartLegend& legend() const { return m_legend; }
 
-    // Series in creation order. The chart owns them.
+    // The chart's automatic colour for its n-th series (the series colour table).
+    static QColor DefaultSeriesColor(int n);
+
+    // Series in creation order. The chart owns them. A series made here
+    // starts with the chart's automatic colour.
     template <class S = ChartSeries, class... Args>
     S& addSeries(Args&&... args)
     {
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        s->color = DefaultSeriesColor(seriesCount());
         S& ref = *s;
         adopt(std::move(s));
         return ref;
@@ -202,6 +207,9 @@ public:
     QRect plotRect;
     // The legend rectangle as last drawn (empty when no legend was drawn).
     QRect legendRect;
+
+    // A click on a point shows its label (or value) as a tip.
+    bool marksTip = false;
 
     // Events the view raises.
     std::function<void(ChartSeries& series, int index, const ChartMouse&)> onClickSeries;

@@ -5,6 +5,7 @@
 #include <QPicture>
 #include <QRubberBand>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <unordered_map>
@@ -612,7 +613,14 @@ void ChartView::onRelease(QMouseEvent* event)
     if (wasPressed && (at - m_pressAt).manhattanLength() <= 3) {
         ChartSeries* s = nullptr;
         int index = -1;
-        if (pointAt(at, s, index)) m_model.clickSeries(*s, index, m);
+        if (pointAt(at, s, index)) {
+            if (m_model.marksTip) {
+                QString tip = s->label(index);
+                if (tip.isEmpty()) tip = QString::fromStdString(FloatToStrG15(s->yValue(index)));
+                QToolTip::showText(m_plot->mapToGlobal(at), tip, m_plot);
+            }
+            m_model.clickSeries(*s, index, m);
+        }
         else if (m_model.onClickBackground) m_model.onClickBackground(m);
     }
 }
