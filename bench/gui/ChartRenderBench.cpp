@@ -2,9 +2,10 @@
 // series of 1,000,000 points and a point series of 100,000 points, at
 // 1000 x 700 pixels.
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QImage>
-#include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -49,10 +50,20 @@ void Render(benchmark::State& state, SeriesKind kind, size_t n, bool sortedX)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 
-void BM_LineSeriesMillion(benchmark::State& state) { Render(state, SeriesKind::Line, 1'000'000, true); }
-void BM_PointSeries100k(benchmark::State& state) { Render(state, SeriesKind::Point, 100'000, false); }
+void BM_LineSeriesMillion(benchmark::State& state)
+{
+    Render(state, SeriesKind::Line, 1'000'000, true);
+}
+void BM_PointSeries100k(benchmark::State& state)
+{
+    Render(state, SeriesKind::Point, 100'000, false);
+}
 
-BENCHMARK(BM_LineSeriesMillion)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LineSeriesMillion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PointSeries100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -125,13 +125,19 @@ ChartModel::~ChartModel()
 ChartAxis& ChartModel::axis(AxisId id)
 {
     switch (id) {
-    case AxisId::Left: return m_left;
-    case AxisId::Right: return m_right;
-    default: return m_bottom;
+        case AxisId::Left:
+            return m_left;
+        case AxisId::Right:
+            return m_right;
+        default:
+            return m_bottom;
     }
 }
 
-const ChartAxis& ChartModel::axis(AxisId id) const { return const_cast<ChartModel*>(this)->axis(id); }
+const ChartAxis& ChartModel::axis(AxisId id) const
+{
+    return const_cast<ChartModel*>(this)->axis(id);
+}
 
 void ChartModel::clearTitle()
 {
@@ -145,7 +151,10 @@ void ChartModel::addTitle(const QString& line)
     notifyChanged();
 }
 
-QColor ChartModel::DefaultSeriesColor(int n) { return SeriesColor(n); }
+QColor ChartModel::DefaultSeriesColor(int n)
+{
+    return SeriesColor(n);
+}
 
 void ChartModel::adopt(std::unique_ptr<ChartSeries> series)
 {
@@ -196,15 +205,21 @@ ChartSeries& ChartModel::series(int index)
     return *m_series[size_t(index)];
 }
 
-const ChartSeries& ChartModel::series(int index) const { return const_cast<ChartModel*>(this)->series(index); }
+const ChartSeries& ChartModel::series(int index) const
+{
+    return const_cast<ChartModel*>(this)->series(index);
+}
 
 static bool OnAxis(const ChartSeries& s, AxisId id)
 {
     if (!s.active) return false;
     switch (id) {
-    case AxisId::Bottom: return true;
-    case AxisId::Left: return !s.onRightAxis();
-    case AxisId::Right: return s.onRightAxis();
+        case AxisId::Bottom:
+            return true;
+        case AxisId::Left:
+            return !s.onRightAxis();
+        case AxisId::Right:
+            return s.onRightAxis();
     }
     return false;
 }
@@ -310,7 +325,10 @@ bool ChartModel::dataExtent(AxisId id, AxisRange& range) const
 // ---------------------------------------------------------------------------
 // Updates
 
-void ChartModel::beginUpdate() { ++m_updateDepth; }
+void ChartModel::beginUpdate()
+{
+    ++m_updateDepth;
+}
 
 void ChartModel::endUpdate()
 {
@@ -318,7 +336,10 @@ void ChartModel::endUpdate()
     if (m_updateDepth == 0 && m_pending) notifyChanged();
 }
 
-void ChartModel::repaint() { notifyChanged(); }
+void ChartModel::repaint()
+{
+    notifyChanged();
+}
 
 void ChartModel::notifyChanged()
 {

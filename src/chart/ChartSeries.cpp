@@ -186,6 +186,9 @@ void ChartSeries::endUpdate()
     if (m_chart) m_chart->endUpdate();
 }
 
-void ChartSeries::repaint() { changed(); }
+void ChartSeries::repaint()
+{
+    changed();
+}
 
 }  // namespace quillon

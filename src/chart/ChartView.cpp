@@ -1,5 +1,7 @@
 #include "chart/ChartView.h"
 
+#include <qcustomplot.h>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
@@ -8,9 +10,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <unordered_map>
 #include <cmath>
-#include <qcustomplot.h>
+#include <unordered_map>
 
 #include "chart/ChartPaint.h"
 #include "chart/ChartStyles.h"
@@ -79,9 +80,15 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
     modelChanged();
 }
 
-ChartView::~ChartView() { m_model.unsubscribe(m_subscription); }
+ChartView::~ChartView()
+{
+    m_model.unsubscribe(m_subscription);
+}
 
-QWidget* ChartView::surface() const { return m_plot; }
+QWidget* ChartView::surface() const
+{
+    return m_plot;
+}
 
 void ChartView::modelChanged()
 {
@@ -120,7 +127,10 @@ struct Margins {
     double px[3] = {0, 0, 0};
 };
 
-bool OnVertical(const ChartSeries& s, AxisId id) { return s.onRightAxis() == (id == AxisId::Right); }
+bool OnVertical(const ChartSeries& s, AxisId id)
+{
+    return s.onRightAxis() == (id == AxisId::Right);
+}
 
 // Smallest positive value along an axis, for logarithmic axes.
 bool SmallestPositive(const ChartModel& m, AxisId id, double& out)
@@ -150,8 +160,10 @@ static AxisRange ShownRange(ChartModel& model, ChartAxis& a, double length, doub
     const bool log = a.logarithmic;
     if (log && ext.minimum <= 0) {
         double positive = 0;
-        if (SmallestPositive(model, a.id(), positive)) ext.minimum = positive;
-        else ext = {1, 10};
+        if (SmallestPositive(model, a.id(), positive))
+            ext.minimum = positive;
+        else
+            ext = {1, 10};
         if (ext.maximum < ext.minimum) ext.maximum = ext.minimum * 10;
     }
     const bool autoMin = a.automatic || a.automaticMinimum;
@@ -255,10 +267,18 @@ static std::vector<LegendItem> LegendItems(const ChartModel& m)
                 const QString value = QString::fromStdString(FloatToStrG15(s->yValue(i)));
                 QString text;
                 switch (legend.textStyle) {
-                case LegendTextStyle::Plain: text = s->label(i); break;
-                case LegendTextStyle::LeftValue: text = value + ' ' + s->label(i); break;
-                case LegendTextStyle::RightValue: text = s->label(i) + ' ' + value; break;
-                case LegendTextStyle::XValue: text = QString::fromStdString(FloatToStrG15(s->xValue(i))); break;
+                    case LegendTextStyle::Plain:
+                        text = s->label(i);
+                        break;
+                    case LegendTextStyle::LeftValue:
+                        text = value + ' ' + s->label(i);
+                        break;
+                    case LegendTextStyle::RightValue:
+                        text = s->label(i) + ' ' + value;
+                        break;
+                    case LegendTextStyle::XValue:
+                        text = QString::fromStdString(FloatToStrG15(s->xValue(i)));
+                        break;
                 }
                 items.push_back({text.trimmed(), s, i});
             }
@@ -348,7 +368,8 @@ void ChartView::sync(QSize size)
     }
     // Estimated plot area: the legend's room and typical axis margins taken off.
     int legendW = 0, legendH = 0;
-    if (QCPLayoutElement* box = grid->hasElement(row, 1) ? grid->element(row, 1) : nullptr) legendW = box->minimumSize().width();
+    if (QCPLayoutElement* box = grid->hasElement(row, 1) ? grid->element(row, 1) : nullptr)
+        legendW = box->minimumSize().width();
     if (QCPLayoutElement* box = grid->hasElement(row + 1, 0) ? grid->element(row + 1, 0) : nullptr)
         legendH = box->minimumSize().height();
     const QFontMetrics titleMetrics(RenderFont(m_model.titleFont));
@@ -409,45 +430,49 @@ void ChartView::sync(QSize size)
         QCPAxis* value = inset->axis(s.onRightAxis() && rightInset ? QCPAxis::atRight : QCPAxis::atLeft);
         m_decor->seriesAxes.push_back({&s, key, value});
         switch (s.kind()) {
-        case SeriesKind::Line: {
-            if (s.lineStyle != LineStyle::Clear && s.count() > 1) {
-                const QPen pen(s.linePen(), s.penWidth, PenStyleOf(s.lineStyle));
-                LineCache::Entry& data = lines[&s];
-                auto cached = m_lineCache->entries.find(&s);
-                if (cached != m_lineCache->entries.end() && cached->second.version == s.dataVersion()) {
-                    data = cached->second;
-                } else {
-                    const std::vector<double>& xs = s.xValues();
-                    const std::vector<double>& ys = s.yValues();
-                    data.version = s.dataVersion();
-                    // Sorted keys let QCustomPlot thin out dense lines; other
-                    // lines keep the points in the order added.
-                    if (std::is_sorted(xs.begin(), xs.end())) {
-                        if (cached != m_lineCache->entries.end() && cached->second.graph)
-                            data.graph = cached->second.graph;
-                        else
-                            data.graph.reset(new GraphData);
-                        data.graph->fill(xs, ys);
+            case SeriesKind::Line: {
+                if (s.lineStyle != LineStyle::Clear && s.count() > 1) {
+                    const QPen pen(s.linePen(), s.penWidth, PenStyleOf(s.lineStyle));
+                    LineCache::Entry& data = lines[&s];
+                    auto cached = m_lineCache->entries.find(&s);
+                    if (cached != m_lineCache->entries.end() && cached->second.version == s.dataVersion()) {
+                        data = cached->second;
                     } else {
-                        data.curve.reset(new CurveData(xs, ys));
+                        const std::vector<double>& xs = s.xValues();
+                        const std::vector<double>& ys = s.yValues();
+                        data.version = s.dataVersion();
+                        // Sorted keys let QCustomPlot thin out dense lines; other
+                        // lines keep the points in the order added.
+                        if (std::is_sorted(xs.begin(), xs.end())) {
+                            if (cached != m_lineCache->entries.end() && cached->second.graph)
+                                data.graph = cached->second.graph;
+                            else
+                                data.graph.reset(new GraphData);
+                            data.graph->fill(xs, ys);
+                        } else {
+                            data.curve.reset(new CurveData(xs, ys));
+                        }
+                    }
+                    if (data.graph) {
+                        auto* g = new QCPGraph(key, value);
+                        g->setData(data.graph.staticCast<QCPGraphDataContainer>());
+                        g->setPen(pen);
+                        g->setAdaptiveSampling(true);
+                    } else {
+                        auto* c = new QCPCurve(key, value);
+                        c->setData(data.curve);
+                        c->setPen(pen);
                     }
                 }
-                if (data.graph) {
-                    auto* g = new QCPGraph(key, value);
-                    g->setData(data.graph.staticCast<QCPGraphDataContainer>());
-                    g->setPen(pen);
-                    g->setAdaptiveSampling(true);
-                } else {
-                    auto* c = new QCPCurve(key, value);
-                    c->setData(data.curve);
-                    c->setPen(pen);
-                }
+                if (s.markerVisible) new SeriesPlottable(key, value, m_model, s, m_stale);
+                break;
             }
-            if (s.markerVisible) new SeriesPlottable(key, value, m_model, s, m_stale);
-            break;
-        }
-        case SeriesKind::Range: new RangePlottable(key, value, static_cast<const TRangeSeries&>(s), m_stale); break;
-        default: new SeriesPlottable(key, value, m_model, s, m_stale); break;
+            case SeriesKind::Range:
+                new RangePlottable(key, value, static_cast<const TRangeSeries&>(s), m_stale);
+                break;
+            default:
+                new SeriesPlottable(key, value, m_model, s, m_stale);
+                break;
         }
     }
     m_lineCache->entries = std::move(lines);  // series gone are forgotten
@@ -548,11 +573,10 @@ bool ChartView::pointAt(QPoint pixel, ChartSeries*& series, int& index) const
             if (s.kind() == SeriesKind::Bar) {
                 const ChartModel::BarSlot slot = m_model.barSlot(s);
                 const double base = m_model.barBase(s, i);
-                const QRectF r = QRectF(QPointF(key->coordToPixel(x + slot.offset - slot.width / 2),
-                                                value->coordToPixel(base)),
-                                        QPointF(key->coordToPixel(x + slot.offset + slot.width / 2),
-                                                value->coordToPixel(base + y)))
-                                     .normalized();
+                const QRectF r =
+                    QRectF(QPointF(key->coordToPixel(x + slot.offset - slot.width / 2), value->coordToPixel(base)),
+                           QPointF(key->coordToPixel(x + slot.offset + slot.width / 2), value->coordToPixel(base + y)))
+                        .normalized();
                 if (r.contains(pixel) && best > 0) {
                     best = 0;
                     series = const_cast<ChartSeries*>(&s);
@@ -605,8 +629,10 @@ void ChartView::onRelease(QMouseEvent* event)
     if (m_band->isVisible()) {
         m_band->hide();
         // Dragging right and down zooms in; dragging back up or left undoes the zoom.
-        if (at.x() > m_pressAt.x() + 3 && at.y() > m_pressAt.y() + 3) m_model.zoomRect(QRect(m_pressAt, at));
-        else if (at.x() < m_pressAt.x() - 3 || at.y() < m_pressAt.y() - 3) m_model.undoZoom();
+        if (at.x() > m_pressAt.x() + 3 && at.y() > m_pressAt.y() + 3)
+            m_model.zoomRect(QRect(m_pressAt, at));
+        else if (at.x() < m_pressAt.x() - 3 || at.y() < m_pressAt.y() - 3)
+            m_model.undoZoom();
     }
     if (m_model.onMouseUp) m_model.onMouseUp(m);
     emit chartMouseUp(m);
@@ -620,8 +646,8 @@ void ChartView::onRelease(QMouseEvent* event)
                 QToolTip::showText(m_plot->mapToGlobal(at), tip, m_plot);
             }
             m_model.clickSeries(*s, index, m);
-        }
-        else if (m_model.onClickBackground) m_model.onClickBackground(m);
+        } else if (m_model.onClickBackground)
+            m_model.onClickBackground(m);
     }
 }
 

@@ -3,6 +3,8 @@
 // turns mouse actions into the model's events, zooms by rectangle, and
 // paints the same chart onto any QPainter target at any size. This is the
 // only code that touches QCustomPlot.
+//
+// The model must outlive its views (and the chart commands installed on it).
 
 #include <QImage>
 #include <QWidget>
@@ -67,7 +69,7 @@ private:
     ChartModel& m_model;
     QCustomPlot* m_plot;
     int m_subscription = 0;
-    bool m_stale = true;   // the plot may refer to series that are gone
+    bool m_stale = true;  // the plot may refer to series that are gone
     bool m_queued = false;
     bool m_zoomEnabled = false;
     QCPAxisRect* m_mainRect = nullptr;

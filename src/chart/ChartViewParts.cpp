@@ -175,13 +175,19 @@ void SeriesPlottable::draw(QCPPainter* painter)
 {
     if (m_stale || !mKeyAxis || !mValueAxis) return;
     switch (m_series.kind()) {
-    case SeriesKind::Bar: drawBars(*painter); break;
-    case SeriesKind::Histogram: drawHistogram(*painter); break;
-    case SeriesKind::Bubble:
-        painter->setAntialiasing(true);
-        drawBubbles(*painter);
-        break;
-    default: drawMarkers(*painter); break;
+        case SeriesKind::Bar:
+            drawBars(*painter);
+            break;
+        case SeriesKind::Histogram:
+            drawHistogram(*painter);
+            break;
+        case SeriesKind::Bubble:
+            painter->setAntialiasing(true);
+            drawBubbles(*painter);
+            break;
+        default:
+            drawMarkers(*painter);
+            break;
     }
 }
 
@@ -224,8 +230,10 @@ void SeriesPlottable::drawMarkers(QPainter& p) const
             if (seen) continue;
             seen = 1;
         }
-        if (!sprite.isNull()) p.drawImage(QPoint(int(std::lround(x)), int(std::lround(y))) - spriteOrigin, sprite);
-        else DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.pointColor(i));
+        if (!sprite.isNull())
+            p.drawImage(QPoint(int(std::lround(x)), int(std::lround(y))) - spriteOrigin, sprite);
+        else
+            DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.pointColor(i));
     }
 }
 
@@ -334,9 +342,8 @@ void LegendBox::draw(QCPPainter* painter)
     p.setFont(font);
     const QSize item = itemSize();
     const int sw = legend.symbolWidth;
-    const int perRow = legend.alignment == LegendAlignment::Bottom
-                           ? std::max(1, (chart.width() - 20) / (item.width() + 10))
-                           : 1;
+    const int perRow =
+        legend.alignment == LegendAlignment::Bottom ? std::max(1, (chart.width() - 20) / (item.width() + 10)) : 1;
     for (int i = 0; i < int(m_items.size()); ++i) {
         const int col = i % perRow, row = i / perRow;
         int xColor = rect.left() + 4 + col * (item.width() + 10);
@@ -359,33 +366,33 @@ void LegendBox::drawSymbol(QPainter& p, const LegendItem& item, const QRect& box
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     switch (s.kind()) {
-    case SeriesKind::Line: {
-        if (s.lineStyle != LineStyle::Clear) {
-            p.setPen(QPen(item.point >= 0 ? color : s.linePen(), std::max(1, s.penWidth), PenStyleOf(s.lineStyle)));
-            p.drawLine(QPointF(box.left(), centre.y()), QPointF(box.right(), centre.y()));
+        case SeriesKind::Line: {
+            if (s.lineStyle != LineStyle::Clear) {
+                p.setPen(QPen(item.point >= 0 ? color : s.linePen(), std::max(1, s.penWidth), PenStyleOf(s.lineStyle)));
+                p.drawLine(QPointF(box.left(), centre.y()), QPointF(box.right(), centre.y()));
+            }
+            if (s.markerVisible) {
+                const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
+                DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
+                           std::min<double>(s.markerVertSize, box.height() / 2.0), color);
+            }
+            break;
         }
-        if (s.markerVisible) {
+        case SeriesKind::Bar:
+        case SeriesKind::Histogram:
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(item.point >= 0 ? color : (s.kind() == SeriesKind::Bar ? s.area() : s.area()));
+            p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+            break;
+        case SeriesKind::Bubble:
+            DrawMarker(p, MarkerStyle::Circle, centre, box.width() / 2.0, box.height() / 2.0, color);
+            break;
+        default: {
             const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
             DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
                        std::min<double>(s.markerVertSize, box.height() / 2.0), color);
+            break;
         }
-        break;
-    }
-    case SeriesKind::Bar:
-    case SeriesKind::Histogram:
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(item.point >= 0 ? color : (s.kind() == SeriesKind::Bar ? s.area() : s.area()));
-        p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
-        break;
-    case SeriesKind::Bubble:
-        DrawMarker(p, MarkerStyle::Circle, centre, box.width() / 2.0, box.height() / 2.0, color);
-        break;
-    default: {
-        const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
-        DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
-                   std::min<double>(s.markerVertSize, box.height() / 2.0), color);
-        break;
-    }
     }
     p.restore();
 }
@@ -463,9 +470,15 @@ void DecorLayer::drawColouredLabels(QPainter& p, AxisId id, QCPAxis* axis) const
         const int pad = axis->tickLabelPadding();
         QPointF at;
         switch (id) {
-        case AxisId::Left: at = QPointF(r.left() - pad - w, pos - fm.height() / 2.0 + fm.ascent()); break;
-        case AxisId::Right: at = QPointF(r.right() + 1 + pad, pos - fm.height() / 2.0 + fm.ascent()); break;
-        case AxisId::Bottom: at = QPointF(pos - w / 2.0, r.bottom() + 1 + pad + fm.ascent()); break;
+            case AxisId::Left:
+                at = QPointF(r.left() - pad - w, pos - fm.height() / 2.0 + fm.ascent());
+                break;
+            case AxisId::Right:
+                at = QPointF(r.right() + 1 + pad, pos - fm.height() / 2.0 + fm.ascent());
+                break;
+            case AxisId::Bottom:
+                at = QPointF(pos - w / 2.0, r.bottom() + 1 + pad + fm.ascent());
+                break;
         }
         p.drawText(at, labels[i]);
     }

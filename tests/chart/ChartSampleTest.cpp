@@ -2,11 +2,12 @@
 // vertical axes and the legend title, rendered offscreen. Set
 // QUILLON_CHART_SAMPLE_DIR to keep the PNGs for looking at.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <set>
 
@@ -35,7 +36,8 @@ void BuildEveryKind(ChartModel& chart)
     chart.leftAxis().title = "LEFT AXIS (30-100 %)";
     chart.leftAxis().startPosition = 30;
     chart.leftAxis().endPosition = 100;
-    chart.rightAxis().title = "RIGHT (0-30 %)";
+    chart.rightAxis().title = "RIGHT, LOG (0-30 %)";
+    chart.rightAxis().logarithmic = true;
     chart.rightAxis().startPosition = 0;
     chart.rightAxis().endPosition = 30;
     chart.bottomAxis().title = "CATEGORY";
@@ -88,7 +90,7 @@ void BuildEveryKind(ChartModel& chart)
     hist.color = SeriesColor(1);
     hist.areaColor = QColor(192, 220, 192);
     hist.penColor = Qt::black;
-    for (int i = 0; i < 6; ++i) hist.addXY(i, 1 + (i * 7) % 5);
+    for (int i = 0; i < 6; ++i) hist.addXY(i, std::pow(10.0, 1 + (i * 7) % 5));
 
     auto& range = chart.addSeries<TRangeSeries>();
     range.title = "Range";

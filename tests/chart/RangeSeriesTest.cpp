@@ -24,11 +24,16 @@ QImage Render(ChartView& view)
     view.refresh();
     QImage image = view.renderImage(view.surface()->size());
     const QString dir = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR");
-    if (!dir.isEmpty()) image.save(dir + "/range_" + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+    if (!dir.isEmpty())
+        image.save(dir + "/range_" +
+                   QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
     return image;
 }
 
-int Px(const ChartAxis& axis, double v) { return int(std::lround(axis.calcPosValue(v))); }
+int Px(const ChartAxis& axis, double v)
+{
+    return int(std::lround(axis.calcPosValue(v)));
+}
 
 }  // namespace
 
@@ -176,7 +181,7 @@ TEST(RangeSeries, HorizontalSeriesLiesAcrossTheValueAxis)
     EXPECT_EQ(image.pixelColor(Px(b, 85), c - 4), Green);  // range bar across the row
     EXPECT_EQ(image.pixelColor(Px(b, 85), c + 4), Green);
     EXPECT_EQ(image.pixelColor(Px(b, 85), c - 7), QColor(Qt::white));
-    EXPECT_EQ(image.pixelColor(Px(b, 64), c), Blue);       // horizontal interval line
-    EXPECT_EQ(image.pixelColor(Px(b, 70), c - 4), Blue);   // vertical end tick
-    EXPECT_EQ(image.pixelColor(Px(b, 50), c), Red);        // mean
+    EXPECT_EQ(image.pixelColor(Px(b, 64), c), Blue);      // horizontal interval line
+    EXPECT_EQ(image.pixelColor(Px(b, 70), c - 4), Blue);  // vertical end tick
+    EXPECT_EQ(image.pixelColor(Px(b, 50), c), Red);       // mean
 }
