@@ -102,6 +102,13 @@ void ChartView::modelChanged()
     });
 }
 
+void ChartView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The legend's room and the label spacing depend on the size.
+    modelChanged();
+}
+
 void ChartView::refresh()
 {
     sync(m_plot->size());

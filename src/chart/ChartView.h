@@ -57,6 +57,9 @@ signals:
     void chartMouseMove(const quillon::ChartMouse& mouse);
     void chartMouseUp(const quillon::ChartMouse& mouse);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void modelChanged();
     void sync(QSize size);

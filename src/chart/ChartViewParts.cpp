@@ -330,6 +330,7 @@ void LegendBox::draw(QCPPainter* painter)
     const QRect plot = m_model.plotRect;
     QRect rect = naturalRect(chart, mOuterRect.top() + 8);
     const ChartLegend& legend = m_model.legend();
+    m_model.chartSize = chart;  // the legend rules measure against the chart being drawn
     if (legend.onGetLegendRect) legend.onGetLegendRect(rect);
     m_model.legendRect = rect;
     (void)plot;

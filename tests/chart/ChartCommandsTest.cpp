@@ -101,6 +101,10 @@ TEST(ChartCommands, DisabledUntilDrawnExceptCloseAndDock)
     EXPECT_TRUE(w.commands->BitBtnClose->isEnabled());
     EXPECT_TRUE(w.commands->miDockToolbar->isEnabled());
     EXPECT_EQ(w.commands->BitBtnClose->toolTip(), "Close Program");
+    if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty()) {
+        w.commands->setCommandsEnabled(true);
+        w.window.grab().save(keep + "/test_window.png");
+    }
 }
 
 TEST(ChartCommands, ZoomInAndPanReleaseEachOther)
