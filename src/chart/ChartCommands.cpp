@@ -36,9 +36,17 @@ bool PanDrag::move(ChartModel& chart, int x, int y)
     if (!m_active) return false;
     const double nowX = chart.bottomAxis().calcPosPoint(x);
     const double nowY = chart.leftAxis().calcPosPoint(y);
+    // A logarithmic axis moves by a factor, so that the grabbed value still
+    // stays under the mouse.
+    auto move = [](ChartAxis& axis, double grabbed, double now) {
+        if (axis.logarithmic && grabbed > 0 && now > 0 && axis.minimum > 0)
+            axis.setMinMax(axis.minimum * grabbed / now, axis.maximum * grabbed / now);
+        else
+            axis.scroll(grabbed - now);
+    };
     chart.beginUpdate();
-    chart.bottomAxis().scroll(m_startX - nowX);
-    chart.leftAxis().scroll(m_startY - nowY);
+    move(chart.bottomAxis(), m_startX, nowX);
+    move(chart.leftAxis(), m_startY, nowY);
     chart.endUpdate();
     return true;
 }

@@ -66,19 +66,7 @@ void ChartAxis::setAutomatic()
     notify();
 }
 
-void ChartAxis::scroll(double offset)
-{
-    if (logarithmic && minimum > 0 && maximum > 0) {
-        // On a log axis the offset is applied to the minimum and the span kept in decades.
-        const double ratio = maximum / minimum;
-        const double min = minimum + offset;
-        if (min > 0) {
-            setMinMax(min, min * ratio);
-            return;
-        }
-    }
-    setMinMax(minimum + offset, maximum + offset);
-}
+void ChartAxis::scroll(double offset) { setMinMax(minimum + offset, maximum + offset); }
 
 double ChartAxis::calcPosValue(double value) const
 {
@@ -383,7 +371,7 @@ void ChartModel::zoomRect(const QRect& pixels)
     ChartAxis& b = m_bottom;
     b.setMinMax(b.calcPosPoint(r.left()), b.calcPosPoint(r.right()));
     for (ChartAxis* v : {&m_left, &m_right}) {
-        if (v->pixelStart == v->pixelEnd) continue;
+        if (v->pixelStart == v->pixelEnd || (v == &m_right && !axisUsed(AxisId::Right))) continue;
         // Pixels grow downwards, values upwards.
         v->setMinMax(v->calcPosPoint(r.bottom()), v->calcPosPoint(r.top()));
     }

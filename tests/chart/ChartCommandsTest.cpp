@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include "chart/ChartCommands.h"
 #include "chart/ChartExport.h"
@@ -242,7 +244,16 @@ TEST(ChartCommands, SaveAsImageByExtension)
     }
     EXPECT_FALSE(w.prompts.errorShown());
     if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty())
+    {
         for (const Case& c : cases) QFile::copy(dir.filePath(c.name), keep + "/saved_" + c.name);
+        QSvgRenderer svg(dir.filePath("chart.svg"));
+        QImage shown(svg.defaultSize(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        QPainter painter(&shown);
+        svg.render(&painter);
+        painter.end();
+        shown.save(keep + "/saved_svg_rendered.png");
+    }
     const QImage bmp(dir.filePath("chart.bmp"));
     EXPECT_EQ(bmp.size(), w.view->exportSize());
     EXPECT_EQ(bmp.pixelColor(w.pixelOf(8, 40)), QColor(Qt::red));  // a marker's centre

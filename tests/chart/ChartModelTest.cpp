@@ -143,6 +143,14 @@ TEST(ChartModel, PanKeepsTheGrabbedValueUnderTheMouse)
     EXPECT_DOUBLE_EQ(chart.leftAxis().minimum, 0);  // no vertical movement
     pan.stop();
     EXPECT_FALSE(pan.move(chart, 0, 0));
+
+    // On a log axis too, the grabbed value stays under the mouse.
+    ChartAxis& left = chart.leftAxis();
+    left.logarithmic = true;
+    left.setMinMax(1, 1000);  // pixel 400 .. 0
+    pan.start(chart, 300, 200);  // value 10^1.5
+    ASSERT_TRUE(pan.move(chart, 300, 100));
+    EXPECT_NEAR(left.calcPosPoint(100), std::pow(10.0, 1.5), 1e-9);
 }
 
 TEST(ChartModel, ZoomRectAndUndo)
