@@ -88,7 +88,6 @@ void TfrmSectabReader::BuildControls()
     options.drawingCreatedSeries = [] { return false; };
     options.afterToolbarDock = [this] { MergeSharedMenu(); };
     m_commands = new ChartCommands(this, chartSECTAB, *chartView, options);
-    m_commands->legendTitle().install(chartSECTAB);
     addToolBar(Qt::TopToolBarArea, m_commands->toolBar());
 
     // Menus: File (Open, Save, print entries, Exit), Configure, dock item, Help.

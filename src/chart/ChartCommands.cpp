@@ -38,9 +38,17 @@ bool PanDrag::move(ChartModel& chart, int x, int y)
     if (!m_active) return false;
     const double nowX = chart.bottomAxis().calcPosPoint(x);
     const double nowY = chart.leftAxis().calcPosPoint(y);
+    // A logarithmic axis moves by a factor, so that the grabbed value still
+    // stays under the mouse.
+    auto move = [](ChartAxis& axis, double grabbed, double now) {
+        if (axis.logarithmic && grabbed > 0 && now > 0 && axis.minimum > 0)
+            axis.setMinMax(axis.minimum * grabbed / now, axis.maximum * grabbed / now);
+        else
+            axis.scroll(grabbed - now);
+    };
     chart.beginUpdate();
-    chart.bottomAxis().scroll(m_startX - nowX);
-    chart.leftAxis().scroll(m_startY - nowY);
+    move(chart.bottomAxis(), m_startX, nowX);
+    move(chart.leftAxis(), m_startY, nowY);
     chart.endUpdate();
     return true;
 }
@@ -150,19 +158,31 @@ QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
     return menu;
 }
 
-void ChartCommands::addDockMenuItem(QMenuBar* menuBar) { menuBar->addAction(miDockToolbar); }
+void ChartCommands::addDockMenuItem(QMenuBar* menuBar)
+{
+    menuBar->addAction(miDockToolbar);
+}
 
 void ChartCommands::setCommandsEnabled(bool enabled)
 {
-    for (QAction* a : {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miPrintSetup,
-                       miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart,
-                       miFormatChartOld})
+    for (QAction* a :
+         {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miPrintSetup, miPrintPreview,
+          miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart, miFormatChartOld})
         a->setEnabled(enabled);
 }
 
-bool ChartCommands::zoomInDown() const { return sbZoomIn->isChecked(); }
-bool ChartCommands::panDown() const { return sbPan->isChecked(); }
-bool ChartCommands::toolbarDocked() const { return !m_toolBar->isWindow(); }
+bool ChartCommands::zoomInDown() const
+{
+    return sbZoomIn->isChecked();
+}
+bool ChartCommands::panDown() const
+{
+    return sbPan->isChecked();
+}
+bool ChartCommands::toolbarDocked() const
+{
+    return !m_toolBar->isWindow();
+}
 
 // ---------------------------------------------------------------------------
 // Zoom and pan
@@ -324,9 +344,9 @@ void ChartCommands::printSetupClick()
 void ChartCommands::saveImageClick()
 {
     guarded(m_window, [&] {
-        const FileChoice choice = AppPrompts().saveFile(m_window, QStringLiteral("Save Image"),
-                                                        QString::fromLatin1(ChartImageFilter), 1, QString(),
-                                                        QStringLiteral(".bmp"));
+        const FileChoice choice =
+            AppPrompts().saveFile(m_window, QStringLiteral("Save Image"), QString::fromLatin1(ChartImageFilter), 1,
+                                  QString(), QStringLiteral(".bmp"));
         if (choice.fileName.isEmpty()) return;
         WaitCursor wait;
         SaveChartImage(m_view, choice.fileName);  // an unknown extension writes nothing
@@ -336,8 +356,10 @@ void ChartCommands::saveImageClick()
 void ChartCommands::formatClick()
 {
     guarded(m_window, [&] {
-        if (m_options.showChartEditor) m_options.showChartEditor();
-        else ShowChartEditor(m_window, m_chart, m_options.editorTitle);
+        if (m_options.showChartEditor)
+            m_options.showChartEditor();
+        else
+            ShowChartEditor(m_window, m_chart, m_options.editorTitle);
         m_chart.repaint();
         if (m_options.afterFormat) m_options.afterFormat();
     });
@@ -346,8 +368,10 @@ void ChartCommands::formatClick()
 void ChartCommands::oldFormatClick()
 {
     guarded(m_window, [&] {
-        if (m_options.showOldFormatDialog) m_options.showOldFormatDialog();
-        else ShowFormatDialog(m_chart, m_options.oldFormatHelpContext);
+        if (m_options.showOldFormatDialog)
+            m_options.showOldFormatDialog();
+        else
+            ShowFormatDialog(m_chart, m_options.oldFormatHelpContext);
         m_chart.repaint();
         if (m_options.afterFormat) m_options.afterFormat();
     });
@@ -380,8 +404,10 @@ void ChartCommands::dock()
 void ChartCommands::dockClick()
 {
     guarded(m_window, [&] {
-        if (toolbarDocked()) undock();
-        else dock();
+        if (toolbarDocked())
+            undock();
+        else
+            dock();
         m_toolBar->show();
         updateDockCaption();
         if (m_options.afterToolbarDock) m_options.afterToolbarDock();

@@ -5,7 +5,20 @@
 // dialog, a toolbar that can float and dock, and the legend title.
 //
 // A window constructs one with itself, its chart and view, and a few
-// answers it alone knows; then places the toolbar, menu items and actions.
+// answers it alone knows; then places the toolbar, menu items and actions:
+//
+//   m_commands = new ChartCommands(this, m_chart, *m_view,
+//                                  {.drawingCreatedSeries = [this] { return m_createdSeries; },
+//                                   .editorTitle = "Editing Budget Plot"});
+//   m_commands->toolBar()->insertWidget(m_commands->windowTools(), cbLabelPoints);
+//   m_commands->addFileMenuItems(fileMenu);
+//   m_commands->addConfigureMenu(menuBar());
+//   m_commands->addDockMenuItem(menuBar());
+//   ... after the first file: m_commands->setCommandsEnabled(true);
+//   ... in a drawing that wants it: m_commands->legendTitle().wanted = true;
+//
+// It owns the chart's legend hooks, its after-draw event and the left axis'
+// label hook (small labels); a window that needs them too wraps them.
 
 #include <QObject>
 #include <QPointer>

@@ -47,46 +47,47 @@ bool SaveChartImage(ChartView& view, const QString& fileName, QSize size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
-    case ChartImageFormat::Bmp:
-    case ChartImageFormat::Png: {
-        const QImage image = view.renderImage(size);
-        if (!image.save(&buffer, format == ChartImageFormat::Bmp ? "BMP" : "PNG"))
-            throw EInOutError("Could not create the image for \"" + fileName.toStdString() + "\".");
-        break;
-    }
-    case ChartImageFormat::Svg: {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(target);
-        svg.setResolution(96);
-        svg.setTitle(QStringLiteral("Quillon chart"));
-        QPainter painter(&svg);
-        painter.fillRect(target, Qt::white);
-        view.render(painter, target);
-        painter.end();
-        break;
-    }
-    case ChartImageFormat::Pdf: {
-        QPdfWriter pdf(&buffer);
-        pdf.setCreator(QStringLiteral("Quillon"));
-        pdf.setResolution(96);
-        // One page exactly the chart's size (96 pixels to the inch).
-        pdf.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / 96.0, size.height() * 72.0 / 96.0), QPageSize::Point,
-                                  QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&pdf);
-        view.render(painter, target);
-        painter.end();
-        break;
-    }
-    case ChartImageFormat::Emf:
-    case ChartImageFormat::Wmf:
-        WriteMetafile(fileName, format == ChartImageFormat::Emf ? MetafileKind::Emf : MetafileKind::Wmf, size,
-                      [&](QPainter& painter) { view.render(painter, target); },
-                      {QStringLiteral("Quillon"), QStringLiteral("Chart")});
-        return true;
-    case ChartImageFormat::None: return false;
+        case ChartImageFormat::Bmp:
+        case ChartImageFormat::Png: {
+            const QImage image = view.renderImage(size);
+            if (!image.save(&buffer, format == ChartImageFormat::Bmp ? "BMP" : "PNG"))
+                throw EInOutError("Could not create the image for \"" + fileName.toStdString() + "\".");
+            break;
+        }
+        case ChartImageFormat::Svg: {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&buffer);
+            svg.setSize(size);
+            svg.setViewBox(target);
+            svg.setResolution(96);
+            svg.setTitle(QStringLiteral("Quillon chart"));
+            QPainter painter(&svg);
+            painter.fillRect(target, Qt::white);
+            view.render(painter, target);
+            painter.end();
+            break;
+        }
+        case ChartImageFormat::Pdf: {
+            QPdfWriter pdf(&buffer);
+            pdf.setCreator(QStringLiteral("Quillon"));
+            pdf.setResolution(96);
+            // One page exactly the chart's size (96 pixels to the inch).
+            pdf.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / 96.0, size.height() * 72.0 / 96.0), QPageSize::Point,
+                                      QString(), QPageSize::ExactMatch));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&pdf);
+            view.render(painter, target);
+            painter.end();
+            break;
+        }
+        case ChartImageFormat::Emf:
+        case ChartImageFormat::Wmf:
+            WriteMetafile(fileName, format == ChartImageFormat::Emf ? MetafileKind::Emf : MetafileKind::Wmf, size,
+                          [&](QPainter& painter) { view.render(painter, target); },
+                          {QStringLiteral("Quillon"), QStringLiteral("Chart")});
+            return true;
+        case ChartImageFormat::None:
+            return false;
     }
     buffer.close();
     WriteBytes(fileName, bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/ChartStyles.h"
 #include "common/Errors.h"
 
 namespace quillon {
@@ -65,19 +66,7 @@ void ChartAxis::setAutomatic()
     notify();
 }
 
-void ChartAxis::scroll(double offset)
-{
-    if (logarithmic && minimum > 0 && maximum > 0) {
-        // On a log axis the offset is applied to the minimum and the span kept in decades.
-        const double ratio = maximum / minimum;
-        const double min = minimum + offset;
-        if (min > 0) {
-            setMinMax(min, min * ratio);
-            return;
-        }
-    }
-    setMinMax(minimum + offset, maximum + offset);
-}
+void ChartAxis::scroll(double offset) { setMinMax(minimum + offset, maximum + offset); }
 
 double ChartAxis::calcPosValue(double value) const
 {
@@ -126,13 +115,19 @@ ChartModel::~ChartModel()
 ChartAxis& ChartModel::axis(AxisId id)
 {
     switch (id) {
-    case AxisId::Left: return m_left;
-    case AxisId::Right: return m_right;
-    default: return m_bottom;
+        case AxisId::Left:
+            return m_left;
+        case AxisId::Right:
+            return m_right;
+        default:
+            return m_bottom;
     }
 }
 
-const ChartAxis& ChartModel::axis(AxisId id) const { return const_cast<ChartModel*>(this)->axis(id); }
+const ChartAxis& ChartModel::axis(AxisId id) const
+{
+    return const_cast<ChartModel*>(this)->axis(id);
+}
 
 void ChartModel::clearTitle()
 {
@@ -144,6 +139,11 @@ void ChartModel::addTitle(const QString& line)
 {
     titleLines << line;
     notifyChanged();
+}
+
+QColor ChartModel::DefaultSeriesColor(int n)
+{
+    return SeriesColor(n);
 }
 
 void ChartModel::adopt(std::unique_ptr<ChartSeries> series)
@@ -195,15 +195,21 @@ ChartSeries& ChartModel::series(int index)
     return *m_series[size_t(index)];
 }
 
-const ChartSeries& ChartModel::series(int index) const { return const_cast<ChartModel*>(this)->series(index); }
+const ChartSeries& ChartModel::series(int index) const
+{
+    return const_cast<ChartModel*>(this)->series(index);
+}
 
 static bool OnAxis(const ChartSeries& s, AxisId id)
 {
     if (!s.active) return false;
     switch (id) {
-    case AxisId::Bottom: return true;
-    case AxisId::Left: return !s.onRightAxis();
-    case AxisId::Right: return s.onRightAxis();
+        case AxisId::Bottom:
+            return true;
+        case AxisId::Left:
+            return !s.onRightAxis();
+        case AxisId::Right:
+            return s.onRightAxis();
     }
     return false;
 }
@@ -309,7 +315,10 @@ bool ChartModel::dataExtent(AxisId id, AxisRange& range) const
 // ---------------------------------------------------------------------------
 // Updates
 
-void ChartModel::beginUpdate() { ++m_updateDepth; }
+void ChartModel::beginUpdate()
+{
+    ++m_updateDepth;
+}
 
 void ChartModel::endUpdate()
 {
@@ -317,7 +326,10 @@ void ChartModel::endUpdate()
     if (m_updateDepth == 0 && m_pending) notifyChanged();
 }
 
-void ChartModel::repaint() { notifyChanged(); }
+void ChartModel::repaint()
+{
+    notifyChanged();
+}
 
 void ChartModel::notifyChanged()
 {
@@ -361,7 +373,7 @@ void ChartModel::zoomRect(const QRect& pixels)
     ChartAxis& b = m_bottom;
     b.setMinMax(b.calcPosPoint(r.left()), b.calcPosPoint(r.right()));
     for (ChartAxis* v : {&m_left, &m_right}) {
-        if (v->pixelStart == v->pixelEnd) continue;
+        if (v->pixelStart == v->pixelEnd || (v == &m_right && !axisUsed(AxisId::Right))) continue;
         // Pixels grow downwards, values upwards.
         v->setMinMax(v->calcPosPoint(r.bottom()), v->calcPosPoint(r.top()));
     }

@@ -40,18 +40,18 @@ public:
     QString title;
     bool visible = true;
     bool labels = true;
-    bool automatic = true;          // both ends from the data
-    bool automaticMinimum = true;   // used when `automatic` is false
+    bool automatic = true;         // both ends from the data
+    bool automaticMinimum = true;  // used when `automatic` is false
     bool automaticMaximum = true;
-    double minimum = 0;             // fixed ends; the shown range after each layout
+    double minimum = 0;  // fixed ends; the shown range after each layout
     double maximum = 0;
-    double increment = 0;           // 0: chosen from the room available
+    double increment = 0;  // 0: chosen from the room available
     bool logarithmic = false;
-    int labelAngle = 0;             // degrees, counter-clockwise (90: reads upwards)
+    int labelAngle = 0;  // degrees, counter-clockwise (90: reads upwards)
     AxisLabelStyle labelStyle = AxisLabelStyle::Auto;
-    int labelSize = 0;              // room reserved for the labels in pixels; 0: as wide as they are
+    int labelSize = 0;  // room reserved for the labels in pixels; 0: as wide as they are
     QString valueFormat = QStringLiteral("#,##0.###");
-    double startPosition = 0;       // percent of the plot height (vertical) or width, from the top/left
+    double startPosition = 0;  // percent of the plot height (vertical) or width, from the top/left
     double endPosition = 100;
     bool grid = false;
     QFont labelFont;
@@ -104,7 +104,7 @@ public:
     LegendStyle style = LegendStyle::Auto;
     LegendTextStyle textStyle = LegendTextStyle::Plain;
     bool inverted = false;
-    int symbolWidth = 20;      // pixels
+    int symbolWidth = 20;  // pixels
     bool symbolSquared = false;
     QFont font;
     // The series whose values the Values style lists; null: the first
@@ -149,11 +149,16 @@ public:
     ChartLegend& legend() { return m_legend; }
     const ChartLegend& legend() const { return m_legend; }
 
-    // Series in creation order. The chart owns them.
+    // The chart's automatic colour for its n-th series (the series colour table).
+    static QColor DefaultSeriesColor(int n);
+
+    // Series in creation order. The chart owns them. A series made here
+    // starts with the chart's automatic colour.
     template <class S = ChartSeries, class... Args>
     S& addSeries(Args&&... args)
     {
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        s->color = DefaultSeriesColor(seriesCount());
         S& ref = *s;
         adopt(std::move(s));
         return ref;
@@ -207,6 +212,9 @@ public:
     QRect plotRect;
     // The legend rectangle as last drawn (empty when no legend was drawn).
     QRect legendRect;
+
+    // A click on a point shows its label (or value) as a tip.
+    bool marksTip = false;
 
     // Events the view raises.
     std::function<void(ChartSeries& series, int index, const ChartMouse&)> onClickSeries;

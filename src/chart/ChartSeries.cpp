@@ -1,6 +1,7 @@
 #include "chart/ChartSeries.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "chart/ChartModel.h"
@@ -16,6 +17,13 @@ ChartSeries::ChartSeries(SeriesKind kind) : m_kind(kind)
 }
 
 ChartSeries::~ChartSeries() = default;
+
+void ChartSeries::dataChanged()
+{
+    static std::atomic<quint64> counter{0};
+    m_version = ++counter;
+    changed();
+}
 
 void ChartSeries::changed()
 {
@@ -37,7 +45,7 @@ int ChartSeries::append(double x, double y, const QString& label, const QColor& 
         m_colors.resize(n);
         m_colors.push_back(color);
     }
-    changed();
+    dataChanged();
     return int(n);
 }
 
@@ -67,7 +75,7 @@ void ChartSeries::clear()
     m_radius.clear();
     m_labels.clear();
     m_colors.clear();
-    changed();
+    dataChanged();
 }
 
 void ChartSeries::reserve(size_t n)
@@ -76,22 +84,23 @@ void ChartSeries::reserve(size_t n)
     m_y.reserve(n);
 }
 
-void ChartSeries::setData(std::vector<double> x, std::vector<double> y)
+void ChartSeries::setData(const std::vector<double>& x, const std::vector<double>& y)
 {
-    y.resize(x.size());
-    m_x = std::move(x);
-    m_y = std::move(y);
+    // assign() keeps the memory of the previous points.
+    m_x.assign(x.begin(), x.end());
+    m_y.assign(y.begin(), y.begin() + std::ptrdiff_t(std::min(x.size(), y.size())));
+    m_y.resize(m_x.size());
     m_radius.clear();
     m_labels.clear();
     m_colors.clear();
-    changed();
+    dataChanged();
 }
 
 void ChartSeries::setPointColors(std::vector<QColor> colors)
 {
     if (!colors.empty()) colors.resize(m_x.size());
     m_colors = std::move(colors);
-    changed();
+    dataChanged();
 }
 
 QColor ChartSeries::pointColor(int i) const
@@ -185,6 +194,9 @@ void ChartSeries::endUpdate()
     if (m_chart) m_chart->endUpdate();
 }
 
-void ChartSeries::repaint() { changed(); }
+void ChartSeries::repaint()
+{
+    changed();
+}
 
 }  // namespace quillon

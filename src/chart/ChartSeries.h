@@ -50,25 +50,25 @@ public:
 
     QString title;
     bool showInLegend = true;
-    bool active = true;                  // an inactive series is neither drawn nor listed
-    QColor color = Qt::red;              // series colour
-    bool colorEachPoint = false;         // use each point's own colour
-    QColor penColor;                     // line pen; invalid: the series colour
+    bool active = true;           // an inactive series is neither drawn nor listed
+    QColor color = Qt::red;       // series colour
+    bool colorEachPoint = false;  // use each point's own colour
+    QColor penColor;              // line pen; invalid: the series colour
     LineStyle lineStyle = LineStyle::Solid;
     int penWidth = 1;
-    QColor areaColor;                    // bar/histogram fill; invalid: the series colour
+    QColor areaColor;  // bar/histogram fill; invalid: the series colour
     VerticalAxis verticalAxis = VerticalAxis::Left;
     MarkerStyle markerStyle = MarkerStyle::Rectangle;
-    int markerHorizSize = 4;             // half sizes in pixels, as the markers are specified
+    int markerHorizSize = 4;  // half sizes in pixels, as the markers are specified
     int markerVertSize = 4;
-    bool markerVisible = true;           // point series: always drawn; line series: off by default
-    bool marksVisible = false;           // point labels
-    int marksCallout = 0;                // callout length in pixels (0: the mark sits on the point)
+    bool markerVisible = true;  // point series: always drawn; line series: off by default
+    bool marksVisible = false;  // point labels
+    int marksCallout = 0;       // callout length in pixels (0: the mark sits on the point)
 
     // Bars.
     BarMultiple multiBar = BarMultiple::Side;
     int stackGroup = 0;
-    int barWidthPercent = 70;            // of the category spacing
+    int barWidthPercent = 70;  // of the category spacing
 
     // Hooks.
     std::function<MarkerStyle(int index)> onGetPointerStyle;
@@ -103,7 +103,7 @@ public:
     // Reserves room for n points (for builders that know their size).
     void reserve(size_t n);
     // Sets all points at once (line and point series of many points).
-    void setData(std::vector<double> x, std::vector<double> y);
+    void setData(const std::vector<double>& x, const std::vector<double>& y);
 
     // Extent of the series along X and Y, margins excluded; false when empty.
     virtual bool xExtent(double& min, double& max) const;
@@ -116,23 +116,28 @@ public:
     void repaint();
 
     void setChart(ChartModel* chart) { m_chart = chart; }
+    // Changes whenever the points change; unique across all series, so a
+    // view may keep what it built from them.
+    quint64 dataVersion() const { return m_version; }
 
     // Marker fill; invalid: the series colour (points given their own colour keep it).
     QColor markerColor;
     QColor markerFill(int i) const;
 
 protected:
+    void dataChanged();
     int append(double x, double y, const QString& label, const QColor& color);
     void changed();
     std::vector<double> m_x;
     std::vector<double> m_y;
     std::vector<double> m_radius;
-    std::vector<QString> m_labels;   // empty until a label is given
-    std::vector<QColor> m_colors;    // empty until a colour is given
+    std::vector<QString> m_labels;  // empty until a label is given
+    std::vector<QColor> m_colors;   // empty until a colour is given
 
 private:
     SeriesKind m_kind;
     ChartModel* m_chart = nullptr;
+    quint64 m_version = 0;
 };
 
 }  // namespace quillon

@@ -48,7 +48,10 @@ void NextLineStyle(LineStyle& style)
     style = LineStyle(s);
 }
 
-void NextColorIndex(int& index) { index = index < 18 ? index + 1 : 0; }
+void NextColorIndex(int& index)
+{
+    index = index < 18 ? index + 1 : 0;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -88,8 +91,10 @@ QString FormatFloatMask(double value, const QString& mask)
     const int minInt = int(intPart.count('0'));
     int required = 0, optional = 0;
     for (QChar c : fracPart) {
-        if (c == '0') required = optional + required + 1, optional = 0;
-        else if (c == '#') ++optional;
+        if (c == '0')
+            required = optional + required + 1, optional = 0;
+        else if (c == '#')
+            ++optional;
     }
     const int decimals = required + optional;
 
@@ -119,8 +124,10 @@ QString FormatFloatMask(double value, const QString& mask)
         const int expDigits = std::max<int>(1, int(section.mid(ePos + 2).count('0')));
         QString digits = QString::number(std::abs(exponent)).rightJustified(expDigits, '0');
         result += e;
-        if (exponent < 0) result += '-';
-        else if (alwaysSign) result += '+';
+        if (exponent < 0)
+            result += '-';
+        else if (alwaysSign)
+            result += '+';
         result += digits;
     }
     // No "-0" for values that round to zero.
@@ -145,7 +152,8 @@ QString SmallAxisLabel(const QString& text)
 QFont RenderFont(const QFont& font)
 {
     QFont f = font;
-    if (font.pixelSize() <= 0 && font.pointSizeF() > 0) f.setPixelSize(int(std::lround(font.pointSizeF() * 96.0 / 72.0)));
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
+        f.setPixelSize(int(std::lround(font.pointSizeF() * 96.0 / 72.0)));
     return f;
 }
 

@@ -1,14 +1,17 @@
 #include "chart/ChartView.h"
 
+#include <qcustomplot.h>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
 #include <QRubberBand>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <qcustomplot.h>
+#include <unordered_map>
 
 #include "chart/ChartPaint.h"
 #include "chart/ChartStyles.h"
@@ -19,7 +22,43 @@
 
 namespace quillon {
 
-ChartView::ChartView(ChartModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+namespace {
+
+// Filled in place: a million points are not copied twice.
+class GraphData : public QCPGraphDataContainer {
+public:
+    // Refilled in place when the points change, reusing the memory.
+    void fill(const std::vector<double>& x, const std::vector<double>& y)
+    {
+        mPreallocSize = 0;
+        mData.resize(int(x.size()));
+        QCPGraphData* out = mData.data();
+        for (size_t k = 0; k < x.size(); ++k) out[k] = QCPGraphData(x[k], y[k]);
+    }
+};
+
+class CurveData : public QCPCurveDataContainer {
+public:
+    CurveData(const std::vector<double>& x, const std::vector<double>& y)
+    {
+        mData.resize(int(x.size()));
+        for (size_t k = 0; k < x.size(); ++k) mData[int(k)] = QCPCurveData(double(k), x[k], y[k]);
+    }
+};
+
+}  // namespace
+
+struct ChartView::LineCache {
+    struct Entry {
+        quint64 version = 0;
+        QSharedPointer<GraphData> graph;              // sorted x
+        QSharedPointer<QCPCurveDataContainer> curve;  // x in the order added
+    };
+    std::unordered_map<const ChartSeries*, Entry> entries;
+};
+
+ChartView::ChartView(ChartModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_lineCache(std::make_unique<LineCache>())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,9 +80,15 @@ ChartView::ChartView(ChartModel& model, QWidget* parent) : QWidget(parent), m_mo
     modelChanged();
 }
 
-ChartView::~ChartView() { m_model.unsubscribe(m_subscription); }
+ChartView::~ChartView()
+{
+    m_model.unsubscribe(m_subscription);
+}
 
-QWidget* ChartView::surface() const { return m_plot; }
+QWidget* ChartView::surface() const
+{
+    return m_plot;
+}
 
 void ChartView::modelChanged()
 {
@@ -55,6 +100,13 @@ void ChartView::modelChanged()
         m_queued = false;
         if (m_stale) refresh();
     });
+}
+
+void ChartView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The legend's room and the label spacing depend on the size.
+    modelChanged();
 }
 
 void ChartView::refresh()
@@ -82,7 +134,10 @@ struct Margins {
     double px[3] = {0, 0, 0};
 };
 
-bool OnVertical(const ChartSeries& s, AxisId id) { return s.onRightAxis() == (id == AxisId::Right); }
+bool OnVertical(const ChartSeries& s, AxisId id)
+{
+    return s.onRightAxis() == (id == AxisId::Right);
+}
 
 // Smallest positive value along an axis, for logarithmic axes.
 bool SmallestPositive(const ChartModel& m, AxisId id, double& out)
@@ -112,8 +167,10 @@ static AxisRange ShownRange(ChartModel& model, ChartAxis& a, double length, doub
     const bool log = a.logarithmic;
     if (log && ext.minimum <= 0) {
         double positive = 0;
-        if (SmallestPositive(model, a.id(), positive)) ext.minimum = positive;
-        else ext = {1, 10};
+        if (SmallestPositive(model, a.id(), positive))
+            ext.minimum = positive;
+        else
+            ext = {1, 10};
         if (ext.maximum < ext.minimum) ext.maximum = ext.minimum * 10;
     }
     const bool autoMin = a.automatic || a.automaticMinimum;
@@ -227,10 +284,18 @@ static std::vector<LegendItem> LegendItems(const ChartModel& m)
                 const QString value = QString::fromStdString(FloatToStrG15(s->yValue(i)));
                 QString text;
                 switch (legend.textStyle) {
-                case LegendTextStyle::Plain: text = s->label(i); break;
-                case LegendTextStyle::LeftValue: text = value + ' ' + s->label(i); break;
-                case LegendTextStyle::RightValue: text = s->label(i) + ' ' + value; break;
-                case LegendTextStyle::XValue: text = QString::fromStdString(FloatToStrG15(s->xValue(i))); break;
+                    case LegendTextStyle::Plain:
+                        text = s->label(i);
+                        break;
+                    case LegendTextStyle::LeftValue:
+                        text = value + ' ' + s->label(i);
+                        break;
+                    case LegendTextStyle::RightValue:
+                        text = s->label(i) + ' ' + value;
+                        break;
+                    case LegendTextStyle::XValue:
+                        text = QString::fromStdString(FloatToStrG15(s->xValue(i)));
+                        break;
                 }
                 items.push_back({text.trimmed(), s, i});
             }
@@ -324,7 +389,8 @@ void ChartView::sync(QSize size)
     }
     // Estimated plot area: the legend's room and typical axis margins taken off.
     int legendW = 0, legendH = 0;
-    if (QCPLayoutElement* box = grid->hasElement(row, 1) ? grid->element(row, 1) : nullptr) legendW = box->minimumSize().width();
+    if (QCPLayoutElement* box = grid->hasElement(row, 1) ? grid->element(row, 1) : nullptr)
+        legendW = box->minimumSize().width();
     if (QCPLayoutElement* box = grid->hasElement(row + 1, 0) ? grid->element(row + 1, 0) : nullptr)
         legendH = box->minimumSize().height();
     const QFontMetrics titleMetrics(RenderFont(m_model.titleFont));
@@ -388,6 +454,7 @@ void ChartView::sync(QSize size)
     }
     m_axes[int(AxisId::Bottom)] = bottom;
 
+    std::unordered_map<const ChartSeries*, LineCache::Entry> lines;
     for (int i = 0; i < m_model.seriesCount(); ++i) {
         const ChartSeries& s = m_model.series(i);
         if (!s.active) continue;
@@ -396,35 +463,52 @@ void ChartView::sync(QSize size)
         QCPAxis* value = inset->axis(s.onRightAxis() && rightInset ? QCPAxis::atRight : QCPAxis::atLeft);
         m_decor->seriesAxes.push_back({&s, key, value});
         switch (s.kind()) {
-        case SeriesKind::Line: {
-            if (s.lineStyle != LineStyle::Clear && s.count() > 1) {
-                const QPen pen(s.linePen(), s.penWidth, PenStyleOf(s.lineStyle));
-                const std::vector<double>& xs = s.xValues();
-                const std::vector<double>& ys = s.yValues();
-                if (std::is_sorted(xs.begin(), xs.end())) {
-                    // Sorted keys let QCustomPlot thin out dense lines.
-                    auto* g = new QCPGraph(key, value);
-                    QVector<QCPGraphData> data(int(xs.size()));
-                    for (size_t k = 0; k < xs.size(); ++k) data[int(k)] = QCPGraphData(xs[k], ys[k]);
-                    g->data()->set(data, true);
-                    g->setPen(pen);
-                    g->setAdaptiveSampling(true);
-                } else {
-                    // Points in the order added, whatever their x.
-                    auto* c = new QCPCurve(key, value);
-                    QVector<QCPCurveData> data(int(xs.size()));
-                    for (size_t k = 0; k < xs.size(); ++k) data[int(k)] = QCPCurveData(double(k), xs[k], ys[k]);
-                    c->data()->set(data, true);
-                    c->setPen(pen);
+            case SeriesKind::Line: {
+                if (s.lineStyle != LineStyle::Clear && s.count() > 1) {
+                    const QPen pen(s.linePen(), s.penWidth, PenStyleOf(s.lineStyle));
+                    LineCache::Entry& data = lines[&s];
+                    auto cached = m_lineCache->entries.find(&s);
+                    if (cached != m_lineCache->entries.end() && cached->second.version == s.dataVersion()) {
+                        data = cached->second;
+                    } else {
+                        const std::vector<double>& xs = s.xValues();
+                        const std::vector<double>& ys = s.yValues();
+                        data.version = s.dataVersion();
+                        // Sorted keys let QCustomPlot thin out dense lines; other
+                        // lines keep the points in the order added.
+                        if (std::is_sorted(xs.begin(), xs.end())) {
+                            if (cached != m_lineCache->entries.end() && cached->second.graph)
+                                data.graph = cached->second.graph;
+                            else
+                                data.graph.reset(new GraphData);
+                            data.graph->fill(xs, ys);
+                        } else {
+                            data.curve.reset(new CurveData(xs, ys));
+                        }
+                    }
+                    if (data.graph) {
+                        auto* g = new QCPGraph(key, value);
+                        g->setData(data.graph.staticCast<QCPGraphDataContainer>());
+                        g->setPen(pen);
+                        g->setAdaptiveSampling(true);
+                    } else {
+                        auto* c = new QCPCurve(key, value);
+                        c->setData(data.curve);
+                        c->setPen(pen);
+                    }
                 }
+                if (s.markerVisible) new SeriesPlottable(key, value, m_model, s, m_stale);
+                break;
             }
-            if (s.markerVisible) new SeriesPlottable(key, value, m_model, s, m_stale);
-            break;
-        }
-        case SeriesKind::Range: new RangePlottable(key, value, static_cast<const TRangeSeries&>(s), m_stale); break;
-        default: new SeriesPlottable(key, value, m_model, s, m_stale); break;
+            case SeriesKind::Range:
+                new RangePlottable(key, value, static_cast<const TRangeSeries&>(s), m_stale);
+                break;
+            default:
+                new SeriesPlottable(key, value, m_model, s, m_stale);
+                break;
         }
     }
+    m_lineCache->entries = std::move(lines);  // series gone are forgotten
     m_stale = false;
 }
 
@@ -477,9 +561,20 @@ QImage ChartView::renderImage(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    render(painter, QRect(QPoint(0, 0), size));
-    painter.end();
+    if (size.isEmpty()) return image;
+    // Straight onto the image: no recording needed for a raster target.
+    const QSize oldChart = m_model.chartSize;
+    const QRect oldPlot = m_model.plotRect;
+    m_model.chartSize = size;
+    sync(size);
+    {
+        QCPPainter painter(&image);
+        m_plot->toPainter(&painter, size.width(), size.height());
+    }
+    m_model.chartSize = oldChart;
+    m_model.plotRect = oldPlot;
+    m_stale = true;
+    modelChanged();
     return image;
 }
 
@@ -511,11 +606,10 @@ bool ChartView::pointAt(QPoint pixel, ChartSeries*& series, int& index) const
             if (s.kind() == SeriesKind::Bar) {
                 const ChartModel::BarSlot slot = m_model.barSlot(s);
                 const double base = m_model.barBase(s, i);
-                const QRectF r = QRectF(QPointF(key->coordToPixel(x + slot.offset - slot.width / 2),
-                                                value->coordToPixel(base)),
-                                        QPointF(key->coordToPixel(x + slot.offset + slot.width / 2),
-                                                value->coordToPixel(base + y)))
-                                     .normalized();
+                const QRectF r =
+                    QRectF(QPointF(key->coordToPixel(x + slot.offset - slot.width / 2), value->coordToPixel(base)),
+                           QPointF(key->coordToPixel(x + slot.offset + slot.width / 2), value->coordToPixel(base + y)))
+                        .normalized();
                 if (r.contains(pixel) && best > 0) {
                     best = 0;
                     series = const_cast<ChartSeries*>(&s);
@@ -568,16 +662,25 @@ void ChartView::onRelease(QMouseEvent* event)
     if (m_band->isVisible()) {
         m_band->hide();
         // Dragging right and down zooms in; dragging back up or left undoes the zoom.
-        if (at.x() > m_pressAt.x() + 3 && at.y() > m_pressAt.y() + 3) m_model.zoomRect(QRect(m_pressAt, at));
-        else if (at.x() < m_pressAt.x() - 3 || at.y() < m_pressAt.y() - 3) m_model.undoZoom();
+        if (at.x() > m_pressAt.x() + 3 && at.y() > m_pressAt.y() + 3)
+            m_model.zoomRect(QRect(m_pressAt, at));
+        else if (at.x() < m_pressAt.x() - 3 || at.y() < m_pressAt.y() - 3)
+            m_model.undoZoom();
     }
     if (m_model.onMouseUp) m_model.onMouseUp(m);
     emit chartMouseUp(m);
     if (wasPressed && (at - m_pressAt).manhattanLength() <= 3) {
         ChartSeries* s = nullptr;
         int index = -1;
-        if (pointAt(at, s, index)) m_model.clickSeries(*s, index, m);
-        else if (m_model.onClickBackground) m_model.onClickBackground(m);
+        if (pointAt(at, s, index)) {
+            if (m_model.marksTip) {
+                QString tip = s->label(index);
+                if (tip.isEmpty()) tip = QString::fromStdString(FloatToStrG15(s->yValue(index)));
+                QToolTip::showText(m_plot->mapToGlobal(at), tip, m_plot);
+            }
+            m_model.clickSeries(*s, index, m);
+        } else if (m_model.onClickBackground)
+            m_model.onClickBackground(m);
     }
 }
 

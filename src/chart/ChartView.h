@@ -3,6 +3,8 @@
 // turns mouse actions into the model's events, zooms by rectangle, and
 // paints the same chart onto any QPainter target at any size. This is the
 // only code that touches QCustomPlot.
+//
+// The model must outlive its views (and the chart commands installed on it).
 
 #include <QImage>
 #include <QWidget>
@@ -55,6 +57,9 @@ signals:
     void chartMouseMove(const quillon::ChartMouse& mouse);
     void chartMouseUp(const quillon::ChartMouse& mouse);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void modelChanged();
     void sync(QSize size);
@@ -67,7 +72,7 @@ private:
     ChartModel& m_model;
     QCustomPlot* m_plot;
     int m_subscription = 0;
-    bool m_stale = true;   // the plot may refer to series that are gone
+    bool m_stale = true;  // the plot may refer to series that are gone
     bool m_queued = false;
     bool m_zoomEnabled = false;
     QCPAxisRect* m_mainRect = nullptr;
@@ -75,6 +80,9 @@ private:
     DecorLayer* m_decor = nullptr;
     AfterDrawLayer* m_afterDraw = nullptr;
     QRubberBand* m_band = nullptr;
+    // Line data handed to QCustomPlot, kept while the series' points are unchanged.
+    struct LineCache;
+    std::unique_ptr<LineCache> m_lineCache;
     QPoint m_pressAt;
     bool m_pressed = false;
 };

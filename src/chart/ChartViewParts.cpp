@@ -5,6 +5,7 @@
 
 #include "chart/ChartPaint.h"
 #include "chart/ChartStyles.h"
+#include "chart/RangeSeries.h"
 #include "common/NumberText.h"
 
 namespace quillon {
@@ -39,13 +40,15 @@ static double PixelEstimate(const QCPRange& range, double v, bool log, double le
 bool ModelTicker::pointLabels(QVector<double>& ticks, QVector<QString>& labels, const QCPRange& range) const
 {
     const ChartAxis& a = m_model.axis(m_id);
-    // Automatic labels show the points' texts along the bottom axis only.
+    // Automatic labels show the points' texts along the category axis: the
+    // bottom one, or the vertical one of a horizontal range series.
     if (a.labelStyle == AxisLabelStyle::Value) return false;
-    if (a.labelStyle == AxisLabelStyle::Auto && a.isVertical()) return false;
     const ChartSeries* source = nullptr;
     for (int i = 0; i < m_model.seriesCount() && !source; ++i) {
         const ChartSeries& s = m_model.series(i);
         if (!s.active || !s.hasLabels()) continue;
+        const bool horizontal = s.kind() == SeriesKind::Range && !static_cast<const TRangeSeries&>(s).DrawVertical;
+        if (a.labelStyle == AxisLabelStyle::Auto && horizontal != a.isVertical()) continue;
         if (m_id == AxisId::Right && !s.onRightAxis()) continue;
         if (m_id == AxisId::Left && s.onRightAxis()) continue;
         source = &s;
@@ -172,13 +175,19 @@ void SeriesPlottable::draw(QCPPainter* painter)
 {
     if (m_stale || !mKeyAxis || !mValueAxis) return;
     switch (m_series.kind()) {
-    case SeriesKind::Bar: drawBars(*painter); break;
-    case SeriesKind::Histogram: drawHistogram(*painter); break;
-    case SeriesKind::Bubble:
-        painter->setAntialiasing(true);
-        drawBubbles(*painter);
-        break;
-    default: drawMarkers(*painter); break;
+        case SeriesKind::Bar:
+            drawBars(*painter);
+            break;
+        case SeriesKind::Histogram:
+            drawHistogram(*painter);
+            break;
+        case SeriesKind::Bubble:
+            painter->setAntialiasing(true);
+            drawBubbles(*painter);
+            break;
+        default:
+            drawMarkers(*painter);
+            break;
     }
 }
 
@@ -196,6 +205,23 @@ void SeriesPlottable::drawMarkers(QPainter& p) const
     const double hs = s.markerHorizSize, vs = s.markerVertSize;
     const std::vector<double>& xs = s.xValues();
     const std::vector<double>& ys = s.yValues();
+    // On raster targets a uniform series stamps one pre-drawn marker;
+    // vector targets (printer, SVG, PDF, metafile) get real shapes.
+    const int devType = p.device() ? p.device()->devType() : 0;
+    const bool raster = devType == QInternal::Image || devType == QInternal::Pixmap;
+    QImage sprite;
+    QPoint spriteOrigin;
+    if (uniform && raster && s.count() > 500) {
+        const int sw = int(std::ceil(hs)) * 2 + 5, sh = int(std::ceil(vs)) * 2 + 5;
+        sprite = QImage(sw, sh, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter sp(&sprite);
+        sp.setRenderHint(QPainter::Antialiasing, p.testRenderHint(QPainter::Antialiasing));
+        DrawMarker(sp, s.markerStyle, QPointF(sw / 2.0, sh / 2.0), hs, vs,
+                   s.markerColor.isValid() ? s.markerColor : s.color);
+        sp.end();
+        spriteOrigin = QPoint(sw / 2, sh / 2);
+    }
     for (int i = 0; i < s.count(); ++i) {
         const double x = mKeyAxis->coordToPixel(xs[size_t(i)]);
         const double y = mValueAxis->coordToPixel(ys[size_t(i)]);
@@ -205,7 +231,10 @@ void SeriesPlottable::drawMarkers(QPainter& p) const
             if (seen) continue;
             seen = 1;
         }
-        DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.markerFill(i));
+        if (!sprite.isNull())
+            p.drawImage(QPoint(int(std::lround(x)), int(std::lround(y))) - spriteOrigin, sprite);
+        else
+            DrawMarker(p, s.pointStyle(i), QPointF(x, y), hs, vs, s.markerFill(i));
     }
 }
 
@@ -302,6 +331,7 @@ void LegendBox::draw(QCPPainter* painter)
     const QRect plot = m_model.plotRect;
     QRect rect = naturalRect(chart, mOuterRect.top() + 8);
     const ChartLegend& legend = m_model.legend();
+    m_model.chartSize = chart;  // the legend rules measure against the chart being drawn
     if (legend.onGetLegendRect) legend.onGetLegendRect(rect);
     m_model.legendRect = rect;
     (void)plot;
@@ -314,9 +344,8 @@ void LegendBox::draw(QCPPainter* painter)
     p.setFont(font);
     const QSize item = itemSize();
     const int sw = legend.symbolWidth;
-    const int perRow = legend.alignment == LegendAlignment::Bottom
-                           ? std::max(1, (chart.width() - 20) / (item.width() + 10))
-                           : 1;
+    const int perRow =
+        legend.alignment == LegendAlignment::Bottom ? std::max(1, (chart.width() - 20) / (item.width() + 10)) : 1;
     for (int i = 0; i < int(m_items.size()); ++i) {
         const int col = i % perRow, row = i / perRow;
         int xColor = rect.left() + 4 + col * (item.width() + 10);
@@ -340,33 +369,33 @@ void LegendBox::drawSymbol(QPainter& p, const LegendItem& item, const QRect& box
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     switch (s.kind()) {
-    case SeriesKind::Line: {
-        if (s.lineStyle != LineStyle::Clear) {
-            p.setPen(QPen(item.point >= 0 ? color : s.linePen(), std::max(1, s.penWidth), PenStyleOf(s.lineStyle)));
-            p.drawLine(QPointF(box.left(), centre.y()), QPointF(box.right(), centre.y()));
+        case SeriesKind::Line: {
+            if (s.lineStyle != LineStyle::Clear) {
+                p.setPen(QPen(item.point >= 0 ? color : s.linePen(), std::max(1, s.penWidth), PenStyleOf(s.lineStyle)));
+                p.drawLine(QPointF(box.left(), centre.y()), QPointF(box.right(), centre.y()));
+            }
+            if (s.markerVisible) {
+                const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
+                DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
+                           std::min<double>(s.markerVertSize, box.height() / 2.0), fill);
+            }
+            break;
         }
-        if (s.markerVisible) {
+        case SeriesKind::Bar:
+        case SeriesKind::Histogram:
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(item.point >= 0 ? color : (s.kind() == SeriesKind::Bar ? s.area() : s.area()));
+            p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+            break;
+        case SeriesKind::Bubble:
+            DrawMarker(p, MarkerStyle::Circle, centre, box.width() / 2.0, box.height() / 2.0, color);
+            break;
+        default: {
             const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
             DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
                        std::min<double>(s.markerVertSize, box.height() / 2.0), fill);
+            break;
         }
-        break;
-    }
-    case SeriesKind::Bar:
-    case SeriesKind::Histogram:
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(item.point >= 0 ? color : (s.kind() == SeriesKind::Bar ? s.area() : s.area()));
-        p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
-        break;
-    case SeriesKind::Bubble:
-        DrawMarker(p, MarkerStyle::Circle, centre, box.width() / 2.0, box.height() / 2.0, color);
-        break;
-    default: {
-        const MarkerStyle style = item.point >= 0 ? s.pointStyle(item.point) : s.markerStyle;
-        DrawMarker(p, style, centre, std::min<double>(s.markerHorizSize, box.height() / 2.0),
-                   std::min<double>(s.markerVertSize, box.height() / 2.0), fill);
-        break;
-    }
     }
     p.restore();
 }
@@ -444,9 +473,15 @@ void DecorLayer::drawColouredLabels(QPainter& p, AxisId id, QCPAxis* axis) const
         const int pad = axis->tickLabelPadding();
         QPointF at;
         switch (id) {
-        case AxisId::Left: at = QPointF(r.left() - pad - w, pos - fm.height() / 2.0 + fm.ascent()); break;
-        case AxisId::Right: at = QPointF(r.right() + 1 + pad, pos - fm.height() / 2.0 + fm.ascent()); break;
-        case AxisId::Bottom: at = QPointF(pos - w / 2.0, r.bottom() + 1 + pad + fm.ascent()); break;
+            case AxisId::Left:
+                at = QPointF(r.left() - pad - w, pos - fm.height() / 2.0 + fm.ascent());
+                break;
+            case AxisId::Right:
+                at = QPointF(r.right() + 1 + pad, pos - fm.height() / 2.0 + fm.ascent());
+                break;
+            case AxisId::Bottom:
+                at = QPointF(pos - w / 2.0, r.bottom() + 1 + pad + fm.ascent());
+                break;
         }
         p.drawText(at, labels[i]);
     }

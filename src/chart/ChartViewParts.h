@@ -17,8 +17,8 @@ public:
         : m_model(model), m_id(id), m_axis(axis), m_length(length)
     {
     }
-    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
-                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
+                  QVector<double>* subTicks, QVector<QString>* tickLabels) override;
     // The label text of a value, hooks applied.
     static QString labelText(const ChartAxis& axis, double value);
 

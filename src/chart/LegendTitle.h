@@ -25,9 +25,9 @@ public:
     // line, stands under the first.
     bool secondItemUnderFirst = false;
 
-    QRect legendRect;   // as last laid out (after the changes below)
+    QRect legendRect;  // as last laid out (after the changes below)
     QPoint titlePos;
-    int shift = 0;      // how far the legend was moved left to stay inside
+    int shift = 0;  // how far the legend was moved left to stay inside
 
     // Legend rectangle rule: room for the title, then kept 20 pixels inside the chart.
     void layoutRect(QRect& rect, const QFont& legendFont, int chartWidth);

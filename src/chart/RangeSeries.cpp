@@ -23,11 +23,13 @@ const QColor& TColorList::operator[](int index) const
     return m_items[size_t(index)];
 }
 
-TRangeSeries::TRangeSeries() : ChartSeries(SeriesKind::Range) { markerStyle = MarkerStyle::Star; }
+TRangeSeries::TRangeSeries() : ChartSeries(SeriesKind::Range)
+{
+    markerStyle = MarkerStyle::Star;
+}
 
 int TRangeSeries::AddAt(double category, const QString& label, const QColor& color, double mean, double upper,
-                        double lower, double high, double low, const QColor& intervalColor,
-                        const QColor& rangeColor)
+                        double lower, double high, double low, const QColor& intervalColor, const QColor& rangeColor)
 {
     m_upper.push_back(upper);
     m_lower.push_back(lower);
@@ -51,8 +53,8 @@ int TRangeSeries::AddInterval(const QString& label, const QColor& color, double 
     return AddAt(double(count()), label, color, mean, upper, lower, upper, lower, intervalColor, rangeColor);
 }
 
-int TRangeSeries::AddXYInterval(const QString& label, const QColor& color, double position, double mean,
-                                double upper, double lower, const QColor& intervalColor, const QColor& rangeColor)
+int TRangeSeries::AddXYInterval(const QString& label, const QColor& color, double position, double mean, double upper,
+                                double lower, const QColor& intervalColor, const QColor& rangeColor)
 {
     ShowRange = false;
     return AddAt(position, label, color, mean, upper, lower, upper, lower, intervalColor, rangeColor);
@@ -94,7 +96,7 @@ void TRangeSeries::Assign(const TRangeSeries& source)
     markerVertSize = source.markerVertSize;
     markerVisible = source.markerVisible;
     DrawVertical = source.DrawVertical;
-    changed();
+    dataChanged();
 }
 
 static void Widen(const std::vector<double>& v, bool& found, double& min, double& max)

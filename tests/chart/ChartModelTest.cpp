@@ -38,8 +38,8 @@ TEST(ChartModel, PointsKeepOrderLabelsAndColoursInStep)
 {
     ChartModel chart;
     auto& s = chart.addSeries(SeriesKind::Point);
-    s.addXY(3, 1);                     // no label, no colour yet
-    s.addXY(1, 2, "second", Qt::blue); // labels and colours start here
+    s.addXY(3, 1);                      // no label, no colour yet
+    s.addXY(1, 2, "second", Qt::blue);  // labels and colours start here
     s.addXY(2, 3);
     ASSERT_EQ(s.count(), 3);
     EXPECT_EQ(s.xValue(0), 3);  // x values stay in the order added
@@ -135,7 +135,7 @@ TEST(ChartModel, PanKeepsTheGrabbedValueUnderTheMouse)
     chart.leftAxis().pixelStart = 400;
     chart.leftAxis().pixelEnd = 0;
     PanDrag pan;
-    pan.start(chart, 300, 200);  // value 10 grabbed
+    pan.start(chart, 300, 200);              // value 10 grabbed
     ASSERT_TRUE(pan.move(chart, 340, 200));  // to where 12 was shown
     EXPECT_DOUBLE_EQ(bottom.minimum, -2);
     EXPECT_DOUBLE_EQ(bottom.maximum, 18);
@@ -143,6 +143,14 @@ TEST(ChartModel, PanKeepsTheGrabbedValueUnderTheMouse)
     EXPECT_DOUBLE_EQ(chart.leftAxis().minimum, 0);  // no vertical movement
     pan.stop();
     EXPECT_FALSE(pan.move(chart, 0, 0));
+
+    // On a log axis too, the grabbed value stays under the mouse.
+    ChartAxis& left = chart.leftAxis();
+    left.logarithmic = true;
+    left.setMinMax(1, 1000);  // pixel 400 .. 0
+    pan.start(chart, 300, 200);  // value 10^1.5
+    ASSERT_TRUE(pan.move(chart, 300, 100));
+    EXPECT_NEAR(left.calcPosPoint(100), std::pow(10.0, 1.5), 1e-9);
 }
 
 TEST(ChartModel, ZoomRectAndUndo)
@@ -196,7 +204,7 @@ TEST(ChartStyles, ColourTableAndCycles)
     EXPECT_EQ(PlotSymbolColor(1), SeriesColor(0));
     EXPECT_EQ(PlotSymbolColor(3), SeriesColor(2));
     EXPECT_EQ(PlotSymbolColor(20), SeriesColor(0));
-    EXPECT_EQ(PlotSymbolColor(0), SeriesColor(18));    // negative remainder raised by 19
+    EXPECT_EQ(PlotSymbolColor(0), SeriesColor(18));  // negative remainder raised by 19
     EXPECT_EQ(PlotSymbolColor(-1), SeriesColor(17));
 
     MarkerStyle m = MarkerStyle::RightTriangle;
@@ -245,7 +253,8 @@ TEST(ChartStyles, ValueMasks)
         {12.5, "0.00", "12.50"},
         {12345, "0.0E+00", "1.2E+04"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.text)) << c.mask << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.text)) << c.mask << " " << c.value;
 }
 
 TEST(ChartStyles, SmallLeftAxisLabels)

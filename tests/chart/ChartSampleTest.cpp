@@ -2,12 +2,14 @@
 // vertical axes and the legend title, rendered offscreen. Set
 // QUILLON_CHART_SAMPLE_DIR to keep the PNGs for looking at.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <set>
 
 #include "chart/ChartModel.h"
 #include "chart/ChartStyles.h"
@@ -34,7 +36,8 @@ void BuildEveryKind(ChartModel& chart)
     chart.leftAxis().title = "LEFT AXIS (30-100 %)";
     chart.leftAxis().startPosition = 30;
     chart.leftAxis().endPosition = 100;
-    chart.rightAxis().title = "RIGHT (0-30 %)";
+    chart.rightAxis().title = "RIGHT, LOG (0-30 %)";
+    chart.rightAxis().logarithmic = true;
     chart.rightAxis().startPosition = 0;
     chart.rightAxis().endPosition = 30;
     chart.bottomAxis().title = "CATEGORY";
@@ -87,7 +90,7 @@ void BuildEveryKind(ChartModel& chart)
     hist.color = SeriesColor(1);
     hist.areaColor = QColor(192, 220, 192);
     hist.penColor = Qt::black;
-    for (int i = 0; i < 6; ++i) hist.addXY(i, 1 + (i * 7) % 5);
+    for (int i = 0; i < 6; ++i) hist.addXY(i, std::pow(10.0, 1 + (i * 7) % 5));
 
     auto& range = chart.addSeries<TRangeSeries>();
     range.title = "Range";
@@ -143,4 +146,53 @@ TEST(ChartSample, LogAxisAndBottomLegend)
     const QImage image = view.renderImage(QSize(800, 600));
     if (!SampleDir().isEmpty()) image.save(SampleDir() + "/log_axis.png");
     EXPECT_TRUE(chart.legendRect.top() > 500);
+}
+
+TEST(ChartView, AxisLabelHooksReachTheDrawing)
+{
+    ChartModel chart;
+    chart.legend().visible = false;
+    auto& bars = chart.addSeries(SeriesKind::Bar);
+    bars.add(40, "North");
+    bars.add(60, "South");
+    chart.leftAxis().setMinMax(0, 100);
+    // The left axis takes its label values from the hook; every label text
+    // passes the rewrite hook and the colour hook.
+    chart.leftAxis().onNextLabel = [](int index, double& value) {
+        static const double values[] = {0, 25, 100};
+        if (index >= 3) return false;
+        value = values[index];
+        return true;
+    };
+    std::set<double> leftValues;
+    chart.leftAxis().onGetLabel = [&](double value, QString& text) {
+        leftValues.insert(value);
+        if (value == 25) text = "quarter";
+    };
+    QStringList coloured;
+    chart.leftAxis().onLabelColor = [&](double, const QString& text, QColor& color) {
+        coloured << text;
+        color = Qt::red;
+    };
+    QStringList bottomTexts;
+    chart.bottomAxis().onGetLabel = [&](double, QString& text) { bottomTexts << text; };
+    ChartView view(chart);
+    const QImage image = view.renderImage(QSize(600, 400));
+    if (!SampleDir().isEmpty()) image.save(SampleDir() + "/label_hooks.png");
+    EXPECT_EQ(leftValues, (std::set<double>{0, 25, 100}));
+    EXPECT_TRUE(coloured.contains("quarter"));
+    // Bottom labels: the bars' own texts at their positions.
+    EXPECT_TRUE(bottomTexts.contains("North"));
+    EXPECT_TRUE(bottomTexts.contains("South"));
+    // Hand-coloured labels are drawn: some red left of the plot.
+    bool red = false;
+    for (int x = 0; x < 60 && !red; ++x)
+        for (int y = 0; y < image.height() && !red; ++y)
+            if (image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80) red = true;
+    EXPECT_TRUE(red);
+    // Values style: only numbers.
+    bottomTexts.clear();
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
+    view.renderImage(QSize(600, 400));
+    EXPECT_FALSE(bottomTexts.contains("North"));
 }

@@ -1,0 +1,314 @@
+// The chart commands installed in a window of our own, driven headless.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "chart/ChartCommands.h"
+#include "chart/ChartExport.h"
+#include "chart/ChartModel.h"
+#include "chart/ChartView.h"
+#include "shell/Prompts.h"
+
+using namespace quillon;
+
+namespace {
+
+QByteArray Head(const QString& path, int n)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(n);
+}
+
+// A chart window as the real ones will be: a QMainWindow with a chart view,
+// the shared commands and its own File menu.
+struct TestWindow {
+    ScriptedPrompts prompts;
+    ChartModel chart;
+    QMainWindow window;
+    ChartView* view = nullptr;
+    ChartCommands* commands = nullptr;
+    ChartSeries* points = nullptr;
+    bool drawingCreatedSeries = true;
+    std::vector<QColor> coloursWhileDrawing;
+
+    TestWindow()
+    {
+        SetAppPrompts(&prompts);
+        window.setWindowTitle("Chart commands test window");
+        view = new ChartView(chart, &window);
+        window.setCentralWidget(view);
+        ChartCommandsOptions options;
+        options.drawingCreatedSeries = [this] { return drawingCreatedSeries; };
+        options.editorTitle = "Editing Test Plot";
+        commands = new ChartCommands(&window, chart, *view, options);
+        QMenu* file = window.menuBar()->addMenu("&File");
+        commands->addFileMenuItems(file);
+        commands->addConfigureMenu(window.menuBar());
+        commands->addDockMenuItem(window.menuBar());
+        window.resize(900, 650);
+        window.show();
+
+        chart.beginUpdate();
+        points = &chart.addSeries(SeriesKind::Point);
+        points->title = "Observations";
+        points->color = Qt::red;
+        points->markerHorizSize = points->markerVertSize = 5;
+        for (int i = 0; i <= 10; ++i) points->addXY(i * 2, i * 10, QString("obs%1").arg(i));
+        // Records the series colour each time the chart is drawn.
+        points->marksVisible = true;
+        points->onGetMarkText = [this](int i, QString& text) {
+            if (i == 0) coloursWhileDrawing.push_back(points->color);
+            text.clear();
+        };
+        commands->legendTitle().wanted = true;
+        chart.endUpdate();
+        commands->setCommandsEnabled(true);
+        view->refresh();
+    }
+    ~TestWindow() { SetAppPrompts(nullptr); }
+
+    QPoint pixelOf(double x, double y) const
+    {
+        return QPoint(int(std::lround(chart.bottomAxis().calcPosValue(x))),
+                      int(std::lround(chart.leftAxis().calcPosValue(y))));
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(at), view->surface()->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(view->surface(), &e);
+    }
+};
+
+}  // namespace
+
+TEST(ChartCommands, DisabledUntilDrawnExceptCloseAndDock)
+{
+    TestWindow w;
+    w.commands->setCommandsEnabled(false);
+    EXPECT_FALSE(w.commands->sbZoomIn->isEnabled());
+    EXPECT_FALSE(w.commands->miSaveImage->isEnabled());
+    EXPECT_TRUE(w.commands->BitBtnClose->isEnabled());
+    EXPECT_TRUE(w.commands->miDockToolbar->isEnabled());
+    EXPECT_EQ(w.commands->BitBtnClose->toolTip(), "Close Program");
+    if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty()) {
+        w.commands->setCommandsEnabled(true);
+        w.window.grab().save(keep + "/test_window.png");
+    }
+}
+
+TEST(ChartCommands, ZoomInAndPanReleaseEachOther)
+{
+    TestWindow w;
+    ChartCommands& c = *w.commands;
+    c.miZoomIn->trigger();  // from the menu: presses the button
+    EXPECT_TRUE(c.zoomInDown());
+    EXPECT_TRUE(w.view->zoomEnabled());
+    EXPECT_EQ(w.view->surface()->cursor().shape(), Qt::CrossCursor);
+    c.sbPan->trigger();
+    EXPECT_TRUE(c.panDown());
+    EXPECT_FALSE(c.zoomInDown());
+    EXPECT_FALSE(w.view->zoomEnabled());
+    EXPECT_EQ(c.miPan->text(), "Stop Panning");
+    EXPECT_EQ(w.view->surface()->cursor().shape(), Qt::OpenHandCursor);
+    c.miPan->trigger();  // from the menu: toggles
+    EXPECT_FALSE(c.panDown());
+    EXPECT_EQ(c.miPan->text(), "Pan");
+    EXPECT_EQ(w.view->surface()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(ChartCommands, PanDragThenZoomExtents)
+{
+    TestWindow w;
+    w.commands->sbPan->trigger();
+    const QPoint from = w.pixelOf(10, 50);
+    const QPoint to = w.pixelOf(12, 40);
+    w.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    w.mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    // The grabbed values stay under the mouse.
+    EXPECT_NEAR(w.chart.bottomAxis().calcPosPoint(to.x()), 10, 0.1);
+    EXPECT_NEAR(w.chart.leftAxis().calcPosPoint(to.y()), 50, 0.5);
+    EXPECT_FALSE(w.chart.bottomAxis().automatic);
+    w.view->refresh();  // the screen follows the model
+    EXPECT_NEAR(w.chart.bottomAxis().calcPosPoint(to.x()), 10, 0.1);
+
+    w.commands->miZoomExtents->trigger();
+    EXPECT_TRUE(w.chart.bottomAxis().automatic);
+    EXPECT_TRUE(w.chart.leftAxis().automatic);
+    EXPECT_FALSE(w.commands->panDown());
+    EXPECT_FALSE(w.commands->zoomInDown());
+}
+
+TEST(ChartCommands, RectangleZoomWhileZoomInIsDown)
+{
+    TestWindow w;
+    w.commands->sbZoomIn->trigger();
+    const QPoint a = w.pixelOf(4, 80), b = w.pixelOf(12, 20);
+    w.mouse(QEvent::MouseButtonPress, a, Qt::LeftButton);
+    w.mouse(QEvent::MouseMove, b, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, b, Qt::NoButton);
+    ASSERT_TRUE(w.chart.zoomed());
+    EXPECT_NEAR(w.chart.bottomAxis().minimum, 4, 0.1);
+    EXPECT_NEAR(w.chart.bottomAxis().maximum, 12, 0.1);
+    EXPECT_NEAR(w.chart.leftAxis().minimum, 20, 0.5);
+    EXPECT_NEAR(w.chart.leftAxis().maximum, 80, 0.5);
+    w.commands->sbZoomOut->trigger();
+    EXPECT_FALSE(w.chart.zoomed());
+    EXPECT_TRUE(w.chart.bottomAxis().automatic);
+}
+
+TEST(ChartCommands, ClicksReachThePointOrTheBackground)
+{
+    TestWindow w;
+    int clicked = -1, background = 0;
+    w.points->onClick = [&](int index, const ChartMouse&) { clicked = index; };
+    w.chart.onClickBackground = [&](const ChartMouse&) { ++background; };
+    const QPoint p = w.pixelOf(6, 30) + QPoint(2, -1);
+    w.mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, p, Qt::NoButton);
+    EXPECT_EQ(clicked, 3);
+    const QPoint empty = w.pixelOf(15, 20);
+    w.mouse(QEvent::MouseButtonPress, empty, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, empty, Qt::NoButton);
+    EXPECT_EQ(background, 1);
+}
+
+TEST(ChartCommands, PrintInBlackAndWhiteRestoresColours)
+{
+    TestWindow w;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("print.pdf");
+    w.prompts.setPrintFile(pdf);
+    w.prompts.queueAnswer("yes");
+    w.coloursWhileDrawing.clear();
+    w.commands->miPrint->trigger();
+    ASSERT_EQ(w.prompts.questions().size(), 1);
+    EXPECT_EQ(w.prompts.questions()[0], "Do you wish to print in Black and White?");
+    ASSERT_FALSE(w.coloursWhileDrawing.empty());
+    EXPECT_EQ(w.coloursWhileDrawing.front(), QColor(Qt::black));
+    EXPECT_EQ(w.points->color, QColor(Qt::red));  // unchanged on screen afterwards
+    EXPECT_EQ(Head(pdf, 4), "%PDF");
+    EXPECT_FALSE(w.prompts.errorShown());
+
+    // No: printed in colour. No series of its own: no question.
+    QFile::remove(pdf);
+    w.prompts.queueAnswer("no");
+    w.coloursWhileDrawing.clear();
+    w.commands->sbPrint->trigger();
+    ASSERT_FALSE(w.coloursWhileDrawing.empty());
+    EXPECT_EQ(w.coloursWhileDrawing.front(), QColor(Qt::red));
+    w.drawingCreatedSeries = false;
+    w.commands->sbPrint->trigger();
+    EXPECT_EQ(w.prompts.questions().size(), 2);
+    EXPECT_EQ(Head(pdf, 4), "%PDF");
+
+    // Preview and setup go through the prompts too.
+    QFile::remove(pdf);
+    w.commands->miPrintPreview->trigger();
+    EXPECT_EQ(Head(pdf, 4), "%PDF");
+    w.commands->miPrintSetup->trigger();
+    EXPECT_FALSE(w.prompts.errorShown());
+}
+
+TEST(ChartCommands, SaveAsImageByExtension)
+{
+    TestWindow w;
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray signature;
+    };
+    const Case cases[] = {
+        {"chart.bmp", "BM"},
+        {"chart.PNG", "\x89PNG"},
+        {"chart.svg", "<?xml"},
+        {"chart.pdf", "%PDF"},
+    };
+    for (const Case& c : cases) {
+        w.prompts.queueAnswer(dir.filePath(c.name));
+        w.commands->miSaveImage->trigger();
+        EXPECT_EQ(Head(dir.filePath(c.name), c.signature.size()), c.signature) << c.name;
+    }
+    EXPECT_FALSE(w.prompts.errorShown());
+    if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty())
+    {
+        for (const Case& c : cases) QFile::copy(dir.filePath(c.name), keep + "/saved_" + c.name);
+        QSvgRenderer svg(dir.filePath("chart.svg"));
+        QImage shown(svg.defaultSize(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        QPainter painter(&shown);
+        svg.render(&painter);
+        painter.end();
+        shown.save(keep + "/saved_svg_rendered.png");
+    }
+    const QImage bmp(dir.filePath("chart.bmp"));
+    EXPECT_EQ(bmp.size(), w.view->exportSize());
+    EXPECT_EQ(bmp.pixelColor(w.pixelOf(8, 40)), QColor(Qt::red));  // a marker's centre
+
+    // An unknown extension silently writes nothing.
+    w.prompts.queueAnswer(dir.filePath("chart.xyz"));
+    w.commands->sbSaveImage->trigger();
+    EXPECT_FALSE(QFile::exists(dir.filePath("chart.xyz")));
+    EXPECT_FALSE(w.prompts.errorShown());
+
+    // Upper-case .EMF goes to the metafile writer: a metafile, or its error
+    // shown and no file - never a pretended success.
+    const QString emf = dir.filePath("chart.EMF");
+    EXPECT_EQ(ChartImageFormatOf(emf), ChartImageFormat::Emf);
+    w.prompts.queueAnswer(emf);
+    w.commands->miSaveImage->trigger();
+    if (w.prompts.errorShown()) {
+        std::printf("metafile: %s\n", qPrintable(w.prompts.shown().back().text));
+        EXPECT_FALSE(QFile::exists(emf));
+    } else {
+        EXPECT_EQ(Head(emf, 44).mid(40, 4), " EMF");
+    }
+}
+
+TEST(ChartCommands, FormatCommandsOpenTheEditorAndTheFormatDialog)
+{
+    TestWindow w;
+    w.commands->sbFormat->trigger();  // the chart editor, closed unanswered
+    EXPECT_FALSE(w.chart.topAxis().ticksInner);
+    w.prompts.queueAnswer("OK");
+    w.commands->miFormatChartOld->trigger();  // the format dialog, applied as prepared
+    EXPECT_TRUE(w.prompts.shown().empty());
+    // Its OK gives the top side the bottom axis's ticks.
+    EXPECT_TRUE(w.chart.topAxis().ticksInner);
+}
+
+TEST(ChartCommands, ToolbarUndocksDocksAndClose)
+{
+    TestWindow w;
+    ChartCommands& c = *w.commands;
+    EXPECT_TRUE(c.toolbarDocked());
+    EXPECT_EQ(c.miDockToolbar->text(), "&Undock Toolbar");
+    c.miDockToolbar->trigger();
+    EXPECT_FALSE(c.toolbarDocked());
+    EXPECT_TRUE(c.toolBar()->isVisible());
+    EXPECT_EQ(c.miDockToolbar->text(), "&Dock Toolbar");
+    // Close while floating docks the toolbar back.
+    c.BitBtnClose->trigger();
+    EXPECT_TRUE(c.toolbarDocked());
+    EXPECT_EQ(c.miDockToolbar->text(), "&Undock Toolbar");
+    EXPECT_TRUE(w.window.isVisible());
+    c.miDockToolbar->trigger();
+    c.miDockToolbar->trigger();
+    EXPECT_TRUE(c.toolbarDocked());
+    // Close while docked closes the window.
+    c.BitBtnClose->trigger();
+    EXPECT_FALSE(w.window.isVisible());
+}
