@@ -193,6 +193,14 @@ TEST_F(FormatDialogTest, ApplyWritesEverySettingToTheChart)
     EXPECT_EQ(p.color, QColor(255, 0, 0));
     EXPECT_FALSE(p.markerColor.isValid());
     EXPECT_EQ(p.markerStyle, MarkerStyle::Circle);
+
+    // Looked at by eye when QUILLON_SCREENSHOTS names a folder.
+    if (const QByteArray dir = qgetenv("QUILLON_SCREENSHOTS"); !dir.isEmpty()) {
+        chart.series(0).active = true;
+        chart.legend().visible = true;
+        ChartView view(chart);
+        view.renderImage(QSize(640, 420)).save(QDir(QString::fromLocal8Bit(dir)).filePath("format_applied.png"));
+    }
 }
 
 TEST_F(FormatDialogTest, UnreadableLimitStopsApplyKeepingWhatCameBefore)
