@@ -247,6 +247,15 @@ TEST_F(ChartEditorTest, ViewDrawsBackgroundMarginsAndMarkerFill)
         for (int dy = -2; dy <= 2; ++dy)
             if (image.pixelColor(x + dx, y + dy) == QColor(0, 200, 0)) ++green;
     EXPECT_GE(green, 10);
+
+    // The top side carries the bottom axis's ticks (at 2, say) while asked to.
+    const QColor frame = image.pixelColor(x, chart.plotRect.top());
+    EXPECT_EQ(frame, QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(x, chart.plotRect.top() + 3), QColor(Qt::black));
+    chart.topAxis().ticksInner = false;
+    view.refresh();
+    const QImage plain = view.renderImage(view.exportSize());
+    EXPECT_EQ(plain.pixelColor(x, chart.plotRect.top() + 3), QColor(255, 255, 224));
     if (const QByteArray dir = qgetenv("QUILLON_SCREENSHOTS"); !dir.isEmpty())
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath("chart_formatted.png"));
 }
