@@ -19,7 +19,6 @@
 #include "budgets/reading/ModelBudgetReaders.h"
 #include "budgets/reading/SectabReader.h"
 #include "chart/ChartCommands.h"
-#include "chart/ChartExport.h"
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
 #include "shell/Guarded.h"
@@ -88,7 +87,6 @@ void TfrmSectabReader::BuildControls()
     options.drawingCreatedSeries = [] { return false; };
     options.afterToolbarDock = [this] { MergeSharedMenu(); };
     m_commands = new ChartCommands(this, chartSECTAB, *chartView, options);
-    addToolBar(Qt::TopToolBarArea, m_commands->toolBar());
 
     // Menus: File (Open, Save, print entries, Exit), Configure, dock item, Help.
     QAction* open = new QAction(QStringLiteral("&Open"), this);
@@ -219,18 +217,6 @@ void TfrmSectabReader::RegisterBatchControls()
     BatchCommands& batch = Batch();
     batch.open = [this] { guarded(this, [this] { btnReadClick(); }); };
     batch.save = [this] { guarded(this, [this] { btnSaveClick(); }); };
-    batch.image = [this](QSize size) {
-        guarded(this, [this, size] {
-            const FileChoice choice = AppPrompts().saveFile(this, QStringLiteral("Save as image"),
-                                                             QString::fromLatin1(ChartImageFilter), 1, QString(),
-                                                             QStringLiteral(".bmp"));
-            if (choice.fileName.isEmpty()) return;
-            if (!SaveChartImage(*chartView, choice.fileName, size))
-                AppPrompts().message(this, MessageKind::Error,
-                                     QStringLiteral("No image was written: \"%1\" has no image extension.")
-                                         .arg(choice.fileName));
-        });
-    };
     auto radio = [](TRadioGroup* group) {
         return [group](const QString& value) -> QString {
             const int index = group->IndexFromText(value);

@@ -19,6 +19,7 @@
 #include "chart/FormatDialog.h"
 #include "common/Errors.h"
 #include "shell/Guarded.h"
+#include "shell/MyForm.h"
 #include "shell/Prompts.h"
 
 namespace quillon {
@@ -119,6 +120,10 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     m_toolBar->addAction(BitBtnClose);
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
     connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
+
+    // The batch command line saves images through the same command.
+    if (auto* form = qobject_cast<TMyForm*>(window))
+        form->Batch().image = [this](QSize size) { saveImage(size, true); };
 
     m_legendTitle.install(m_chart);
     // Very small left-axis labels are written so that they can be read.
@@ -341,7 +346,9 @@ void ChartCommands::printSetupClick()
 // ---------------------------------------------------------------------------
 // Image, editor, format dialog
 
-void ChartCommands::saveImageClick()
+void ChartCommands::saveImageClick() { saveImage(QSize(), false); }
+
+void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
 {
     guarded(m_window, [&] {
         const FileChoice choice =
@@ -349,7 +356,12 @@ void ChartCommands::saveImageClick()
                                   QString(), QStringLiteral(".bmp"));
         if (choice.fileName.isEmpty()) return;
         WaitCursor wait;
-        SaveChartImage(m_view, choice.fileName);  // an unknown extension writes nothing
+        // An unknown extension writes nothing; asked for from the command
+        // line, that is worth saying.
+        if (!SaveChartImage(m_view, choice.fileName, size) && reportUnknownExtension)
+            AppPrompts().message(m_window, MessageKind::Error,
+                                 QStringLiteral("No image was written: \"%1\" has no image extension.")
+                                     .arg(choice.fileName));
     });
 }
 

@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -131,6 +132,8 @@ public:
     void printPreviewClick();
     void printSetupClick();
     void saveImageClick();
+    // Save as image at `size` (the chart's own size when empty).
+    void saveImage(QSize size, bool reportUnknownExtension);
     void formatClick();
     void oldFormatClick();
     void dockClick();
