@@ -86,6 +86,8 @@ void TfrmSectabReader::BuildControls()
     options.editorTitle = QStringLiteral("Editing Budget Plot");
     options.drawingCreatedSeries = [] { return false; };
     options.afterToolbarDock = [this] { MergeSharedMenu(); };
+    // Colours and symbols the user gives a series stay with its title.
+    options.afterFormat = [this] { StoreSeriesProperties(); };
     m_commands = new ChartCommands(this, chartSECTAB, *chartView, options);
 
     // Menus: File (Open, Save, print entries, Exit), Configure, dock item, Help.
