@@ -135,10 +135,9 @@ bool ChartSeries::hasLabels() const
     return std::any_of(m_labels.begin(), m_labels.end(), [](const QString& s) { return !s.isEmpty(); });
 }
 
-static bool MinMax(const std::vector<double>& v, double& min, double& max)
+void WidenExtent(const std::vector<double>& values, bool& found, double& min, double& max)
 {
-    bool found = false;
-    for (double d : v) {
+    for (double d : values) {
         if (!std::isfinite(d)) continue;
         if (!found) {
             min = max = d;
@@ -148,6 +147,12 @@ static bool MinMax(const std::vector<double>& v, double& min, double& max)
             max = std::max(max, d);
         }
     }
+}
+
+static bool MinMax(const std::vector<double>& v, double& min, double& max)
+{
+    bool found = false;
+    WidenExtent(v, found, min, max);
     return found;
 }
 

@@ -38,6 +38,10 @@ enum class VerticalAxis { Left, Right };
 // the earlier series of the same stack group.
 enum class BarMultiple { None, Side, Stacked };
 
+// Widens [min, max] by the finite values of `values`; `found` tells whether
+// any value was met so far.
+void WidenExtent(const std::vector<double>& values, bool& found, double& min, double& max);
+
 class ChartSeries {
 public:
     explicit ChartSeries(SeriesKind kind);

@@ -99,39 +99,25 @@ void TRangeSeries::Assign(const TRangeSeries& source)
     dataChanged();
 }
 
-static void Widen(const std::vector<double>& v, bool& found, double& min, double& max)
-{
-    for (double d : v) {
-        if (!std::isfinite(d)) continue;
-        if (!found) {
-            min = max = d;
-            found = true;
-        } else {
-            min = std::min(min, d);
-            max = std::max(max, d);
-        }
-    }
-}
-
 void TRangeSeries::ValueExtent(double& min, double& max) const
 {
     bool found = false;
     min = max = 0;
-    if (ShowMean) Widen(MeanValues(), found, min, max);
+    if (ShowMean) WidenExtent(MeanValues(), found, min, max);
     if (ShowConfidenceIntervals) {
-        Widen(m_upper, found, min, max);
-        Widen(m_lower, found, min, max);
+        WidenExtent(m_upper, found, min, max);
+        WidenExtent(m_lower, found, min, max);
     }
     if (ShowRange) {
-        Widen(m_high, found, min, max);
-        Widen(m_low, found, min, max);
+        WidenExtent(m_high, found, min, max);
+        WidenExtent(m_low, found, min, max);
     }
 }
 
 bool TRangeSeries::CategoryExtent(double& min, double& max) const
 {
     bool found = false;
-    Widen(CategoryValues(), found, min, max);
+    WidenExtent(CategoryValues(), found, min, max);
     return found;
 }
 

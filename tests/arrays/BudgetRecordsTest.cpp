@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "arrays/ArrayFileWriter.h"
 #include "arrays/BudgetRecords.h"
 #include "common/Errors.h"
@@ -12,18 +13,6 @@ namespace {
 int ReadRecord(int w, TArrayStream& s, bool values, TBudgetRecord& r, int gc = 0, int gr = 0, int gl = 0)
 {
     return w == 8 ? ReadDoublePrecisionBudget(s, values, r, gc, gr, gl) : ReadSinglePrecisionBudget(s, values, r);
-}
-
-template <class E, class F>
-std::string MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no exception of the expected type";
-    return {};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "arrays/ArrayFileWriter.h"
 #include "arrays/HeadArrays.h"
 #include "common/Errors.h"
@@ -9,18 +10,6 @@ using namespace quillon::testing;
 
 namespace {
 
-// Runs `f` and returns the message of the exception of type E it raises.
-template <class E, class F>
-std::string MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no exception of the expected type";
-    return {};
-}
 
 }  // namespace
 
