@@ -25,8 +25,13 @@ void TVezezDataEntry::SetStyle(TDataEntryStyle style)
 {
     m_style = style;
     setEditable(style != desDropDownList);
-    // A plain edit box shows no drop-down button.
-    setStyleSheet(style == desEdit ? QStringLiteral("QComboBox::drop-down { width: 0px; border: 0px; }") : QString());
+    // A plain edit box shows no drop-down button; its colour is the
+    // palette's, which ChangeDisabledColor sets.
+    setStyleSheet(style == desEdit ? QStringLiteral("QComboBox { padding-right: 2px; border: 1px solid palette(mid); "
+                                                    "border-radius: 2px; background: palette(base); }"
+                                                    "QComboBox::drop-down { width: 0px; border: none; }"
+                                                    "QComboBox::down-arrow { image: none; }")
+                                   : QString());
 }
 
 QString TVezezDataEntry::Output() const { return isEditable() ? lineEdit()->text() : currentText(); }
