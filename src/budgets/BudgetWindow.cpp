@@ -24,6 +24,7 @@
 #include "shell/Guarded.h"
 #include "shell/ProgressFeedback.h"
 #include "shell/Prompts.h"
+#include "shell/Windows.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
 
@@ -205,6 +206,13 @@ void TfrmSectabReader::BuildControls()
 
     SetChartCommandsEnabled(false);
     resize(1000, 760);
+}
+
+void TfrmSectabReader::AboutClick()
+{
+    if (!frmAbout) return;
+    frmAbout->show();
+    frmAbout->raise();
 }
 
 void TfrmSectabReader::SetChartCommandsEnabled(bool enabled)

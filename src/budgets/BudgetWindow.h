@@ -34,6 +34,8 @@ public:
     explicit TfrmSectabReader(QWidget* parent = nullptr);
     ~TfrmSectabReader() override;
     QString BatchName() const override { return QStringLiteral("budgets"); }
+    // This window shows the about box without waiting for it.
+    void AboutClick() override;
 
     // Controls, by the names the program gives them.
     TRadioGroup* rgDataSource;

@@ -45,7 +45,8 @@ public:
 
     // Help and About commands (menu handlers).
     void Help2Click();
-    void AboutClick();
+    // Modal in most windows.
+    virtual void AboutClick();
 
     // Short name used by the batch command line ("budgets", "farm" ...).
     virtual QString BatchName() const { return {}; }

@@ -206,3 +206,10 @@ TEST_F(BudgetWindowTest, AFileWithoutBudgetsLeavesAnEmptyChart)
     EXPECT_EQ(w->comboZone->count(), 0);
     EXPECT_EQ(w->chartSECTAB.seriesCount(), 0);
 }
+
+TEST_F(BudgetWindowTest, AboutBoxDoesNotWait)
+{
+    w->AboutClick();
+    EXPECT_TRUE(frmAbout->isVisible());
+    EXPECT_FALSE(frmAbout->isModal());
+}

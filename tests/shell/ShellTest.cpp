@@ -136,7 +136,7 @@ TEST_F(ShellTest, HelpOpensEachWindowsTopic)
 TEST_F(ShellTest, AboutBoxIsModalAndShowsTheVersion)
 {
     prompts.queueAnswer(QStringLiteral("ok"));
-    ChartWindowFor(ChartWindow::WaterBudgets)->AboutClick();
+    ChartWindowFor(ChartWindow::Hydrographs)->AboutClick();
     auto* about = qobject_cast<QDialog*>(frmAbout);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->result(), QDialog::Accepted);
