@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "common/Errors.h"
@@ -86,6 +87,56 @@ constexpr std::array<bool, 256> kSpecial = MakeSpecialTable();
 
 }  // namespace
 
+// The common case read directly: a mantissa of at most 15 digits scaled by
+// at most 10^22 is exact in a double, so one multiplication or division
+// gives the correctly rounded value (the classic fast path). Anything of
+// another shape or size returns false and goes the general way.
+bool FastModelNumber(std::string_view t, char sep, double& value)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = t.data();
+    const char* end = p + t.size();
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, fractionDigits = 0, significant = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (mantissa || *p != '0') ++significant;
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p != end && (*p == '.' || *p == sep)) {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fractionDigits) {
+            if (mantissa || *p != '0') ++significant;
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        }
+    }
+    if (digits == 0 || significant > 15) return false;
+    int exponent = 0;
+    if (p != end) {
+        // An exponent letter (E or D, any case) with an optional sign, or a
+        // sign alone as the models print three-digit exponents.
+        const char c = *p;
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++p;
+        else if (c != '+' && c != '-') return false;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+        if (p == end) return false;
+        for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+            exponent = exponent * 10 + (*p - '0');
+            if (exponent > 999) return false;
+        }
+        if (p != end) return false;
+        if (negativeExponent) exponent = -exponent;
+    }
+    const int scale = exponent - fractionDigits;
+    if (scale < -22 || scale > 22) return false;
+    double v = static_cast<double>(mantissa);
+    v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+    value = negative ? -v : v;
+    return true;
+}
+
 bool TryModelStrToFloat(std::string_view text, double& value)
 {
     std::string_view t = TrimView(text);
@@ -104,6 +155,7 @@ bool TryModelStrToFloat(std::string_view text, double& value)
     if (t.size() > kMaxNumberText) return false;
 
     const char sep = g_decimalSeparator.load(std::memory_order_relaxed);
+    if (FastModelNumber(t, sep, value)) return true;
     // One pass: digits are copied as they are; the few special characters
     // are rewritten (D exponents, the separator, exponents without a letter).
     std::array<char, kMaxNumberText + 4> buf;  // room for two inserted 'E's

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
@@ -127,4 +131,40 @@ TEST(StrToInt, ReadsIntegers)
     EXPECT_FALSE(TryStrToInt("", v));
     EXPECT_FALSE(TryStrToInt("99999999999", v));
     EXPECT_THROW(StrToInt("x"), EConvertError);
+}
+
+// The common shapes are read by a shortcut; it must give exactly what the
+// general conversion gives for the same (cleaned) text.
+TEST(ModelStrToFloat, ShortcutAgreesWithTheGeneralConversion)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> digits(1, 17), exponent(-40, 40), form(0, 5);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < 20000; ++i) {
+        std::string mantissa;
+        const int n = digits(rng), point = std::uniform_int_distribution<int>(0, n)(rng);
+        for (int k = 0; k < n; ++k) {
+            if (k == point) mantissa += '.';
+            mantissa += char('0' + digit(rng));
+        }
+        if (i % 3 == 0) mantissa = "-" + mantissa;
+        const int e = exponent(rng);
+        const std::string sign = e < 0 ? "-" : "+";
+        const std::string e3 = std::to_string(std::abs(e));
+        std::string model, clean;
+        switch (form(rng)) {
+        case 0: model = clean = mantissa; break;
+        case 1: model = clean = mantissa + "E" + sign + e3; break;
+        case 2: model = mantissa + "D" + sign + e3; clean = mantissa + "E" + sign + e3; break;
+        case 3: model = mantissa + sign + e3; clean = mantissa + "E" + sign + e3; break;
+        case 4: model = "  " + mantissa + "e" + e3 + " "; clean = mantissa + "e" + e3; break;
+        default: model = mantissa + "d" + e3; clean = mantissa + "e" + e3; break;
+        }
+        double expected = 0;
+        const char* first = clean.data();
+        std::from_chars(first, clean.data() + clean.size(), expected);
+        double got = 0;
+        ASSERT_TRUE(TryModelStrToFloat(model, got)) << model;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << model;
+    }
 }
