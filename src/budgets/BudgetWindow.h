@@ -10,7 +10,7 @@
 #include "budgets/reading/BudgetFile.h"
 #include "chart/ChartModel.h"
 #include "common/NumberLists.h"
-#include "shell/MyForm.h"
+#include "ui/MyForm.h"
 
 class QAction;
 class QCheckBox;

@@ -3,7 +3,7 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
-#include "shell/Windows.h"
+#include "ui/AppWindows.h"
 #include "widgets/RadioGroup.h"
 
 namespace quillon {

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 namespace quillon {
 

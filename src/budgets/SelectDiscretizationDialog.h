@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 class QLineEdit;
 class QPushButton;

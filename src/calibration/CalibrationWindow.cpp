@@ -1,6 +1,6 @@
 #include "calibration/CalibrationWindow.h"
 
-#include "shell/Windows.h"
+#include "ui/AppWindows.h"
 
 namespace quillon {
 

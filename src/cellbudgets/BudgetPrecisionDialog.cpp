@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Windows.h"
+#include "ui/AppWindows.h"
 #include "widgets/RadioGroup.h"
 
 namespace quillon {

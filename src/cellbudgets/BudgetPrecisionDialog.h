@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "arrays/BudgetPrecision.h"
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 namespace quillon {
 

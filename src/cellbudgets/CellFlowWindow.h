@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MyForm.h"
+#include "ui/MyForm.h"
 
 namespace quillon {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "shell/MyForm.h"
+#include "ui/MyForm.h"
 
 namespace quillon {
 

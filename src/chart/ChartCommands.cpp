@@ -18,9 +18,9 @@
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
 #include "common/Errors.h"
-#include "shell/Guarded.h"
-#include "shell/MyForm.h"
-#include "shell/Prompts.h"
+#include "ui/Guarded.h"
+#include "ui/MyForm.h"
+#include "ui/Prompts.h"
 
 namespace quillon {
 

@@ -19,8 +19,8 @@
 #include <cmath>
 
 #include "common/NumberText.h"
-#include "shell/Guarded.h"
-#include "shell/HelpBrowser.h"
+#include "ui/Guarded.h"
+#include "ui/HelpBrowser.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/VezezDataEntry.h"
 

@@ -8,7 +8,7 @@
 #include <QDialog>
 
 #include "chart/ChartModel.h"
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 class QCheckBox;
 class QComboBox;

@@ -22,9 +22,9 @@
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/StringLists.h"
-#include "shell/Guarded.h"
-#include "shell/HelpBrowser.h"
-#include "shell/Windows.h"
+#include "ui/Guarded.h"
+#include "ui/HelpBrowser.h"
+#include "ui/AppWindows.h"
 #include "widgets/LumoDataGrid4.h"
 #include "widgets/VezezDataEntry.h"
 

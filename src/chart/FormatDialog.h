@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 class QCheckBox;
 class QGroupBox;

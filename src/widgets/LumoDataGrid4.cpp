@@ -12,7 +12,7 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 namespace quillon {
 

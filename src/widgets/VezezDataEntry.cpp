@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "common/NumberText.h"
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 namespace quillon {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FixturePaths.h"
 
 #include "arrays/FormattedArrays.h"
 #include "common/Errors.h"
@@ -11,7 +12,7 @@ using namespace quillon;
 // neither HEAD nor DRAWDOWN.
 TEST(FormattedArrays, ReadsRecordsUntilAHeaderThatIsNotHeadOrDrawdown)
 {
-    TFormattedArrayReader reader(std::string(QUILLON_FIXTURES) + "/arrays/heads.fhd");
+    TFormattedArrayReader reader(quillon::test::FixturePath("arrays/heads.fhd"));
     TFormattedArrayHeader h;
     TAquilexDoubleArray a;
     ASSERT_EQ(reader.ReadRecord(h, a), TFormattedRecord::Read);

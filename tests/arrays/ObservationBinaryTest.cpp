@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FixturePaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@ namespace {
 
 std::string Fixture(const char* name)
 {
-    return std::string(QUILLON_FIXTURES) + "/arrays/" + name;
+    return quillon::test::FixturePath(std::string("arrays/") + name);
 }
 
 std::string Label20(const std::string& s)

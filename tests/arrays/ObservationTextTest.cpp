@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FixturePaths.h"
 
 #include <cmath>
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 
 std::string Fixture(const char* name)
 {
-    return std::string(QUILLON_FIXTURES) + "/arrays/" + name;
+    return quillon::test::FixturePath(std::string("arrays/") + name);
 }
 
 std::string TempFile(const std::string& name, const std::string& text)

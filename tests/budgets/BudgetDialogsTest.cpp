@@ -7,8 +7,8 @@
 
 #include "budgets/ModelUnitsDialog.h"
 #include "budgets/SelectDiscretizationDialog.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "ui/Prompts.h"
+#include "app/Windows.h"
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;

@@ -3,6 +3,7 @@
 // compact way to assert on a budget.
 
 #include <gtest/gtest.h>
+#include "FixturePaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ private:
 
 inline std::string Fixture(const std::string& name)
 {
-    return std::string(QUILLON_FIXTURES) + "/budgets/" + name;
+    return quillon::test::FixturePath("budgets/" + name);
 }
 
 inline void WriteText(const std::string& path, const std::string& text)

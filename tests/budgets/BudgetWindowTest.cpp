@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FixturePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,8 @@
 #include "budgets/BudgetWindow.h"
 #include "budgets/reading/BudgetExport.h"
 #include "chart/ChartModel.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "ui/Prompts.h"
+#include "app/Windows.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
 
@@ -19,7 +20,7 @@ using namespace quillon;
 
 namespace {
 
-const QString kFixtures = QStringLiteral(QUILLON_FIXTURES "/budgets/");
+const QString kFixtures = QString::fromStdString(quillon::test::FixturePath("budgets/"));
 
 class BudgetWindowTest : public ::testing::Test {
 protected:

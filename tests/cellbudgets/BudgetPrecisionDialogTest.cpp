@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cellbudgets/BudgetPrecisionDialog.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "ui/Prompts.h"
+#include "app/Windows.h"
 
 using namespace quillon;
 

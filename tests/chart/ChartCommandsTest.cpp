@@ -18,7 +18,7 @@
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartView.h"
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 using namespace quillon;
 

@@ -16,8 +16,8 @@
 #include "chart/ChartEditor.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartView.h"
-#include "shell/HelpBrowser.h"
-#include "shell/Prompts.h"
+#include "ui/HelpBrowser.h"
+#include "ui/Prompts.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/VezezDataEntry.h"
 

@@ -15,9 +15,9 @@
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
 #include "common/Errors.h"
-#include "shell/HelpBrowser.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "ui/HelpBrowser.h"
+#include "ui/Prompts.h"
+#include "app/Windows.h"
 #include "widgets/LumoDataGrid4.h"
 #include "widgets/VezezDataEntry.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/NumberText.h"
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 #include "widgets/VezezDataEntry.h"
 
 using namespace quillon;

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 #include "widgets/LumoDataGrid4.h"
 
 using namespace quillon;

@@ -11,11 +11,11 @@
 #include "calibration/CalibrationWindow.h"
 #include "cellbudgets/ConvertWindow.h"
 #include "common/Errors.h"
-#include "shell/CommandLine.h"
-#include "shell/HelpBrowser.h"
-#include "shell/MyForm.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "app/CommandLine.h"
+#include "ui/HelpBrowser.h"
+#include "ui/MyForm.h"
+#include "ui/Prompts.h"
+#include "app/Windows.h"
 
 using namespace quillon;
 

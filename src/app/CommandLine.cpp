@@ -1,11 +1,11 @@
-#include "shell/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QFileInfo>
 
 #include "calibration/CalibrationWindow.h"
 #include "calibration/reading/FileKinds.h"
 #include "cellbudgets/ConvertWindow.h"
-#include "shell/Windows.h"
+#include "app/Windows.h"
 
 namespace quillon {
 

@@ -4,9 +4,9 @@
 
 #include "calibration/CalibrationWindow.h"
 #include "common/NumberText.h"
-#include "shell/Batch.h"
-#include "shell/CommandLine.h"
-#include "shell/Windows.h"
+#include "app/Batch.h"
+#include "app/CommandLine.h"
+#include "app/Windows.h"
 
 int main(int argc, char** argv)
 {

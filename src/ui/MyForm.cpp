@@ -1,13 +1,13 @@
-#include "shell/MyForm.h"
+#include "ui/MyForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
-#include "shell/AboutBox.h"
-#include "shell/HelpBrowser.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "ui/AboutBox.h"
+#include "ui/HelpBrowser.h"
+#include "ui/Prompts.h"
+#include "ui/AppWindows.h"
 
 namespace quillon {
 

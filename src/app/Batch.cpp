@@ -1,13 +1,13 @@
-#include "shell/Batch.h"
+#include "app/Batch.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include "shell/Guarded.h"
-#include "shell/HelpBrowser.h"
-#include "shell/MyForm.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "ui/Guarded.h"
+#include "ui/HelpBrowser.h"
+#include "ui/MyForm.h"
+#include "ui/Prompts.h"
+#include "app/Windows.h"
 
 namespace quillon {
 

@@ -2,10 +2,10 @@
 
 #include <QTextStream>
 
-#include "shell/Batch.h"
-#include "shell/MyForm.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "app/Batch.h"
+#include "ui/MyForm.h"
+#include "ui/Prompts.h"
+#include "app/Windows.h"
 
 using namespace quillon;
 

@@ -1,4 +1,4 @@
-#include "shell/AboutBox.h"
+#include "ui/AboutBox.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/HelpBrowser.h"
-#include "shell/Prompts.h"
-#include "shell/Windows.h"
+#include "ui/HelpBrowser.h"
+#include "ui/Prompts.h"
+#include "ui/AppWindows.h"
 
 namespace quillon {
 

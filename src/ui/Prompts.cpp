@@ -1,4 +1,4 @@
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>

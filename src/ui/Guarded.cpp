@@ -1,10 +1,10 @@
-#include "shell/Guarded.h"
+#include "ui/Guarded.h"
 
 #include <QApplication>
 #include <QCursor>
 
 #include "common/Errors.h"
-#include "shell/Prompts.h"
+#include "ui/Prompts.h"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "shell/HelpBrowser.h"
+#include "ui/HelpBrowser.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "common/Errors.h"
-#include "shell/Guarded.h"
-#include "shell/Prompts.h"
+#include "ui/Guarded.h"
+#include "ui/Prompts.h"
 
 using namespace quillon;
 

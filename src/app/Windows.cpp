@@ -1,4 +1,4 @@
-#include "shell/Windows.h"
+#include "app/Windows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,32 +16,13 @@
 #include "hydrographs/HydrographWindow.h"
 #include "lakes/LakeWindow.h"
 #include "piper/PiperWindow.h"
-#include "shell/AboutBox.h"
+#include "ui/AboutBox.h"
 
 namespace quillon {
 
-TfrmModChart* frmModChart = nullptr;
-QDialog* frmAbout = nullptr;
-QDialog* frmFormat = nullptr;
-TfrmSectabReader* frmSectabReader = nullptr;
-TfrmLakePlot* frmLakePlot = nullptr;
-TfrmExtract* frmExtract = nullptr;
-TfrmPiperGraph* frmPiperGraph = nullptr;
-QDialog* frmPiperFormat = nullptr;
-QDialog* frmEditCO3 = nullptr;
-TfrmCellFlows* frmCellFlows = nullptr;
-TfrmConvertFlows* frmConvertFlows = nullptr;
-QDialog* frmBudgetPrecisionQuery = nullptr;
-TfrmFarm* frmFarm = nullptr;
-QDialog* frmFarmFileType = nullptr;
-QDialog* frmAquilexModelUnits = nullptr;
-
 namespace {
 
-QMenu* g_sharedMenu = nullptr;
 QAction* g_entries[8] = {};
-bool g_ending = false;
-std::function<void()> g_dockHook;
 
 struct EntryInfo {
     ChartWindow window;
@@ -70,11 +51,12 @@ QDialog* MakeDialog(const QString& objectName, const QString& caption)
 
 void BuildSharedMenu()
 {
-    g_sharedMenu = new QMenu(QStringLiteral("Chart Type/Convert"), frmModChart);
-    g_sharedMenu->setObjectName(QStringLiteral("FormType1"));
-    g_sharedMenu->menuAction()->setObjectName(QStringLiteral("FormType1"));
+    auto* menu = new QMenu(QStringLiteral("Chart Type/Convert"), frmModChart);
+    SetSharedChartTypeMenu(menu);
+    menu->setObjectName(QStringLiteral("FormType1"));
+    menu->menuAction()->setObjectName(QStringLiteral("FormType1"));
     for (int i = 0; i < 8; ++i) {
-        QAction* a = g_sharedMenu->addAction(QString::fromLatin1(kEntries[i].caption));
+        QAction* a = menu->addAction(QString::fromLatin1(kEntries[i].caption));
         a->setObjectName(QString::fromLatin1(kEntries[i].objectName));
         QObject::connect(a, &QAction::triggered, a, [a] { FormChoiceClick(a); });
         g_entries[i] = a;
@@ -86,7 +68,7 @@ void BuildSharedMenu()
 void CreateWindows()
 {
     QUILLON_CHECK(frmModChart == nullptr);
-    g_ending = false;
+    ResetProgramEnding();
     frmModChart = new TfrmModChart;
     BuildSharedMenu();
     frmAbout = new TfrmAbout;
@@ -107,15 +89,15 @@ void CreateWindows()
 
 std::vector<QWidget*> AllWindows()
 {
-    return {frmModChart,   frmAbout,    frmFormat,       frmSectabReader, frmLakePlot,
-            frmExtract,    frmPiperGraph, frmPiperFormat, frmEditCO3,     frmCellFlows,
-            frmConvertFlows, frmBudgetPrecisionQuery, frmFarm, frmFarmFileType, frmAquilexModelUnits};
+    return {frmModChart, frmAbout,        frmFormat,           frmSectabReader,
+            frmLakePlot, frmExtract,      frmPiperGraph,       frmPiperFormat,
+            frmEditCO3,  frmCellFlows,    frmConvertFlows,     frmBudgetPrecisionQuery,
+            frmFarm,     frmFarmFileType, frmAquilexModelUnits};
 }
 
 void DestroyWindows()
 {
     std::vector<QWidget*> windows = AllWindows();
-    g_dockHook = nullptr;
     // The shared menu belongs to the calibration window; the others only show it.
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) delete *it;
     frmModChart = nullptr;
@@ -128,11 +110,9 @@ void DestroyWindows()
     frmCellFlows = nullptr;
     frmConvertFlows = nullptr;
     frmFarm = nullptr;
-    g_sharedMenu = nullptr;
+    SetSharedChartTypeMenu(nullptr);
     for (QAction*& a : g_entries) a = nullptr;
 }
-
-QMenu* SharedChartTypeMenu() { return g_sharedMenu; }
 
 QAction* ChartTypeAction(ChartWindow window)
 {
@@ -144,29 +124,35 @@ QAction* ChartTypeAction(ChartWindow window)
 TMyForm* ChartWindowFor(ChartWindow window)
 {
     switch (window) {
-    case ChartWindow::Calibration: return frmModChart;
-    case ChartWindow::WaterBudgets: return frmSectabReader;
-    case ChartWindow::Hydrographs: return frmExtract;
-    case ChartWindow::Lakes: return frmLakePlot;
-    case ChartWindow::Piper: return frmPiperGraph;
-    case ChartWindow::CellFlows: return frmCellFlows;
-    case ChartWindow::Farm: return frmFarm;
-    case ChartWindow::Convert: return frmConvertFlows;
+        case ChartWindow::Calibration:
+            return frmModChart;
+        case ChartWindow::WaterBudgets:
+            return frmSectabReader;
+        case ChartWindow::Hydrographs:
+            return frmExtract;
+        case ChartWindow::Lakes:
+            return frmLakePlot;
+        case ChartWindow::Piper:
+            return frmPiperGraph;
+        case ChartWindow::CellFlows:
+            return frmCellFlows;
+        case ChartWindow::Farm:
+            return frmFarm;
+        case ChartWindow::Convert:
+            return frmConvertFlows;
     }
     return nullptr;
 }
 
 std::vector<TMyForm*> ChartWindowsInSwitchOrder()
 {
-    return {frmModChart,  frmSectabReader, frmLakePlot,     frmExtract,
-            frmPiperGraph, frmCellFlows,   frmConvertFlows, frmFarm};
+    return {frmModChart,   frmSectabReader, frmLakePlot,     frmExtract,
+            frmPiperGraph, frmCellFlows,    frmConvertFlows, frmFarm};
 }
-
-void SetDockToolbarBeforeSwitch(std::function<void()> hook) { g_dockHook = std::move(hook); }
 
 void FormChoiceClick(QAction* sender)
 {
-    if (g_dockHook) g_dockHook();
+    RunBeforeSwitchHooks();
     std::vector<TMyForm*> list = ChartWindowsInSwitchOrder();
     TMyForm* target = nullptr;
     for (int i = 0; i < 8; ++i)
@@ -178,17 +164,5 @@ void FormChoiceClick(QAction* sender)
     target->activateWindow();
     for (TMyForm* w : list) w->hide();
 }
-
-void EndProgram()
-{
-    if (g_ending) return;
-    g_ending = true;
-    for (QWidget* w : AllWindows())
-        if (w) w->hide();
-    QCoreApplication::quit();
-}
-
-bool ProgramEnding() { return g_ending; }
-void ResetProgramEnding() { g_ending = false; }
 
 }  // namespace quillon

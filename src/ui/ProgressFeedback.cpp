@@ -1,4 +1,4 @@
-#include "shell/ProgressFeedback.h"
+#include "ui/ProgressFeedback.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

@@ -1,0 +1,82 @@
+#include "ui/AppWindows.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <map>
+
+namespace quillon {
+
+TfrmModChart* frmModChart = nullptr;
+QDialog* frmAbout = nullptr;
+QDialog* frmFormat = nullptr;
+TfrmSectabReader* frmSectabReader = nullptr;
+TfrmLakePlot* frmLakePlot = nullptr;
+TfrmExtract* frmExtract = nullptr;
+TfrmPiperGraph* frmPiperGraph = nullptr;
+QDialog* frmPiperFormat = nullptr;
+QDialog* frmEditCO3 = nullptr;
+TfrmCellFlows* frmCellFlows = nullptr;
+TfrmConvertFlows* frmConvertFlows = nullptr;
+QDialog* frmBudgetPrecisionQuery = nullptr;
+TfrmFarm* frmFarm = nullptr;
+QDialog* frmFarmFileType = nullptr;
+QDialog* frmAquilexModelUnits = nullptr;
+
+namespace {
+QMenu* g_sharedMenu = nullptr;
+bool g_ending = false;
+int g_nextHookId = 1;
+std::map<int, std::function<void()>>& Hooks()
+{
+    static std::map<int, std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+QMenu* SharedChartTypeMenu()
+{
+    return g_sharedMenu;
+}
+void SetSharedChartTypeMenu(QMenu* menu)
+{
+    g_sharedMenu = menu;
+}
+
+void EndProgram()
+{
+    if (g_ending) return;
+    g_ending = true;
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    QCoreApplication::quit();
+}
+
+bool ProgramEnding()
+{
+    return g_ending;
+}
+void ResetProgramEnding()
+{
+    g_ending = false;
+}
+
+int AddBeforeSwitchHook(std::function<void()> hook)
+{
+    const int id = g_nextHookId++;
+    Hooks()[id] = std::move(hook);
+    return id;
+}
+
+void RemoveBeforeSwitchHook(int id)
+{
+    Hooks().erase(id);
+}
+
+void RunBeforeSwitchHooks()
+{
+    // A hook may remove itself; run over a copy.
+    const auto hooks = Hooks();
+    for (const auto& [id, hook] : hooks)
+        if (hook) hook();
+}
+
+}  // namespace quillon
