@@ -47,10 +47,9 @@ bool PanDrag::move(ChartModel& chart, int x, int y)
         else
             axis.scroll(grabbed - now);
     };
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     move(chart.bottomAxis(), m_startX, nowX);
     move(chart.leftAxis(), m_startY, nowY);
-    chart.endUpdate();
     return true;
 }
 

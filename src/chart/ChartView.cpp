@@ -76,6 +76,9 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
     connect(m_plot, &QCustomPlot::mouseRelease, this, &ChartView::onRelease);
     connect(m_plot, &QCustomPlot::afterReplot, this, [this] { writeBack(); });
     m_subscription = m_model.subscribe([this] { modelChanged(); });
+    // A series removed inside an update is gone before the update ends:
+    // nothing may draw it from then on.
+    m_removals = m_model.subscribeRemovals([this] { modelChanged(); });
     resize(640, 480);
     modelChanged();
 }
@@ -83,6 +86,7 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
 ChartView::~ChartView()
 {
     m_model.unsubscribe(m_subscription);
+    m_model.unsubscribe(m_removals);
 }
 
 QWidget* ChartView::surface() const

@@ -72,6 +72,7 @@ private:
     ChartModel& m_model;
     QCustomPlot* m_plot;
     int m_subscription = 0;
+    int m_removals = 0;
     bool m_stale = true;  // the plot may refer to series that are gone
     bool m_queued = false;
     bool m_zoomEnabled = false;
