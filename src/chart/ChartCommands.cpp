@@ -63,7 +63,7 @@ void ReserveLeftLabelRoom(ChartModel& chart)
 }
 
 ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& view, ChartCommandsOptions options)
-    : QObject(window), m_window(window), m_chart(chart), m_view(view), m_options(std::move(options))
+    : QObject(&view), m_window(window), m_chart(chart), m_view(view), m_options(std::move(options))
 {
     auto action = [this](const QString& text, void (ChartCommands::*slot)(), const QString& tip = QString()) {
         auto* a = new QAction(text, this);

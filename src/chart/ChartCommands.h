@@ -19,6 +19,8 @@
 //
 // It owns the chart's legend hooks, its after-draw event and the left axis'
 // label hook (small labels); a window that needs them too wraps them.
+//
+// The commands live on the view (they go with it, before its chart does).
 
 #include <QObject>
 #include <QPointer>

@@ -57,6 +57,11 @@ struct ChartView::LineCache {
     std::unordered_map<const ChartSeries*, Entry> entries;
 };
 
+ChartView::ChartView(QWidget* parent) : ChartView(*new ChartModel, parent)
+{
+    m_ownedModel.reset(&m_model);
+}
+
 ChartView::ChartView(ChartModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_lineCache(std::make_unique<LineCache>())
 {
@@ -87,6 +92,9 @@ ChartView::~ChartView()
 {
     m_model.unsubscribe(m_subscription);
     m_model.unsubscribe(m_removals);
+    // What lives on this view (the plot, the chart commands) may touch the
+    // chart as it goes: it goes while the chart is still here.
+    while (!children().isEmpty()) delete children().constLast();
 }
 
 QWidget* ChartView::surface() const

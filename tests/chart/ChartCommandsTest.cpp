@@ -8,11 +8,12 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QPrinter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include "chart/ChartCommands.h"
 #include "chart/ChartExport.h"
@@ -243,8 +244,7 @@ TEST(ChartCommands, SaveAsImageByExtension)
         EXPECT_EQ(Head(dir.filePath(c.name), c.signature.size()), c.signature) << c.name;
     }
     EXPECT_FALSE(w.prompts.errorShown());
-    if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty())
-    {
+    if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty()) {
         for (const Case& c : cases) QFile::copy(dir.filePath(c.name), keep + "/saved_" + c.name);
         QSvgRenderer svg(dir.filePath("chart.svg"));
         QImage shown(svg.defaultSize(), QImage::Format_RGB32);
@@ -311,4 +311,26 @@ TEST(ChartCommands, ToolbarUndocksDocksAndClose)
     // Close while docked closes the window.
     c.BitBtnClose->trigger();
     EXPECT_FALSE(w.window.isVisible());
+}
+
+TEST(ChartCommands, AWindowOwningItsViewGoesDownCleanly)
+{
+    ScriptedPrompts prompts;
+    SetAppPrompts(&prompts);
+    auto* window = new QMainWindow;
+    auto* view = new ChartView(window);  // the view owns its chart
+    window->setCentralWidget(view);
+    ChartModel& chart = view->model();
+    auto* commands = new ChartCommands(window, chart, *view);
+    EXPECT_EQ(commands->parent(), view);  // the commands go with the view, before its chart
+    ChartSeries& s = chart.addSeries(SeriesKind::Point);
+    for (int i = 0; i < 5; ++i) s.addXY(i, i);
+    commands->legendTitle().wanted = true;
+    window->resize(400, 300);
+    window->show();
+    view->refresh();
+    QPointer<ChartCommands> alive(commands);
+    delete window;
+    EXPECT_TRUE(alive.isNull());
+    SetAppPrompts(nullptr);
 }
