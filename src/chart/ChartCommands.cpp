@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
 #include "common/Errors.h"
+#include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
@@ -119,6 +121,12 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     m_toolBar->addAction(BitBtnClose);
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
     connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
+    // A floating toolbar dropped on the window's top strip docks there.
+    m_toolBar->installEventFilter(this);
+    // Switching chart windows docks this window's floating toolbar first.
+    m_switchHook = AddBeforeSwitchHook([this] {
+        if (!toolbarDocked()) dockFromMenuOrSwitch();
+    });
 
     // The batch command line saves images through the same command.
     if (auto* form = qobject_cast<TMyForm*>(window))
@@ -137,6 +145,7 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
 
 ChartCommands::~ChartCommands()
 {
+    RemoveBeforeSwitchHook(m_switchHook);
     // The chart may outlive the commands; its hooks must not call into them.
     m_chart.legend().onGetLegendRect = nullptr;
     m_chart.legend().onGetLegendPos = nullptr;
@@ -345,7 +354,10 @@ void ChartCommands::printSetupClick()
 // ---------------------------------------------------------------------------
 // Image, editor, format dialog
 
-void ChartCommands::saveImageClick() { saveImage(QSize(), false); }
+void ChartCommands::saveImageClick()
+{
+    saveImage(QSize(), false);
+}
 
 void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
 {
@@ -358,9 +370,9 @@ void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
         // An unknown extension writes nothing; asked for from the command
         // line, that is worth saying.
         if (!SaveChartImage(m_view, choice.fileName, size) && reportUnknownExtension)
-            AppPrompts().message(m_window, MessageKind::Error,
-                                 QStringLiteral("No image was written: \"%1\" has no image extension.")
-                                     .arg(choice.fileName));
+            AppPrompts().message(
+                m_window, MessageKind::Error,
+                QStringLiteral("No image was written: \"%1\" has no image extension.").arg(choice.fileName));
     });
 }
 
@@ -396,8 +408,42 @@ void ChartCommands::updateDockCaption()
     miDockToolbar->setText(toolbarDocked() ? QStringLiteral("&Undock Toolbar") : QStringLiteral("&Dock Toolbar"));
 }
 
+bool ChartCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toolBar && event->type() == QEvent::Move && !toolbarDocked()) {
+        // The drop area is the top strip of the window's client area, as
+        // high as the toolbar. The toolbar starts floating over it, so it
+        // docks only once it has been dragged away and back.
+        const QRect strip(m_window->mapToGlobal(QPoint(0, m_window->menuBar() ? m_window->menuBar()->height() : 0)),
+                          QSize(m_window->width(), std::max(8, m_toolBar->height())));
+        const bool over = m_window->isVisible() && strip.contains(m_toolBar->geometry().topLeft());
+        if (!over) {
+            m_floatLeftStrip = true;
+        } else if (m_floatLeftStrip) {
+            // Docking from inside its own move event would re-enter the
+            // window system; one turn of the event loop later.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!toolbarDocked()) dockFromMenuOrSwitch();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ChartCommands::dockFromMenuOrSwitch()
+{
+    dock();
+    m_toolBar->show();
+    updateDockCaption();
+    if (m_options.afterToolbarDock) m_options.afterToolbarDock();
+}
+
 void ChartCommands::undock()
 {
+    m_floatLeftStrip = false;
     // Float at the same screen place, as wide as the window's client area.
     const QPoint topLeft = m_window->mapToGlobal(QPoint(0, m_window->menuBar() ? m_window->menuBar()->height() : 0));
     const QRect place(topLeft, QSize(m_window->width(), m_toolBar->height()));
@@ -429,10 +475,7 @@ void ChartCommands::closeClick()
 {
     guarded(m_window, [&] {
         if (!toolbarDocked()) {
-            dock();
-            m_toolBar->show();
-            updateDockCaption();
-            if (m_options.afterToolbarDock) m_options.afterToolbarDock();
+            dockFromMenuOrSwitch();
         } else {
             m_window->close();
         }

@@ -144,7 +144,11 @@ public:
     // Paints the chart over the printable area of a page.
     static void PrintPage(ChartView& view, QPrinter& printer);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void dockFromMenuOrSwitch();
     void applyToggles();
     void mouseDown(const ChartMouse& m);
     void mouseMove(const ChartMouse& m);
@@ -162,6 +166,8 @@ private:
     QActionGroup* m_toggles;
     LegendTitle m_legendTitle;
     PanDrag m_pan;
+    int m_switchHook = 0;
+    bool m_floatLeftStrip = false;
 };
 
 // Left-axis label room: as wide as "LabelText" in the left-axis label font,

@@ -19,6 +19,7 @@
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartView.h"
+#include "ui/AppWindows.h"
 #include "ui/Prompts.h"
 
 using namespace quillon;
@@ -333,4 +334,44 @@ TEST(ChartCommands, AWindowOwningItsViewGoesDownCleanly)
     delete window;
     EXPECT_TRUE(alive.isNull());
     SetAppPrompts(nullptr);
+}
+
+TEST(ChartCommands, SwitchingWindowsDocksAFloatingToolbar)
+{
+    TestWindow w;
+    ChartCommands& c = *w.commands;
+    c.miDockToolbar->trigger();
+    ASSERT_FALSE(c.toolbarDocked());
+    RunBeforeSwitchHooks();  // as the "Chart Type/Convert" menu does first
+    EXPECT_TRUE(c.toolbarDocked());
+    EXPECT_EQ(c.miDockToolbar->text(), "&Undock Toolbar");
+    EXPECT_EQ(c.toolBar()->parentWidget(), &w.window);
+    // A docked toolbar stays as it is.
+    RunBeforeSwitchHooks();
+    EXPECT_TRUE(c.toolbarDocked());
+}
+
+TEST(ChartCommands, AFloatingToolbarDocksWhenDraggedBackOntoTheWindow)
+{
+    TestWindow w;
+    ChartCommands& c = *w.commands;
+    w.window.move(100, 100);
+    QCoreApplication::processEvents();
+    c.miDockToolbar->trigger();
+    ASSERT_FALSE(c.toolbarDocked());
+    QCoreApplication::processEvents();
+    // Floating where it stood: it stays afloat until dragged away and back.
+    EXPECT_FALSE(c.toolbarDocked());
+    c.toolBar()->move(w.window.geometry().bottomRight() + QPoint(80, 80));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c.toolbarDocked());
+    const QPoint strip = w.window.mapToGlobal(QPoint(10, w.window.menuBar()->height() + 2));
+    c.toolBar()->move(strip);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c.toolbarDocked());
+    EXPECT_EQ(c.miDockToolbar->text(), "&Undock Toolbar");
+    // And it floats again from the menu.
+    c.miDockToolbar->trigger();
+    EXPECT_FALSE(c.toolbarDocked());
 }
