@@ -182,7 +182,7 @@ QColor NextBudgetColor(const QColor& color)
 bool BuildBudgetChart(ChartModel& chart, const TBudgetList& budgets, const BudgetChartRequest& request,
                       std::vector<TLineStoredProperties>& stored, const std::function<void(ChartSeries&)>& prepareLine)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     chart.clearTitle();
     chart.removeAllSeries();
     bool ok = true;
@@ -191,7 +191,6 @@ bool BuildBudgetChart(ChartModel& chart, const TBudgetList& budgets, const Budge
     } else if (request.plotType == 0) BuildBars(chart, budgets, request);
     else if (request.plotType == 1) BuildSeries(chart, budgets, request, stored, prepareLine);
     else ok = false;
-    chart.endUpdate();
     return ok;
 }
 

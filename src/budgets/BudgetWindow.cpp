@@ -65,7 +65,9 @@ bool ParseBool(const QString& text, bool& value)
 }  // namespace
 
 TfrmSectabReader::TfrmSectabReader(QWidget* parent)
-    : TMyForm(QStringLiteral("Quillon Water Budgets: Water and solute budgets for numerical models"), 350, parent)
+    : TMyForm(QStringLiteral("Quillon Water Budgets: Water and solute budgets for numerical models"), 350, parent),
+      chartView(new ChartView(this)),
+      chartSECTAB(chartView->model())
 {
     setObjectName(QStringLiteral("frmSectabReader"));
     BuildControls();
@@ -81,7 +83,6 @@ void TfrmSectabReader::BuildControls()
 {
     chartSECTAB.addTitle(QStringLiteral("SECTAB Data"));
     chartSECTAB.leftAxis().valueFormat = QStringLiteral("#,##0.###,###,###");
-    chartView = new ChartView(chartSECTAB, this);
 
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Budget Plot");

@@ -19,6 +19,8 @@
 //
 // It owns the chart's legend hooks, its after-draw event and the left axis'
 // label hook (small labels); a window that needs them too wraps them.
+//
+// The commands live on the view (they go with it, before its chart does).
 
 #include <QObject>
 #include <QPointer>
@@ -145,7 +147,11 @@ public:
     // Paints the chart over the printable area of a page.
     static void PrintPage(ChartView& view, QPrinter& printer);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void dockFromMenuOrSwitch();
     void applyToggles();
     void mouseDown(const ChartMouse& m);
     void mouseMove(const ChartMouse& m);
@@ -163,6 +169,8 @@ private:
     QActionGroup* m_toggles;
     LegendTitle m_legendTitle;
     PanDrag m_pan;
+    int m_switchHook = 0;
+    bool m_floatLeftStrip = false;
 };
 
 // Left-axis label room: as wide as "LabelText" in the left-axis label font,
