@@ -8,9 +8,9 @@ namespace quillon {
 namespace {
 
 const QColor kCycle[] = {
-    QColor(0, 0, 0),       QColor(0, 0, 255),   QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 0),
-    QColor(0, 255, 0),     QColor(128, 0, 0),   QColor(0, 0, 128),     QColor(128, 128, 0), QColor(128, 0, 128),
-    QColor(255, 0, 0),     QColor(0, 128, 128), QColor(255, 255, 0),   QColor(0, 255, 255),
+    QColor(0, 0, 0),   QColor(0, 0, 255),   QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 0),
+    QColor(0, 255, 0), QColor(128, 0, 0),   QColor(0, 0, 128),     QColor(128, 128, 0), QColor(128, 0, 128),
+    QColor(255, 0, 0), QColor(0, 128, 128), QColor(255, 255, 0),   QColor(0, 255, 255),
 };
 
 // What a zone holds, for the chart title's unit line.
@@ -28,7 +28,10 @@ QString InPrefix(int source, bool timeSeries)
     return QStringLiteral("In: ");
 }
 
-QString OutPrefix(int source) { return source == dsVelda ? QStringLiteral("- ") : QStringLiteral("Out: "); }
+QString OutPrefix(int source)
+{
+    return source == dsVelda ? QStringLiteral("- ") : QStringLiteral("Out: ");
+}
 
 // One term of a budget, as the chart reads it.
 struct Term {
@@ -41,13 +44,27 @@ bool TermValue(const TBudget& b, const Term& t, double& value)
 {
     TBudgetItem* item = nullptr;
     switch (t.kind) {
-    case Term::In: item = b.FindInItem(t.name); break;
-    case Term::Out: item = b.FindOutItem(t.name); break;
-    case Term::Net: item = b.FindNetItem(t.name); break;
-    case Term::Decay: value = b.DecayValue(); return true;
-    case Term::StoredMass: value = b.StoredMassValue(); return true;
-    case Term::InOut: value = b.InMinusOutValue(); return true;
-    case Term::Discrepancy: value = b.PercentDiscrepancyValue(); return true;
+        case Term::In:
+            item = b.FindInItem(t.name);
+            break;
+        case Term::Out:
+            item = b.FindOutItem(t.name);
+            break;
+        case Term::Net:
+            item = b.FindNetItem(t.name);
+            break;
+        case Term::Decay:
+            value = b.DecayValue();
+            return true;
+        case Term::StoredMass:
+            value = b.StoredMassValue();
+            return true;
+        case Term::InOut:
+            value = b.InMinusOutValue();
+            return true;
+        case Term::Discrepancy:
+            value = b.PercentDiscrepancyValue();
+            return true;
     }
     if (!item) return false;
     value = item->NumericValue();
@@ -57,12 +74,14 @@ bool TermValue(const TBudget& b, const Term& t, double& value)
 std::vector<Term> Terms(const BudgetChartRequest& r, bool timeSeries)
 {
     std::vector<Term> terms;
-    for (const QString& n : r.inItems) terms.push_back({Term::In, n.toStdString(), InPrefix(r.dataSource, timeSeries) + n});
+    for (const QString& n : r.inItems)
+        terms.push_back({Term::In, n.toStdString(), InPrefix(r.dataSource, timeSeries) + n});
     if (r.outShown)
         for (const QString& n : r.outItems) terms.push_back({Term::Out, n.toStdString(), OutPrefix(r.dataSource) + n});
     if (r.netShown)
         for (const QString& n : r.netItems)
-            terms.push_back({Term::Net, n.toStdString(), (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
+            terms.push_back(
+                {Term::Net, n.toStdString(), (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
     if (r.decay) terms.push_back({Term::Decay, {}, r.decayCaption});
     if (r.storedMass) terms.push_back({Term::StoredMass, {}, r.storedMassCaption});
     if (r.inOut) terms.push_back({Term::InOut, {}, r.inOutCaption});
@@ -129,8 +148,10 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         const TBudget& b = *budgets[i];
         if (QString::fromStdString(b.Title) != zone) continue;
         double x = static_cast<double>(i + 1);
-        if (!b.Time.empty() && TryModelStrToFloat(b.Time, x)) anyTime = true;
-        else x = static_cast<double>(i + 1);
+        if (!b.Time.empty() && TryModelStrToFloat(b.Time, x))
+            anyTime = true;
+        else
+            x = static_cast<double>(i + 1);
         points.emplace_back(&b, x);
     }
     chart.bottomAxis().title = anyTime ? QStringLiteral("STORED TIME") : QStringLiteral("STORED TIME STEP");
@@ -146,7 +167,8 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         s.markerStyle = style;
         s.marksVisible = (t.kind == Term::In && t.title.startsWith(QLatin1String("In: "))) ||
                          (t.kind == Term::Out && t.title.startsWith(QLatin1String("Out: ")));
-        auto it = std::find_if(stored.begin(), stored.end(), [&](const TLineStoredProperties& p) { return p.Title == t.title; });
+        auto it = std::find_if(stored.begin(), stored.end(),
+                               [&](const TLineStoredProperties& p) { return p.Title == t.title; });
         if (it != stored.end()) {
             s.markerStyle = it->PointerStyle;
             color = it->Color;
@@ -188,9 +210,12 @@ bool BuildBudgetChart(ChartModel& chart, const TBudgetList& budgets, const Budge
     bool ok = true;
     // Nothing read (or no zone chosen): an empty chart.
     if (request.zone.isEmpty() && request.plotType >= 0) {
-    } else if (request.plotType == 0) BuildBars(chart, budgets, request);
-    else if (request.plotType == 1) BuildSeries(chart, budgets, request, stored, prepareLine);
-    else ok = false;
+    } else if (request.plotType == 0)
+        BuildBars(chart, budgets, request);
+    else if (request.plotType == 1)
+        BuildSeries(chart, budgets, request, stored, prepareLine);
+    else
+        ok = false;
     chart.endUpdate();
     return ok;
 }

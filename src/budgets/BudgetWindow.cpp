@@ -21,10 +21,10 @@
 #include "chart/ChartCommands.h"
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
+#include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
-#include "ui/AppWindows.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
 
@@ -50,15 +50,24 @@ const char* const kSourceNames[10] = {"SECTAB", "AQUILEX", "AQUILEX", "PELIX",  
 
 const char* const kSaveFilter = "text files (*.txt)|*.txt|All files (*.*)|*.*";
 
-QString InCaption() { return QStringLiteral("\"In\" Budget Items"); }
-QString OutCaption() { return QStringLiteral("\"Out\" Budget Items"); }
+QString InCaption()
+{
+    return QStringLiteral("\"In\" Budget Items");
+}
+QString OutCaption()
+{
+    return QStringLiteral("\"Out\" Budget Items");
+}
 
 bool ParseBool(const QString& text, bool& value)
 {
     const QString t = text.trimmed().toLower();
-    if (t == "true" || t == "yes" || t == "1" || t == "on") value = true;
-    else if (t == "false" || t == "no" || t == "0" || t == "off") value = false;
-    else return false;
+    if (t == "true" || t == "yes" || t == "1" || t == "on")
+        value = true;
+    else if (t == "false" || t == "no" || t == "0" || t == "off")
+        value = false;
+    else
+        return false;
     return true;
 }
 
@@ -127,9 +136,9 @@ void TfrmSectabReader::BuildControls()
     comboTimeStep = new QComboBox(controls);
     comboTimeStep->setToolTip(QStringLiteral("Stress period and time step to plot"));
     comboTimeStep->setMinimumContentsLength(18);
-    rgPlotType = new TRadioGroup(QStringLiteral("Plot Type"),
-                                 {"Plot bar chart of one time step and zone", "Plot time series of one zone"}, 1,
-                                 controls);
+    rgPlotType =
+        new TRadioGroup(QStringLiteral("Plot Type"),
+                        {"Plot bar chart of one time step and zone", "Plot time series of one zone"}, 1, controls);
     rgPlotType->SetItemIndex(1);
     middle->addWidget(new QLabel(QStringLiteral("Zone"), controls));
     middle->addWidget(comboZone);
@@ -187,7 +196,9 @@ void TfrmSectabReader::BuildControls()
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(false);
     comboZone->setEnabled(false);
 
-    auto run = [this](auto handler) { return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); }; };
+    auto run = [this](auto handler) {
+        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
     rgDataSource->OnClick = run(&TfrmSectabReader::rgDataSourceClick);
     rgPlotType->OnClick = run(&TfrmSectabReader::rgPlotTypeClick);
     connect(btnOpen, &QPushButton::clicked, this, run(&TfrmSectabReader::btnReadClick));
@@ -253,10 +264,8 @@ void TfrmSectabReader::RegisterBatchControls()
     };
     batch.controls["comboZone"] = combo(comboZone, &TfrmSectabReader::comboZoneChange);
     batch.controls["comboTimeStep"] = combo(comboTimeStep, &TfrmSectabReader::RebuildChart);
-    const std::pair<const char*, QCheckBox*> boxes[] = {{"cbDecay", cbDecay},
-                                                        {"cbStoredMass", cbStoredMass},
-                                                        {"cbInOut", cbInOut},
-                                                        {"cbDiscrepancy", cbDiscrepancy}};
+    const std::pair<const char*, QCheckBox*> boxes[] = {
+        {"cbDecay", cbDecay}, {"cbStoredMass", cbStoredMass}, {"cbInOut", cbInOut}, {"cbDiscrepancy", cbDiscrepancy}};
     for (auto [name, box] : boxes)
         batch.controls[name] = [this, box](const QString& value) -> QString {
             bool on;
@@ -310,44 +319,44 @@ void TfrmSectabReader::rgDataSourceClick()
     set(cbDecay, decay, false, false);
     set(cbStoredMass, stored, false, false);
     switch (source) {
-    case dsPelix:
-        set(cbDecay, decay, true, true);
-        set(cbStoredMass, stored, true, true);
-        set(cbInOut, QStringLiteral("Residual"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
-    case dsVeldaOld:
-        set(cbInOut, QStringLiteral("IN - OUT"), false, false);
-        set(cbDiscrepancy, discrepancy, false, false);
-        outShown = false;
-        cbIn->setText(QStringLiteral("Budget Items"));
-        leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
-        break;
-    case dsVelda:
-        set(cbInOut, QStringLiteral("IN - OUT"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        cbIn->setText(QStringLiteral("\"+\" Budget Items"));
-        cbOut->setText(QStringLiteral("\"-\" Budget Items"));
-        leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
-        break;
-    case dsMt3d:
-        set(cbInOut, QStringLiteral("NET (IN - OUT)"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
-    case dsKorva:
-        set(cbInOut, QStringLiteral("Residual Imbalance"), false, false);
-        set(cbDiscrepancy, QStringLiteral("Fractional Imbalance"), true, true);
-        outShown = false;
-        cbIn->setText(QStringLiteral("Budget Items"));
-        break;
-    case dsBriska:
-        set(cbInOut, QStringLiteral("BUDGET ERROR"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
-    default:  // SECTAB, AQUILEX, AQUILEX 6, MAREVA-2000
-        set(cbInOut, QStringLiteral("IN - OUT"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
+        case dsPelix:
+            set(cbDecay, decay, true, true);
+            set(cbStoredMass, stored, true, true);
+            set(cbInOut, QStringLiteral("Residual"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
+        case dsVeldaOld:
+            set(cbInOut, QStringLiteral("IN - OUT"), false, false);
+            set(cbDiscrepancy, discrepancy, false, false);
+            outShown = false;
+            cbIn->setText(QStringLiteral("Budget Items"));
+            leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
+            break;
+        case dsVelda:
+            set(cbInOut, QStringLiteral("IN - OUT"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            cbIn->setText(QStringLiteral("\"+\" Budget Items"));
+            cbOut->setText(QStringLiteral("\"-\" Budget Items"));
+            leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
+            break;
+        case dsMt3d:
+            set(cbInOut, QStringLiteral("NET (IN - OUT)"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
+        case dsKorva:
+            set(cbInOut, QStringLiteral("Residual Imbalance"), false, false);
+            set(cbDiscrepancy, QStringLiteral("Fractional Imbalance"), true, true);
+            outShown = false;
+            cbIn->setText(QStringLiteral("Budget Items"));
+            break;
+        case dsBriska:
+            set(cbInOut, QStringLiteral("BUDGET ERROR"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
+        default:  // SECTAB, AQUILEX, AQUILEX 6, MAREVA-2000
+            set(cbInOut, QStringLiteral("IN - OUT"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
     }
     cbOut->setVisible(outShown);
     if (!outShown) cbOut->setChecked(false);
@@ -357,8 +366,14 @@ void TfrmSectabReader::rgDataSourceClick()
     if (m_fileRead) RebuildChart();
 }
 
-bool TfrmSectabReader::OutSideShown() const { return m_outPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this)); }
-bool TfrmSectabReader::NetSideShown() const { return m_netPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this)); }
+bool TfrmSectabReader::OutSideShown() const
+{
+    return m_outPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this));
+}
+bool TfrmSectabReader::NetSideShown() const
+{
+    return m_netPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this));
+}
 
 void TfrmSectabReader::LayoutItemPanels()
 {
@@ -366,15 +381,17 @@ void TfrmSectabReader::LayoutItemPanels()
     m_netPanel->setVisible(velda);
     m_itemSplitter->setOrientation(velda ? Qt::Vertical : Qt::Horizontal);
     const int total = velda ? std::max(90, m_itemSplitter->height()) : std::max(200, m_itemSplitter->width());
-    if (velda) m_itemSplitter->setSizes({total / 3, total / 3, total - 2 * (total / 3)});
-    else m_itemSplitter->setSizes({0, total / 2, total - total / 2});
+    if (velda)
+        m_itemSplitter->setSizes({total / 3, total / 3, total - 2 * (total / 3)});
+    else
+        m_itemSplitter->setSizes({0, total / 2, total - total / 2});
 }
 
 void TfrmSectabReader::btnReadClick()
 {
     const int source = std::max(0, rgDataSource->ItemIndex());
-    const FileChoice choice = AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]),
-                                                    1, m_fileName);
+    const FileChoice choice =
+        AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]), 1, m_fileName);
     if (choice.fileName.isEmpty()) return;
     ReadChosenFile(choice.fileName);
 }
@@ -406,7 +423,13 @@ void TfrmSectabReader::ReadChosenFile(const QString& fileName)
             }
         }
     } show{this};
-    RunReader(fileName);
+    try {
+        RunReader(fileName);
+    } catch (...) {
+        // What was read before the error keeps every printed term too.
+        DistinguishRepeatedNames(m_file.Budgets);
+        throw;
+    }
 }
 
 void TfrmSectabReader::RunReader(const QString& fileName)
@@ -416,36 +439,53 @@ void TfrmSectabReader::RunReader(const QString& fileName)
     ProgressFeedback progress(this, QStringLiteral("Reading %1").arg(QFileInfo(fileName).fileName()));
     const Feedback* feedback = progress.feedback();
     const TTimeUnitQuery askTimeUnit = [this] { return AskModelTimeUnit(this).toStdString(); };
+    // The progress object lives only for this read: the line reader gives it
+    // back on every path out, also when the read fails or is cancelled.
+    TScopedSearchFeedback searchFeedback(m_file.LineReader, feedback);
     // The flow-model readers index their own filtered copy.
-    if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) {
-        m_file.LineReader.SetFeedback(feedback);
-        m_file.LineReader.OpenFile(path, feedback);
-    }
+    if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) m_file.LineReader.OpenFile(path, feedback);
     switch (source) {
-    case dsSectab: {
-        const TDiscretizationFileQuery askDis = [this]() -> std::optional<std::string> {
-            if (AppPrompts().execDialog(*frmSelectDiscretization) != QDialog::Accepted) return std::nullopt;
-            if (!frmSelectDiscretization->ReadDiscretization()) return std::nullopt;
-            return frmSelectDiscretization->FileName().toStdString();
-        };
-        const std::string problem = ReadSectabListing(m_file, askDis);
-        if (!problem.empty()) {
-            AppPrompts().beep();
-            AppPrompts().message(this, MessageKind::Error, QString::fromStdString(problem));
+        case dsSectab: {
+            const TDiscretizationFileQuery askDis = [this]() -> std::optional<std::string> {
+                if (AppPrompts().execDialog(*frmSelectDiscretization) != QDialog::Accepted) return std::nullopt;
+                if (!frmSelectDiscretization->ReadDiscretization()) return std::nullopt;
+                return frmSelectDiscretization->FileName().toStdString();
+            };
+            const std::string problem = ReadSectabListing(m_file, askDis);
+            if (!problem.empty()) {
+                AppPrompts().beep();
+                AppPrompts().message(this, MessageKind::Error, QString::fromStdString(problem));
+            }
+            break;
         }
-        break;
+        case dsAquilex:
+            ReadAquilexListing(m_file, path, kAquilexMarker, askTimeUnit, feedback);
+            break;
+        case dsAquilex6:
+            ReadAquilexListing(m_file, path, kAquilex6Marker, askTimeUnit, feedback);
+            break;
+        case dsPelix:
+            ReadPelixListing(m_file);
+            break;
+        case dsVeldaOld:
+            ReadVeldaOldListing(m_file);
+            break;
+        case dsVelda:
+            ReadVeldaListing(m_file);
+            break;
+        case dsMt3d:
+            ReadMt3dListing(m_file);
+            break;
+        case dsKorva:
+            ReadKorvaBalance(m_file);
+            break;
+        case dsMareva:
+            ReadMarevaListing(m_file, path, askTimeUnit, feedback);
+            break;
+        case dsBriska:
+            ReadBriskaListing(m_file);
+            break;
     }
-    case dsAquilex: ReadAquilexListing(m_file, path, kAquilexMarker, askTimeUnit, feedback); break;
-    case dsAquilex6: ReadAquilexListing(m_file, path, kAquilex6Marker, askTimeUnit, feedback); break;
-    case dsPelix: ReadPelixListing(m_file); break;
-    case dsVeldaOld: ReadVeldaOldListing(m_file); break;
-    case dsVelda: ReadVeldaListing(m_file); break;
-    case dsMt3d: ReadMt3dListing(m_file); break;
-    case dsKorva: ReadKorvaBalance(m_file); break;
-    case dsMareva: ReadMarevaListing(m_file, path, askTimeUnit, feedback); break;
-    case dsBriska: ReadBriskaListing(m_file); break;
-    }
-    m_file.LineReader.SetFeedback(nullptr);
 }
 
 void TfrmSectabReader::rgPlotTypeClick()
@@ -527,21 +567,24 @@ void TfrmSectabReader::RebuildChart()
         ~Done() { flag = false; }
     } done{m_rebuilding};
     const BudgetChartRequest request = CurrentRequest();
-    const bool built = BuildBudgetChart(chartSECTAB, m_file.Budgets, request, m_storedProperties, [this](ChartSeries& s) {
-        if (s.marksVisible)
-            s.onGetMarkText = [this](int index, QString& text) {
-                if (m_markedPoints.IndexOf(index) < 0) text.clear();
-            };
-        s.onClick = [this](int index, const ChartMouse&) { ToggleMarkedPoint(index); };
-    });
+    const bool built =
+        BuildBudgetChart(chartSECTAB, m_file.Budgets, request, m_storedProperties, [this](ChartSeries& s) {
+            if (s.marksVisible)
+                s.onGetMarkText = [this](int index, QString& text) {
+                    if (m_markedPoints.IndexOf(index) < 0) text.clear();
+                };
+            s.onClick = [this](int index, const ChartMouse&) { ToggleMarkedPoint(index); };
+        });
     if (!built) AppPrompts().message(this, MessageKind::Information, QStringLiteral("No plot type selected"));
 }
 
 void TfrmSectabReader::ToggleMarkedPoint(int index)
 {
     const int at = m_markedPoints.IndexOf(index);
-    if (at < 0) m_markedPoints.Add(index);
-    else m_markedPoints.Delete(at);
+    if (at < 0)
+        m_markedPoints.Add(index);
+    else
+        m_markedPoints.Delete(at);
     chartSECTAB.repaint();
 }
 
@@ -560,9 +603,9 @@ void TfrmSectabReader::StoreSeriesProperties()
 
 void TfrmSectabReader::btnSaveClick()
 {
-    const FileChoice choice =
-        AppPrompts().saveFile(this, QStringLiteral("Save"), QString::fromLatin1(kSaveFilter), 1,
-                              QString::fromStdString(ProposedExportName(m_fileName.toStdString())), QStringLiteral("txt"));
+    const FileChoice choice = AppPrompts().saveFile(
+        this, QStringLiteral("Save"), QString::fromLatin1(kSaveFilter), 1,
+        QString::fromStdString(ProposedExportName(m_fileName.toStdString())), QStringLiteral("txt"));
     if (choice.fileName.isEmpty()) return;
     std::vector<std::string> zones;
     for (int i = 0; i < comboZone->count(); ++i) zones.push_back(comboZone->itemText(i).toStdString());

@@ -69,6 +69,7 @@ public:
     void RebuildChart();
 
     const TBudgetList& Budgets() const { return m_file.Budgets; }
+    const TBudgetFile& File() const { return m_file; }
     const TIntegerList& MarkedPoints() const { return m_markedPoints; }
     const std::vector<TLineStoredProperties>& StoredProperties() const { return m_storedProperties; }
     // After the chart editor: remember the colours and symbols now shown.

@@ -201,9 +201,11 @@ std::string ReadSectabListing(TBudgetFile& file, const TDiscretizationFileQuery&
     TLineReader& r = file.LineReader;
     if (r.LineCount() > 0 && Trim(r.GetLine(0)) == "SECTAB Version 6") {
         ReadVersion6(r, file.Budgets);
+        DistinguishRepeatedNames(file.Budgets);
         return {};
     }
     ReadOlderVersion(r, file.Budgets);
+    DistinguishRepeatedNames(file.Budgets);
     TStressPeriodTable local;
     return AddSectabCumulativeVolumes(file.Budgets, selectDiscretization, table ? *table : local);
 }

@@ -59,6 +59,7 @@ void ReadVeldaOldListing(TBudgetFile& file)
             a = next;
         }
     }
+    DistinguishRepeatedNames(file.Budgets);
 }
 
 void ReadVeldaListing(TBudgetFile& file)
@@ -119,6 +120,7 @@ void ReadVeldaListing(TBudgetFile& file)
             a = r.FindLine(pass.marker, std::max(last + 1, a + 1));
         }
     }
+    DistinguishRepeatedNames(file.Budgets);
 }
 
 }  // namespace quillon
