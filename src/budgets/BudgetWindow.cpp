@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 #include "budgets/ModelUnitsDialog.h"
 #include "budgets/SelectDiscretizationDialog.h"
@@ -18,9 +20,11 @@
 #include "budgets/reading/BudgetExport.h"
 #include "budgets/reading/ModelBudgetReaders.h"
 #include "budgets/reading/SectabReader.h"
+#include "budgets/reading/SourceSniff.h"
 #include "chart/ChartCommands.h"
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
+#include "common/TextUtil.h"
 #include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
@@ -90,6 +94,8 @@ void TfrmSectabReader::BuildControls()
 {
     chartSECTAB.addTitle(QStringLiteral("SECTAB Data"));
     chartSECTAB.leftAxis().valueFormat = QStringLiteral("#,##0.###,###,###");
+    // Clicking a bar or a point shows its label as a tip.
+    chartSECTAB.marksTip = true;
     chartView = new ChartView(chartSECTAB, this);
 
     ChartCommandsOptions options;
@@ -359,7 +365,12 @@ void TfrmSectabReader::rgDataSourceClick()
             break;
     }
     cbOut->setVisible(outShown);
-    if (!outShown) cbOut->setChecked(false);
+    if (!outShown) {
+        // Hidden and unticked, entries included: the next source that shows
+        // the Out side starts with nothing of it drawn, as its box says.
+        cbOut->setChecked(false);
+        clbOut->SetAllChecked(false);
+    }
     m_outPanel->setVisible(outShown);
     chartSECTAB.leftAxis().title = leftTitle;
     LayoutItemPanels();
@@ -393,10 +404,22 @@ void TfrmSectabReader::btnReadClick()
     const FileChoice choice =
         AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]), 1, m_fileName);
     if (choice.fileName.isEmpty()) return;
-    ReadChosenFile(choice.fileName);
+    if (ReadChosenFile(choice.fileName)) return;
+    // Nothing found is no success: say so, and offer the kind the file looks like.
+    const QStringList sources = rgDataSource->Items();
+    const int other = SniffOtherBudgetSource(choice.fileName.toStdString(), source);
+    QString text = QStringLiteral("No budgets of the kind \"%1\" were found in \"%2\".")
+                       .arg(sources.value(source), QDir::toNativeSeparators(choice.fileName));
+    if (other >= 0) text += QStringLiteral(" It looks like a file of the kind \"%1\".").arg(sources.value(other));
+    AppPrompts().message(this, MessageKind::Warning, text);
+    if (other >= 0 &&
+        AppPrompts().question(this, QStringLiteral("Read it as \"%1\" instead?").arg(sources.value(other)))) {
+        rgDataSource->SetItemIndex(other);
+        ReadChosenFile(choice.fileName);
+    }
 }
 
-void TfrmSectabReader::ReadChosenFile(const QString& fileName)
+bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
 {
     WaitCursor wait;
     m_fileRead = true;
@@ -430,6 +453,7 @@ void TfrmSectabReader::ReadChosenFile(const QString& fileName)
         DistinguishRepeatedNames(m_file.Budgets);
         throw;
     }
+    return !m_file.Budgets.empty();
 }
 
 void TfrmSectabReader::RunReader(const QString& fileName)
@@ -504,17 +528,30 @@ void TfrmSectabReader::comboZoneChange()
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->Clear();
     const QString zone = comboZone->currentText();
     if (comboZone->currentIndex() >= 0) {
-        const std::pair<TCheckListBox*, TBudgetItemList TBudget::*> lists[] = {
-            {clbIn, &TBudget::InItems}, {clbOut, &TBudget::OutItems}, {clbNet, &TBudget::NetItems}};
+        // Names already listed, by their upper-case form (a zone may hold
+        // thousands of terms in hundreds of budgets: no search of the list).
+        struct Side {
+            TCheckListBox* list;
+            TBudgetItemList TBudget::*items;
+            std::unordered_set<std::string> seen;
+            QStringList names;
+        };
+        Side sides[] = {{clbIn, &TBudget::InItems, {}, {}},
+                        {clbOut, &TBudget::OutItems, {}, {}},
+                        {clbNet, &TBudget::NetItems, {}, {}}};
+        const std::string title = zone.toStdString();
+        QStringList captions;
         for (const auto& b : m_file.Budgets) {
-            if (QString::fromStdString(b->Title) != zone) continue;
-            comboTimeStep->addItem(QString::fromStdString(b->TimeStepCaption()));
-            for (auto [list, items] : lists)
-                for (const auto& item : (*b).*items) {
-                    const QString name = QString::fromStdString(item->Name);
-                    if (list->IndexOf(name) < 0) list->AddItem(name);
-                }
+            if (b->Title != title) continue;
+            captions << QString::fromStdString(b->TimeStepCaption());
+            for (Side& side : sides)
+                for (const auto& item : (*b).*side.items)
+                    if (side.seen.insert(UpperCase(item->Name)).second)
+                        side.names << QString::fromStdString(item->Name);
         }
+        comboTimeStep->addItems(captions);
+        for (Side& side : sides)
+            for (const QString& name : side.names) side.list->AddItem(name);
         if (comboTimeStep->count() > 0) comboTimeStep->setCurrentIndex(0);
     }
     clbIn->SetAllChecked(cbIn->isChecked());
@@ -595,6 +632,7 @@ void TfrmSectabReader::StoreSeriesProperties()
         if (s.kind() != SeriesKind::Line) continue;
         for (TLineStoredProperties& p : m_storedProperties)
             if (p.Title == s.title) {
+                if (p.Color != s.color) p.UserChosen = true;
                 p.Color = s.color;
                 p.PointerStyle = s.markerStyle;
             }

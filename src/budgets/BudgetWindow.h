@@ -82,7 +82,8 @@ public:
 private:
     void BuildControls();
     void RegisterBatchControls();
-    void ReadChosenFile(const QString& fileName);
+    // Returns whether budgets were found; raises what the reader raised.
+    bool ReadChosenFile(const QString& fileName);
     void RunReader(const QString& fileName);
     void LayoutItemPanels();
     void AllBoxClick(QCheckBox* all, TCheckListBox* list);
