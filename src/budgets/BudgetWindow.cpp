@@ -29,6 +29,7 @@
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
 
@@ -61,18 +62,6 @@ QString InCaption()
 QString OutCaption()
 {
     return QStringLiteral("\"Out\" Budget Items");
-}
-
-bool ParseBool(const QString& text, bool& value)
-{
-    const QString t = text.trimmed().toLower();
-    if (t == "true" || t == "yes" || t == "1" || t == "on")
-        value = true;
-    else if (t == "false" || t == "no" || t == "0" || t == "off")
-        value = false;
-    else
-        return false;
-    return true;
 }
 
 }  // namespace
@@ -244,64 +233,19 @@ void TfrmSectabReader::RegisterBatchControls()
     BatchCommands& batch = Batch();
     batch.open = [this] { guarded(this, [this] { btnReadClick(); }); };
     batch.save = [this] { guarded(this, [this] { btnSaveClick(); }); };
-    auto radio = [](TRadioGroup* group) {
-        return [group](const QString& value) -> QString {
-            const int index = group->IndexFromText(value);
-            if (index < 0) return QStringLiteral("\"%1\" is not an item of \"%2\".").arg(value, group->title());
-            group->SetItemIndex(index);
-            return {};
-        };
-    };
-    batch.controls["rgDataSource"] = radio(rgDataSource);
-    batch.controls["rgPlotType"] = radio(rgPlotType);
-    auto combo = [this](QComboBox* box, void (TfrmSectabReader::*handler)()) {
-        return [this, box, handler](const QString& value) -> QString {
-            int index = box->findText(value, Qt::MatchFixedString);
-            bool ok = false;
-            if (index < 0) {
-                const int n = value.toInt(&ok);
-                if (ok && n >= 0 && n < box->count()) index = n;
-            }
-            if (index < 0) return QStringLiteral("\"%1\" is not in the list.").arg(value);
-            box->setCurrentIndex(index);
-            (this->*handler)();
-            return {};
-        };
-    };
-    batch.controls["comboZone"] = combo(comboZone, &TfrmSectabReader::comboZoneChange);
-    batch.controls["comboTimeStep"] = combo(comboTimeStep, &TfrmSectabReader::RebuildChart);
-    const std::pair<const char*, QCheckBox*> boxes[] = {
-        {"cbDecay", cbDecay}, {"cbStoredMass", cbStoredMass}, {"cbInOut", cbInOut}, {"cbDiscrepancy", cbDiscrepancy}};
-    for (auto [name, box] : boxes)
-        batch.controls[name] = [this, box](const QString& value) -> QString {
-            bool on;
-            if (!ParseBool(value, on)) return QStringLiteral("\"%1\" is neither true nor false.").arg(value);
-            box->setChecked(on);
-            RebuildChart();
-            return {};
-        };
-    const std::tuple<const char*, const char*, QCheckBox*, TCheckListBox*> lists[] = {
-        {"cbIn", "clbIn", cbIn, clbIn}, {"cbOut", "clbOut", cbOut, clbOut}, {"cbNet", "clbNet", cbNet, clbNet}};
-    for (auto [allName, listName, all, list] : lists) {
-        batch.controls[allName] = [this, all, list](const QString& value) -> QString {
-            bool on;
-            if (!ParseBool(value, on)) return QStringLiteral("\"%1\" is neither true nor false.").arg(value);
-            all->setChecked(on);
-            AllBoxClick(all, list);
-            return {};
-        };
-        batch.controls[listName] = [this, list](const QString& value) -> QString {
-            const int colon = value.lastIndexOf(':');
-            bool on;
-            if (colon < 0 || !ParseBool(value.mid(colon + 1), on))
-                return QStringLiteral("Use ITEM:true or ITEM:false, not \"%1\".").arg(value);
-            const int index = list->IndexOf(value.left(colon).trimmed());
-            if (index < 0) return QStringLiteral("\"%1\" is not in the list.").arg(value.left(colon));
-            list->SetChecked(index, on);
-            RebuildChart();
-            return {};
-        };
-    }
+    // Check boxes and radio groups run their own handlers as for a click.
+    batch.controls["rgDataSource"] = BatchRadio(rgDataSource);
+    batch.controls["rgPlotType"] = BatchRadio(rgPlotType);
+    batch.controls["comboZone"] = BatchCombo(comboZone, [this] { comboZoneChange(); });
+    batch.controls["comboTimeStep"] = BatchCombo(comboTimeStep, [this] { RebuildChart(); });
+    const std::pair<const char*, QCheckBox*> boxes[] = {{"cbDecay", cbDecay}, {"cbStoredMass", cbStoredMass},
+                                                        {"cbInOut", cbInOut}, {"cbDiscrepancy", cbDiscrepancy},
+                                                        {"cbIn", cbIn},       {"cbOut", cbOut},
+                                                        {"cbNet", cbNet}};
+    for (auto [name, box] : boxes) batch.controls[name] = BatchCheck(box);
+    batch.controls["clbIn"] = BatchCheckList(clbIn, [this] { RebuildChart(); });
+    batch.controls["clbOut"] = BatchCheckList(clbOut, [this] { RebuildChart(); });
+    batch.controls["clbNet"] = BatchCheckList(clbNet, [this] { RebuildChart(); });
 }
 
 void TfrmSectabReader::rgDataSourceClick()
