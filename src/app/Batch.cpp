@@ -33,7 +33,7 @@ QString UsageText()
         "  --chart-data FILE    save the numbers of the shown chart series as tab-delimited text\n"
         "\n"
         "What a message box would show is printed to standard error. The exit code is 0 only\n"
-        "when no error was shown.\n");
+        "when no error was shown and no file was found to hold none of the data asked for.\n");
 }
 
 BatchPlan ParseBatchArguments(const QStringList& arguments)
@@ -82,7 +82,12 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
 int RunBatch(const BatchPlan& plan, QTextStream& err)
 {
     ScriptedPrompts prompts;
-    prompts.onShown = [&err](const ScriptedPrompts::Shown& shown) {
+    // A warning that a file held none of the data asked for fails the run too.
+    bool nothingFound = false;
+    prompts.onShown = [&err, &nothingFound](const ScriptedPrompts::Shown& shown) {
+        if (shown.kind == MessageKind::Warning && shown.text.startsWith(QLatin1String("No ")) &&
+            shown.text.contains(QLatin1String(" were found in ")))
+            nothingFound = true;
         static const char* kinds[] = {"Information", "Warning", "Error", "Confirmation"};
         err << kinds[static_cast<int>(shown.kind)] << ": " << shown.text << "\n";
         err.flush();
@@ -157,7 +162,7 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
         }
         }
     }
-    if (prompts.errorShown()) exitCode = 1;
+    if (prompts.errorShown() || nothingFound) exitCode = 1;
     SetHelpHandler(nullptr);
     SetAppPrompts(nullptr);
     return exitCode;
