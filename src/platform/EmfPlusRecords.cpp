@@ -79,22 +79,24 @@ uint32_t Join(Qt::PenJoinStyle join)
 }
 
 // EmfPlusDrawDriverString, glyphs given as UTF-16 characters with a
-// position each. libUEMF 0.2.8's constructor for this record compares the
-// glyph count with half the positions' size and so refuses every string;
-// this one record is laid out here, in the library's pseudo object.
+// position each, and an identity matrix (which libUEMF's reader of the record
+// expects). libUEMF 0.2.8's constructor for this record compares the glyph
+// count with half the positions' size and so refuses every string; this one
+// record is laid out here, in the library's pseudo object.
 U_PSEUDO_OBJ* DrawDriverString(uint32_t fontId, const QColor& color, const std::vector<uint16_t>& glyphs,
                                const std::vector<U_PMF_POINTF>& positions)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
     const uint32_t count = uint32_t(glyphs.size());
-    const uint32_t body = 16 + 2 * count + 8 * count;
+    const uint32_t body = 16 + 2 * count + 8 * count + 24;
     const uint32_t dataSize = (body + 3) / 4 * 4;
     const QColor c = color.toRgb();
     const uint32_t header[3] = {uint32_t(U_PMR_DRAWDRIVERSTRING | U_PMR_RECFLAG) | (uint32_t(U_PPF_B | fontId) << 16),
                                 12 + dataSize, dataSize};
     const uint32_t fields[4] = {
         uint32_t(c.blue()) | uint32_t(c.green()) << 8 | uint32_t(c.red()) << 16 | uint32_t(c.alpha()) << 24,
-        U_DSO_CmapLookup, 0, count};
+        U_DSO_CmapLookup, 1, count};
+    const U_PMF_TRANSFORMMATRIX identity{1, 0, 0, 1, 0, 0};
     U_PSEUDO_OBJ* po = U_PO_create(nullptr, 12 + dataSize, 0, U_PMF_RAW_OID);
     QUILLON_CHECK(po != nullptr);
     const char zeros[4] = {};
@@ -102,6 +104,7 @@ U_PSEUDO_OBJ* DrawDriverString(uint32_t fontId, const QColor& color, const std::
     U_PO_append(po, reinterpret_cast<const char*>(fields), sizeof fields);
     U_PO_append(po, reinterpret_cast<const char*>(glyphs.data()), 2 * count);
     U_PO_append(po, reinterpret_cast<const char*>(positions.data()), 8 * count);
+    U_PO_append(po, reinterpret_cast<const char*>(&identity), sizeof identity);
     U_PO_append(po, zeros, dataSize - body);
     return po;
 }
