@@ -24,6 +24,7 @@
 #include "ui/Guarded.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
 
 namespace quillon {
 
@@ -134,6 +135,11 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     if (auto* form = qobject_cast<TMyForm*>(window)) {
         form->Batch().image = [this](QSize size) { saveImage(size, true); };
         form->Batch().chartData = [this] { saveChartDataClick(); };
+        form->Batch().controls[QStringLiteral("EmfPlain")] = [this](const QString& value) {
+            if (!ParseBatchBool(value, m_imageOptions.plainEmf))
+                return QStringLiteral("EmfPlain takes true or false, not \"%1\".").arg(value);
+            return QString();
+        };
     }
 
     m_legendTitle.install(m_chart);
@@ -374,7 +380,7 @@ void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
         WaitCursor wait;
         // An unknown extension writes nothing; asked for from the command
         // line, that is worth saying.
-        if (!SaveChartImage(m_view, choice.fileName, size) && reportUnknownExtension)
+        if (!SaveChartImage(m_view, choice.fileName, size, m_imageOptions) && reportUnknownExtension)
             AppPrompts().message(
                 m_window, MessageKind::Error,
                 QStringLiteral("No image was written: \"%1\" has no image extension.").arg(choice.fileName));

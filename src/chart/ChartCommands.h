@@ -28,6 +28,7 @@
 #include <QString>
 #include <functional>
 
+#include "chart/ChartExport.h"
 #include "chart/LegendTitle.h"
 
 class QAction;
@@ -139,6 +140,8 @@ public:
     void saveChartDataClick();
     // Save as image at `size` (the chart's own size when empty).
     void saveImage(QSize size, bool reportUnknownExtension);
+    // How images are saved (batch control "EmfPlain": true or false).
+    ChartImageOptions& imageOptions() { return m_imageOptions; }
     void formatClick();
     void oldFormatClick();
     void dockClick();
@@ -168,6 +171,7 @@ private:
     QAction* m_windowTools;
     QActionGroup* m_toggles;
     LegendTitle m_legendTitle;
+    ChartImageOptions m_imageOptions;
     PanDrag m_pan;
     int m_switchHook = 0;
     bool m_floatLeftStrip = false;
