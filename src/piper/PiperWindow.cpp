@@ -1,5 +1,6 @@
 #include "piper/PiperWindow.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +16,13 @@
 #include <QVBoxLayout>
 
 #include "piper/PiperDataGrid.h"
+#include "piper/PiperFormatDialog.h"
 #include "piper/PiperPaintBox.h"
+#include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/HelpBrowser.h"
 #include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
 #include "widgets/RadioGroup.h"
 
 namespace quillon {
@@ -225,106 +229,59 @@ void TfrmPiperGraph::RegisterBatchControls()
             if (!choice.fileName.isEmpty()) SaveImage(choice.fileName, size);
         });
     };
-    auto integer = [](const QString& value, int& out) {
-        bool ok = false;
-        out = value.trimmed().toInt(&ok);
-        return ok;
-    };
-    auto flag = [](const QString& value, bool& out) {
-        const QString v = value.trimmed().toLower();
-        if (v == "true" || v == "1" || v == "yes")
-            out = true;
-        else if (v == "false" || v == "0" || v == "no")
-            out = false;
-        else
-            return false;
-        return true;
-    };
-    auto radio = [](TRadioGroup* group) {
-        return [group](const QString& value) -> QString {
-            const int index = group->IndexFromText(value);
-            if (index < 0) return QStringLiteral("\"%1\" is not an item of \"%2\".").arg(value, group->title());
-            group->SetItemIndex(index);
-            return {};
+    batch.controls["rgDataType"] = BatchRadio(rgDataType);
+    batch.controls["rgOrientation"] = BatchRadio(rgOrientation);
+    batch.controls["seNumPoints"] = BatchSpin(seNumPoints);
+    // The format dialog's controls, applied as its OK button does.
+    auto formatted = [this](std::function<BatchSetter(TfrmPiperFormat*)> make) -> BatchSetter {
+        return [this, make](const QString& value) -> QString {
+            auto* dialog = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat);
+            if (!dialog) return QStringLiteral("The format dialog is missing.");
+            dialog->LoadFrom(*this);
+            const QString error = make(dialog)(value);
+            if (error.isEmpty()) dialog->ApplyTo(*this);
+            return error;
         };
     };
-    batch.controls["rgDataType"] = radio(rgDataType);
-    batch.controls["rgOrientation"] = radio(rgOrientation);
-    batch.controls["seNumPoints"] = [this, integer](const QString& value) -> QString {
-        int n = 0;
-        if (!integer(value, n) || n < 1) return QStringLiteral("\"%1\" is not a number of points.").arg(value);
-        seNumPoints->setValue(n);
-        return {};
-    };
-    // Settings of the format dialog, applied as its OK button does.
-    const std::pair<const char*, int TPiperSettings::*> numbers[] = {
-        {"seMargin", &TPiperSettings::Margin},
-        {"seInteriorMargin", &TPiperSettings::InteriorMargin},
-        {"seLineThickness", &TPiperSettings::LineThickness},
-        {"seSymbolRadius", &TPiperSettings::SymbolSize},
-        {"seMinSymb", &TPiperSettings::MinSymbolSize},
-        {"seMaxSymb", &TPiperSettings::MaxSymbolSize},
-        {"seLegendLeft", &TPiperSettings::LegendLeft},
-        {"seLegendTop", &TPiperSettings::LegendTop}};
-    for (auto [name, member] : numbers)
-        batch.controls[name] = [this, integer, member](const QString& value) -> QString {
-            int n = 0;
-            if (!integer(value, n)) return QStringLiteral("\"%1\" is not an integer.").arg(value);
-            m_settings.*member = n;
-            SetModified();
-            Repaint();
-            return {};
-        };
-    const std::pair<const char*, bool TPiperSettings::*> flags[] = {
-        {"cbGridLines", &TPiperSettings::GridLines},
-        {"cbShowNumbers", &TPiperSettings::ShowNumbers},
-        {"cbSymbolSize", &TPiperSettings::ProportionalSymbols}};
-    for (auto [name, member] : flags)
-        batch.controls[name] = [this, flag, member](const QString& value) -> QString {
-            bool on = false;
-            if (!flag(value, on)) return QStringLiteral("\"%1\" is not true or false.").arg(value);
-            m_settings.*member = on;
-            SetModified();
-            Repaint();
-            return {};
-        };
-    batch.controls["rgGridLines"] = [this](const QString& value) -> QString {
-        static const QStringList spacings = {"5%", "10%", "20%", "25%", "50%"};
-        int index = spacings.indexOf(value.trimmed());
-        if (index < 0) index = spacings.indexOf(value.trimmed() + "%");
-        if (index < 0) return QStringLiteral("\"%1\" is not a grid line spacing.").arg(value);
-        m_settings.GridLineCount = GridLineCountOfSpacing(index);
-        SetModified();
-        Repaint();
-        return {};
-    };
-    batch.controls["rgColor"] = [this](const QString& value) -> QString {
-        static const QStringList methods = {"All Black", "Linked to Symbol", "Set Individually"};
-        int index = -1;
-        for (int i = 0; i < methods.size(); ++i)
-            if (methods[i].compare(value.trimmed(), Qt::CaseInsensitive) == 0 || value.trimmed() == QString::number(i))
-                index = i;
-        if (index < 0) return QStringLiteral("\"%1\" is not a colour method.").arg(value);
-        SetColorMethod(index);
-        SetModified();
-        Repaint();
-        return {};
-    };
-    batch.controls["edTitle"] = [this](const QString& value) -> QString {
-        m_settings.Title = value.toStdString();
-        SetModified();
-        Repaint();
-        return {};
-    };
-    // DataGrid1=COLUMN,ROW,TEXT (data rows from 1, as the table shows them).
+    const std::pair<const char*, QSpinBox * TfrmPiperFormat::*> spins[] = {
+        {"seMargin", &TfrmPiperFormat::seMargin},
+        {"seInteriorMargin", &TfrmPiperFormat::seInteriorMargin},
+        {"seLineThickness", &TfrmPiperFormat::seLineThickness},
+        {"seSymbolRadius", &TfrmPiperFormat::seSymbolRadius},
+        {"seMinSymb", &TfrmPiperFormat::seMinSymb},
+        {"seMaxSymb", &TfrmPiperFormat::seMaxSymb},
+        {"seLegendCount", &TfrmPiperFormat::seLegendCount}};
+    for (auto [name, member] : spins)
+        batch.controls[name] = formatted([member](TfrmPiperFormat* d) { return BatchSpin(d->*member); });
+    const std::pair<const char*, QCheckBox * TfrmPiperFormat::*> checks[] = {
+        {"cbGridLines", &TfrmPiperFormat::cbGridLines},
+        {"cbShowNumbers", &TfrmPiperFormat::cbShowNumbers},
+        {"cbSymbolSize", &TfrmPiperFormat::cbSymbolSize}};
+    for (auto [name, member] : checks)
+        batch.controls[name] = formatted([member](TfrmPiperFormat* d) { return BatchCheck(d->*member); });
+    batch.controls["rgGridLines"] = formatted([](TfrmPiperFormat* d) { return BatchRadio(d->rgGridLines); });
+    batch.controls["rgColor"] = formatted([](TfrmPiperFormat* d) { return BatchRadio(d->rgColor); });
+    batch.controls["edTitle"] = formatted([](TfrmPiperFormat* d) { return BatchLineEdit(d->edTitle); });
+    // DataGrid1=ROW:V1,V2,... sets data row ROW (from 1) from the first
+    // column on, as if typed; an empty value leaves its cell; rows:N sets the
+    // number of data points.
     batch.controls["DataGrid1"] = [this](const QString& value) -> QString {
-        const QStringList parts = value.split(',');
-        bool okCol = false, okRow = false;
-        if (parts.size() < 3) return QStringLiteral("DataGrid1 needs COLUMN,ROW,TEXT, not \"%1\".").arg(value);
-        const int col = parts[0].toInt(&okCol), row = parts[1].toInt(&okRow);
-        if (!okCol || !okRow || col < 0 || col >= pcColumnCount || row < 1 || row > DataGrid1->RowCount())
-            return QStringLiteral("There is no cell %1,%2 in the table.").arg(parts[0], parts[1]);
-        DataGrid1->SetEditText(col, row - 1, parts.mid(2).join(','));
+        const int colon = value.indexOf(':');
+        const QString head = value.left(colon).trimmed();
+        bool ok = false;
+        if (colon < 0) return QStringLiteral("DataGrid1 needs ROW:V1,V2,..., not \"%1\".").arg(value);
+        if (head.compare("rows", Qt::CaseInsensitive) == 0) {
+            const int n = value.mid(colon + 1).trimmed().toInt(&ok);
+            if (!ok || n < 1) return QStringLiteral("\"%1\" is not a number of rows.").arg(value.mid(colon + 1));
+            seNumPoints->setValue(n);
+            return {};
+        }
+        const int row = head.toInt(&ok);
+        if (!ok || row < 1) return QStringLiteral("\"%1\" is not a row of the table.").arg(head);
+        if (row > DataGrid1->RowCount()) seNumPoints->setValue(row);
+        const QStringList fields = value.mid(colon + 1).split(',');
+        for (int col = 0; col < fields.size() && col < pcColumnCount; ++col)
+            if (!fields[col].isEmpty()) DataGrid1->SetEditText(col, row - 1, fields[col].trimmed());
         return {};
     };
 }
