@@ -127,6 +127,10 @@ void TfrmPiperGraph::BuildDataPage()
     columns.push_back({QStringLiteral("Color"), {}, false, true});
     columns.push_back({QStringLiteral("Charge balance (%)"), {}, false, false});
     DataGrid1->SetColumns(columns);
+    // Chemical subscripts in the titles.
+    DataGrid1->setHorizontalHeaderLabels({"Ca", "Mg", "Na", "K", QStringLiteral("CO\u2083"),
+                                          QStringLiteral("HCO\u2083"), "Cl", QStringLiteral("SO\u2084"), "TDS",
+                                          "Symbol", "Color", QStringLiteral("Charge balance (%)")});
     DataGrid1->setColumnHidden(pcColumnCount, true);
     DataGrid1->horizontalHeader()->resizeSection(pcSymbol, 150);
     DataGrid1->OnSetEditText = [this](int col, int row, const QString& text) {
