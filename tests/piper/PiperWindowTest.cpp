@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "FixturePaths.h"
@@ -385,6 +388,51 @@ TEST_F(PiperWindowTest, ClosingAsksAboutUnsavedData)
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(QFile::exists(Path("closing.pgr")));
     EXPECT_TRUE(ProgramEnding());
+}
+
+}  // namespace
+
+namespace {
+
+// Saves a widget's picture to $QUILLON_SHOT_DIR when set, for a look.
+void Shot(QWidget* widget, const QString& name)
+{
+    const QImage image = widget->grab().toImage();
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    const QByteArray dir = qgetenv("QUILLON_SHOT_DIR");
+    if (!dir.isEmpty()) image.save(QString::fromLocal8Bit(dir) + "/" + name);
+}
+
+TEST_F(PiperWindowTest, PagesAndDialogsShowTheirControls)
+{
+    w->OpenFile(QString::fromStdString(test::FixturePath("piper/version0.pgr")));
+    w->rgDataType->SetItemIndex(pdtMgPerL);
+    w->show();
+    Shot(w, "piper_data.png");
+    // Red cells under mg/l: none, the fixture's values all read.
+    QColor fill;
+    EXPECT_FALSE(w->DataGrid1DrawCell(pcCa, 0, fill));
+    EXPECT_TRUE(w->DataGrid1DrawCell(pcColor, 0, fill));
+    w->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(w->PageHelpContext(), 620);
+    Shot(w, "piper_plot.png");
+    auto* format = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat);
+    format->LoadFrom(*w);
+    // Under "Linked to Symbol" the colour Edit buttons are on and the legend's colours follow the symbols.
+    EXPECT_TRUE(format->editButtons[3]->isEnabled());
+    EXPECT_FALSE(format->seMinSymb->isEnabled());
+    EXPECT_TRUE(format->seSymbolRadius->isEnabled());
+    format->cbSymbolSize->setChecked(true);
+    EXPECT_TRUE(format->seMinSymb->isEnabled());
+    format->seLegendCount->setValue(2);
+    EXPECT_EQ(format->dgLegend->RowCount(), 2);
+    EXPECT_EQ(format->dgLegend->Cells(0, 1), QString::number(w->Settings().SymbolColors[psCircle]));
+    format->dgLegend->SetEditText(1, 1, "Open Square");
+    EXPECT_EQ(format->dgLegend->Cells(0, 1), QString::number(w->Settings().SymbolColors[psOpenSquare]));
+    Shot(format, "piper_format.png");
+    auto* co3 = dynamic_cast<TfrmEditCO3*>(frmEditCO3);
+    co3->Prepare("2", false);
+    Shot(co3, "piper_co3.png");
 }
 
 }  // namespace
