@@ -95,6 +95,11 @@ TEST_F(PiperSceneTest, InvalidAndOutOfRangeSamplesAreLeftOut)
     AddSample({0, 0, 1, 0, 0, 0, 1, 0}, 100);
     samples.back().Valid = false;
     EXPECT_EQ(Of(Build(), Prim::Ellipse).size(), 3u);
+    // A canvas too small for the figure still draws without failing.
+    settings.ProportionalSymbols = true;
+    settings.ShowNumbers = true;
+    EXPECT_NO_THROW(Build(10, 10));
+    EXPECT_NO_THROW(Build(0, 0, 2));
 }
 
 TEST_F(PiperSceneTest, GridLinesFollowTheSpacing)
