@@ -24,7 +24,7 @@ inline constexpr int kFarmColumnKinds = 4;
 
 struct TDetailedFarmBudgetItem {
     double Time = 0;
-    std::string Date;  // the start date printed by newer files; empty otherwise
+    std::string Date;                              // the start date printed by newer files; empty otherwise
     std::vector<double> Values[kFarmColumnKinds];  // In, Out, In - Out, discrepancy
 };
 
@@ -37,11 +37,11 @@ struct TDetailedFarmBudget {
 enum class FarmLayoutSource { Header, ParentFile, ColumnCount, Generic };
 
 struct TFarmBudgetFile {
-    std::string TimeUnit;                      // header word 2: the bottom axis reads "Time (...)"
+    std::string TimeUnit;  // header word 2: the bottom axis reads "Time (...)"
     std::vector<std::string> Names[kFarmColumnKinds];
-    std::vector<TDetailedFarmBudget> Farms;    // in order of first appearance
+    std::vector<TDetailedFarmBudget> Farms;  // in order of first appearance
     FarmLayoutSource Layout = FarmLayoutSource::Header;
-    std::string LayoutFile;                    // the parent file whose header was used
+    std::string LayoutFile;  // the parent file whose header was used
     bool HasDates = false;
     // Per-ID tables (farm wells, subregions ...): every column counts as In.
     bool Table = false;

@@ -102,8 +102,14 @@ private:
     std::string m_name;
 };
 
-bool IsDateWord(const std::string& word) { return UpperCase(word).find("DATE") != std::string::npos; }
-bool IsActiveWord(const std::string& word) { return UpperCase(word).find("ACTIVE") != std::string::npos; }
+bool IsDateWord(const std::string& word)
+{
+    return UpperCase(word).find("DATE") != std::string::npos;
+}
+bool IsActiveWord(const std::string& word)
+{
+    return UpperCase(word).find("ACTIVE") != std::string::npos;
+}
 
 // Column layout of a farm budget header.
 struct BudgetLayout {
@@ -209,7 +215,8 @@ void ReadFarmBudgetFile(const std::string& fileName, TFarmBudgetFile& file)
             if (header.empty()) {
                 // Unknown width: every column after the farm number is shown as is.
                 header = SplitToStrings("PER STP TIME FID");
-                for (std::size_t i = 4; i < first.size(); ++i) header.push_back("Column-" + std::to_string(i + 1) + "-in");
+                for (std::size_t i = 4; i < first.size(); ++i)
+                    header.push_back("Column-" + std::to_string(i + 1) + "-in");
                 file.Layout = FarmLayoutSource::Generic;
             }
         }
@@ -252,9 +259,12 @@ void ReadFarmDemandSupplyFile(const std::string& fileName, TFarmDemandSupplyFile
     std::vector<std::size_t> initial, final;
     for (std::size_t i = 3; i < header.size(); ++i) {
         const std::string& w = header[i];
-        if (w == "FID") fid = i;
-        else if (w == "OFE") ofe = i;
-        else if (w == "DEF-FLAG") flag = i;
+        if (w == "FID")
+            fid = i;
+        else if (w == "OFE")
+            ofe = i;
+        else if (w == "DEF-FLAG")
+            flag = i;
         else if (w.find("-INI") != std::string::npos) {
             initial.push_back(i);
             file.InitialNames.push_back(w);
@@ -269,8 +279,9 @@ void ReadFarmDemandSupplyFile(const std::string& fileName, TFarmDemandSupplyFile
         final.empty()) {
         file.InitialNames.clear();
         file.FinalNames.clear();
-        rows.Fail(1, "the header must name the columns FID, OFE and DEF-FLAG and at least one initial (-INI) and "
-                     "one final (-FIN) column");
+        rows.Fail(1,
+                  "the header must name the columns FID, OFE and DEF-FLAG and at least one initial (-INI) and "
+                  "one final (-FIN) column");
     }
     while (r.ReadLine(line)) {
         const Words w = SplitToStrings(line);
@@ -328,7 +339,8 @@ void ReadFarmTable(const std::string& fileName, TFarmBudgetFile& file)
         headerWords = SplitToStrings(line);
         if (!headerWords.empty()) break;
     }
-    if (headerWords.empty() || IsNumber(headerWords[0])) rows.Fail(std::max(1, r.LineNumber()), "a table header was expected");
+    if (headerWords.empty() || IsNumber(headerWords[0]))
+        rows.Fail(std::max(1, r.LineNumber()), "a table header was expected");
     const int headerLine = r.LineNumber();
     Words first;
     int firstLine = 0;

@@ -11,7 +11,10 @@ namespace quillon {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 // Replaces every `from` (any letter case) by `to`.
 void ReplaceAllNoCase(std::string& text, std::string_view from, std::string_view to)
@@ -53,7 +56,9 @@ const std::pair<std::string_view, std::string_view> kJoins[] = {
 // else any letter case); npos when there is none.
 std::size_t FindTimeWord(std::string_view text)
 {
-    auto atWordStart = [&](std::size_t at) { return at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1])); };
+    auto atWordStart = [&](std::size_t at) {
+        return at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
+    };
     for (std::string_view word : {std::string_view("Time"), std::string_view("TIME")}) {
         for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
             if (atWordStart(at)) return at;
@@ -87,8 +92,8 @@ std::string_view CutGageValue(std::string_view text, std::size_t& pos)
     while (pos < text.size() && !IsBlank(text[pos])) {
         const char c = text[pos];
         // An exponent letter after a digit: the value ends three characters on.
-        if ((c == 'E' || c == 'e') && pos > start && (std::isdigit(static_cast<unsigned char>(text[pos - 1])) ||
-                                                      text[pos - 1] == '.')) {
+        if ((c == 'E' || c == 'e') && pos > start &&
+            (std::isdigit(static_cast<unsigned char>(text[pos - 1])) || text[pos - 1] == '.')) {
             std::size_t end = pos + 1;
             for (int k = 0; k < 3 && end < text.size() && !IsBlank(text[end]); ++k) ++end;
             pos = end;
@@ -136,12 +141,14 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
                 headerLine = int(i + 1);
                 break;
             }
-        if (headerLine == 0) throw ELakeFileError("Error in frmLakePlotUnit: no gage header was found in \"" + fileName + "\".");
+        if (headerLine == 0)
+            throw ELakeFileError("Error in frmLakePlotUnit: no gage header was found in \"" + fileName + "\".");
     }
     header.erase(std::remove(header.begin(), header.end(), '"'), header.end());
     const std::size_t timeAt = FindTimeWord(header);
     if (timeAt == std::string::npos)
-        throw ELakeFileError("Error in frmLakePlotUnit: the gage header has no time column (" + where(headerLine) + ").");
+        throw ELakeFileError("Error in frmLakePlotUnit: the gage header has no time column (" + where(headerLine) +
+                             ").");
     gage.HasLayer = UpperCase(std::string_view(header).substr(0, timeAt)).find("LAYER") != std::string::npos;
     std::size_t namesAt = timeAt;
     while (namesAt < header.size() && !IsBlank(header[namesAt])) ++namesAt;
@@ -210,7 +217,8 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
         const int count = int(d.values.size());
         bool depthRow = false;
         if (!gage.Times.empty()) {
-            if (timeAlone) depthRow = count > lead;
+            if (timeAlone)
+                depthRow = count > lead;
             else if (count < int(first.values.size()))
                 depthRow = d.firstStart >= first.timeEnd ||
                            (gage.DepthColumn >= 0 && count <= nNames - gage.DepthColumn && count >= 2);
@@ -219,7 +227,8 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
             // Right-aligned to the header names; earlier columns missing.
             std::vector<double> row(std::size_t(nNames), kMissing);
             const int offset = std::max(0, nNames - count);
-            for (int c = 0; c < count && offset + c < nNames; ++c) row[std::size_t(offset + c)] = d.values[std::size_t(c)];
+            for (int c = 0; c < count && offset + c < nNames; ++c)
+                row[std::size_t(offset + c)] = d.values[std::size_t(c)];
             gage.Times.back().Depths.push_back(std::move(row));
             gage.Profile = true;
             continue;
@@ -233,8 +242,10 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
         // Values the line does not print stay missing.
         rec.Values.assign(std::size_t(nNames), kMissing);
         for (int c = lead; c < count; ++c) {
-            if (c - lead < nNames) rec.Values[std::size_t(c - lead)] = d.values[std::size_t(c)];
-            else rec.Values.push_back(d.values[std::size_t(c)]);
+            if (c - lead < nNames)
+                rec.Values[std::size_t(c - lead)] = d.values[std::size_t(c)];
+            else
+                rec.Values.push_back(d.values[std::size_t(c)]);
         }
         gage.Times.push_back(std::move(rec));
     }

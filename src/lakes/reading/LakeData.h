@@ -96,7 +96,7 @@ struct TPelixLakeTime {
 // the depth rows printed under it.
 struct TGageLakeTime {
     double Time = 0;
-    std::vector<double> Values;                // after the time, in header order; NaN when missing
+    std::vector<double> Values;               // after the time, in header order; NaN when missing
     std::vector<std::vector<double>> Depths;  // profile rows, right-aligned to the header names
 };
 

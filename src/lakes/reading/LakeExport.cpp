@@ -1,5 +1,6 @@
 #include "lakes/reading/LakeExport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -52,27 +53,47 @@ const std::vector<std::string>& StrSetPelixStrings()
 double LakeGraphValue(const TLakeData& lake, int graph)
 {
     switch (graph) {
-    case 6: return lake.Stage;
-    case 7: return lake.Precipitation;
-    case 8: return lake.Evaporation;
-    case 9: return lake.Runoff;
-    case 10: return lake.GroundWaterInflow;
-    case 11: return lake.GroundWaterOutflow;
-    case 12: return lake.SurfaceWaterInflow;
-    case 13: return lake.SurfaceWaterOutflow;
-    case 14: return lake.WaterUse;
-    case 15: return lake.ConnectedLakeInflow;
-    case 16: return lake.Volume;
-    case 17: return lake.SurfaceArea;
-    case 18: return lake.StageChange;
-    case 19: return lake.CumulativeStageChange;
-    case 20: return lake.VolumeChange;
-    case 21: return lake.PercentDiscrepancy;
-    default: return kUnprinted;
+        case 6:
+            return lake.Stage;
+        case 7:
+            return lake.Precipitation;
+        case 8:
+            return lake.Evaporation;
+        case 9:
+            return lake.Runoff;
+        case 10:
+            return lake.GroundWaterInflow;
+        case 11:
+            return lake.GroundWaterOutflow;
+        case 12:
+            return lake.SurfaceWaterInflow;
+        case 13:
+            return lake.SurfaceWaterOutflow;
+        case 14:
+            return lake.WaterUse;
+        case 15:
+            return lake.ConnectedLakeInflow;
+        case 16:
+            return lake.Volume;
+        case 17:
+            return lake.SurfaceArea;
+        case 18:
+            return lake.StageChange;
+        case 19:
+            return lake.CumulativeStageChange;
+        case 20:
+            return lake.VolumeChange;
+        case 21:
+            return lake.PercentDiscrepancy;
+        default:
+            return kUnprinted;
     }
 }
 
-bool LakeGraphIsRate(int graph) { return graph >= 7 && graph <= 15; }
+bool LakeGraphIsRate(int graph)
+{
+    return graph >= 7 && graph <= 15;
+}
 
 double LakeStepLength(const std::vector<TLakesTime>& times, std::size_t index)
 {
@@ -84,23 +105,32 @@ double LakeStepLength(const std::vector<TLakesTime>& times, std::size_t index)
 double LakeTimeGraphValue(const TLakesTime& time, int graph)
 {
     switch (graph) {
-    case 3: return time.ConnectedLakes;
-    case 4: return time.DryLakeCells;
-    case 5: return time.TotalLakeArea;
-    default: return kUnprinted;
+        case 3:
+            return time.ConnectedLakes;
+        case 4:
+            return time.DryLakeCells;
+        case 5:
+            return time.TotalLakeArea;
+        default:
+            return kUnprinted;
     }
 }
 
 namespace {
 
-std::string Num(double v) { return std::isnan(v) ? std::string() : FloatToStrG15(v); }
+std::string Num(double v)
+{
+    return std::isnan(v) ? std::string() : FloatToStrG15(v);
+}
 
-const char* const kValueNames[16] = {"Stage",      "Precipitation", "Evaporation",
-                                     "Runoff",     "GW_Inflow",     "GW_Outflow",
-                                     "SW_Inflow",  "SW_Outflow",    "WaterUse",
-                                     "ConnectedLakeInflow", "Volume", "SurfaceArea",
-                                     "StageChange", "CumulativeStageChange", "VolumeChange",
-                                     "PercentDiscrepancy"};
+const char* const kValueNames[16] = {"Stage",        "Precipitation",
+                                     "Evaporation",  "Runoff",
+                                     "GW_Inflow",    "GW_Outflow",
+                                     "SW_Inflow",    "SW_Outflow",
+                                     "WaterUse",     "ConnectedLakeInflow",
+                                     "Volume",       "SurfaceArea",
+                                     "StageChange",  "CumulativeStageChange",
+                                     "VolumeChange", "PercentDiscrepancy"};
 
 }  // namespace
 
@@ -120,13 +150,17 @@ std::string LakeExportText(const TLakeListing& listing, int graph)
             line("Lake " + std::to_string(table.LakeNumber));
             line(headers[graph]);
             for (const TStageVolume& r : table.Rows) {
-                if (graph == 0) line(Num(r.Volume) + "\t" + Num(r.Stage));
-                else if (graph == 1) line(Num(r.Stage) + "\t" + Num(r.Area));
-                else line(Num(r.Volume) + "\t" + Num(r.Area));
+                if (graph == 0)
+                    line(Num(r.Volume) + "\t" + Num(r.Stage));
+                else if (graph == 1)
+                    line(Num(r.Stage) + "\t" + Num(r.Area));
+                else
+                    line(Num(r.Volume) + "\t" + Num(r.Area));
             }
         }
     } else if (graph >= 3 && graph <= 5) {
-        static const char* const headers[3] = {"Time\tConnected Lakes", "Time\tDry Lake Cells", "Time\tTotal Lake Area"};
+        static const char* const headers[3] = {"Time\tConnected Lakes", "Time\tDry Lake Cells",
+                                               "Time\tTotal Lake Area"};
         line(headers[graph - 3]);
         line("");
         for (const TLakesTime& t : listing.Times) line(Num(t.Time) + "\t" + Num(LakeTimeGraphValue(t, graph)));
@@ -134,7 +168,8 @@ std::string LakeExportText(const TLakeListing& listing, int graph)
         line(kValueNames[graph - 6]);
         std::string header = "Time";
         if (!listing.Times.empty())
-            for (const TLakeData& lake : listing.Times.front().Lakes) header += "\tLake " + std::to_string(lake.LakeNumber);
+            for (const TLakeData& lake : listing.Times.front().Lakes)
+                header += "\tLake " + std::to_string(lake.LakeNumber);
         line(header);
         for (const TLakesTime& t : listing.Times) {
             std::string text = Num(t.Time);
@@ -157,7 +192,8 @@ std::string PelixExportText(const std::vector<TPelixLakeTime>& times, int graph)
     if (graph == 0) {
         line(StrSetPelixStrings()[0]);
         if (!times.empty())
-            for (const TPelixLakeData& lake : times.front().Lakes) header += "\tLake " + std::to_string(lake.LakeNumber);
+            for (const TPelixLakeData& lake : times.front().Lakes)
+                header += "\tLake " + std::to_string(lake.LakeNumber);
         line(header);
         for (const TPelixLakeTime& t : times) {
             std::string text = Num(t.Time);
@@ -187,19 +223,76 @@ std::string GageExportText(const TGageFile& gage)
     out += kLineEnd;
     auto row = [&](double time, const std::vector<double>& values) {
         out += Num(time);
-        for (std::size_t c = 0; c < gage.Names.size(); ++c) out += "\t" + (c < values.size() ? Num(values[c]) : std::string());
+        for (std::size_t c = 0; c < gage.Names.size(); ++c)
+            out += "\t" + (c < values.size() ? Num(values[c]) : std::string());
         out += kLineEnd;
     };
     for (const TGageLakeTime& t : gage.Times) {
         // The time's own line; a profile's depth rows follow (its first one
         // is the time's line itself when that line holds a depth).
-        const bool firstIsLine = gage.Profile && !t.Depths.empty() && gage.DepthColumn >= 0 &&
-                                 t.Values.size() > std::size_t(gage.DepthColumn) &&
-                                 t.Values[std::size_t(gage.DepthColumn)] == t.Depths.front()[std::size_t(gage.DepthColumn)];
+        const bool firstIsLine =
+            gage.Profile && !t.Depths.empty() && gage.DepthColumn >= 0 &&
+            t.Values.size() > std::size_t(gage.DepthColumn) &&
+            t.Values[std::size_t(gage.DepthColumn)] == t.Depths.front()[std::size_t(gage.DepthColumn)];
         row(t.Time, t.Values);
         for (std::size_t r = firstIsLine ? 1 : 0; r < t.Depths.size(); ++r) row(t.Time, t.Depths[r]);
     }
     return out;
+}
+
+}  // namespace quillon
+
+namespace quillon {
+
+std::vector<TGageGraph> GageGraphTypes(const TGageFile& gage)
+{
+    std::vector<TGageGraph> graphs;
+    bool timeAlone = gage.Profile;  // time lines carry no values of their own
+    for (const TGageLakeTime& t : gage.Times)
+        for (double v : t.Values)
+            if (!std::isnan(v)) timeAlone = false;
+    if (!timeAlone)
+        for (std::size_t c = 0; c < gage.Names.size(); ++c)
+            graphs.push_back({TGageGraph::TimeSeries, int(c), gage.Names[c] + " vs. Time"});
+    if (gage.Profile && gage.DepthColumn >= 0) {
+        for (std::size_t c = std::size_t(gage.DepthColumn) + 1; c < gage.Names.size(); ++c)
+            graphs.push_back({TGageGraph::AtDepth, int(c), gage.Names[c] + " at Depth vs. Time"});
+        for (std::size_t c = std::size_t(gage.DepthColumn) + 1; c < gage.Names.size(); ++c)
+            graphs.push_back({TGageGraph::Profile, int(c), gage.Names[c] + " vs. Depth"});
+    }
+    return graphs;
+}
+
+std::vector<double> GageDepths(const TGageFile& gage)
+{
+    std::vector<double> depths;
+    if (gage.DepthColumn < 0) return depths;
+    for (const TGageLakeTime& t : gage.Times)
+        for (const auto& row : t.Depths) {
+            const double d = row[std::size_t(gage.DepthColumn)];
+            if (!std::isnan(d)) depths.push_back(d);
+        }
+    std::sort(depths.begin(), depths.end());
+    depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
+    return depths;
+}
+
+double GageValueAtDepth(const TGageFile& gage, const TGageLakeTime& time, int column, double depth)
+{
+    if (gage.DepthColumn < 0) return kMissing;
+    const std::size_t dc = std::size_t(gage.DepthColumn), vc = std::size_t(column);
+    const std::vector<double>* below = nullptr;  // nearest row at or above the depth
+    const std::vector<double>* above = nullptr;
+    for (const auto& row : time.Depths) {
+        const double d = row[dc];
+        if (std::isnan(d) || vc >= row.size()) continue;
+        if (d == depth) return row[vc];
+        if (d < depth && (!below || d > (*below)[dc])) below = &row;
+        if (d > depth && (!above || d < (*above)[dc])) above = &row;
+    }
+    if (!below || !above) return kMissing;
+    const double d0 = (*below)[dc], d1 = (*above)[dc];
+    return (*below)[vc] + ((*above)[vc] - (*below)[vc]) * (depth - d0) / (d1 - d0);
 }
 
 }  // namespace quillon

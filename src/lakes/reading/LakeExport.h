@@ -33,3 +33,22 @@ std::string PelixExportText(const std::vector<TPelixLakeTime>& times, int graph)
 std::string GageExportText(const TGageFile& gage);
 
 }  // namespace quillon
+
+namespace quillon {
+
+// The graph types of a gage file: each column against time; for profile
+// gages also each profile column at a chosen depth against time, and its
+// profile (value against depth) at a chosen time.
+struct TGageGraph {
+    enum Kind { TimeSeries, AtDepth, Profile } kind = TimeSeries;
+    int column = 0;
+    std::string entry;  // "Stage vs. Time", "Water-Content at Depth vs. Time", "Water-Content vs. Depth"
+};
+std::vector<TGageGraph> GageGraphTypes(const TGageFile& gage);
+// The distinct depths of a profile gage, ascending.
+std::vector<double> GageDepths(const TGageFile& gage);
+// A profile column at `depth` in one time's rows: the row of that depth, or
+// linear interpolation between the rows around it; NaN outside them.
+double GageValueAtDepth(const TGageFile& gage, const TGageLakeTime& time, int column, double depth);
+
+}  // namespace quillon

@@ -19,7 +19,10 @@ constexpr std::string_view kCellsDry = "LAKE CELLS ARE DRY";
 constexpr std::string_view kBottomDry = "SECTIONS OF THE LAKE BOTTOM HAVE BECOME DRY";
 constexpr std::string_view kStepLength = "TIME STEP LENGTH";
 
-bool Contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view what)
+{
+    return text.find(what) != std::string_view::npos;
+}
 
 // The text after `marker` (empty when absent).
 std::string_view After(std::string_view text, std::string_view marker)
@@ -84,10 +87,7 @@ public:
     }
     int Find(int from, std::string_view a) { return m_r.FindLine(a, std::max(from, 0)); }
 
-    std::string Where(int line) const
-    {
-        return "line " + std::to_string(line + 1) + " of \"" + m_r.FileName() + "\"";
-    }
+    std::string Where(int line) const { return "line " + std::to_string(line + 1) + " of \"" + m_r.FileName() + "\""; }
     [[noreturn]] void Fail(int line, const std::string& what) const
     {
         throw ELakeFileError("Error in frmLakePlotUnit: " + what + " (" + Where(line) + ").");
@@ -189,8 +189,7 @@ int ReadTimeRecord(ListingParser& p, TLakeListing& listing, int from)
         std::string_view between = After(first, kConnected);
         const auto areaAt = between.find("TOTAL AREA =");
         rec.ConnectedLakes = p.Integer(between.substr(0, areaAt), a);
-        if (areaAt != std::string_view::npos)
-            rec.TotalLakeArea = p.Number(FirstWord(between.substr(areaAt + 12)), a);
+        if (areaAt != std::string_view::npos) rec.TotalLakeArea = p.Number(FirstWord(between.substr(areaAt + 12)), a);
     } else {
         start = a - 4;
         while (start > from && !p.Empty(start)) --start;
