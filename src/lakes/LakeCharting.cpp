@@ -67,9 +67,9 @@ void BuildAquilex(ChartModel& chart, const TLakeListing& listing, int graph, con
                 if (graph == 0)
                     s.addXY(r.Volume, r.Stage);
                 else if (graph == 1)
-                    s.addXY(area, r.Stage);
+                    s.addXY(area, std::isnan(area) ? area : r.Stage);  // no area: a gap
                 else
-                    s.addXY(area, r.Volume);
+                    s.addXY(area, std::isnan(area) ? area : r.Volume);
             }
         }
     } else if (graph >= 3 && graph <= 5) {
