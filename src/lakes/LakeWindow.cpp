@@ -18,6 +18,7 @@
 #include "lakes/reading/LakeListing.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
 
 namespace quillon {
 
@@ -298,23 +299,9 @@ void TfrmLakePlot::RegisterBatchControls()
     BatchCommands& batch = Batch();
     batch.open = [this] { guarded(this, [this] { Open1Click(); }); };
     batch.save = [this] { guarded(this, [this] { sbSaveDataClick(); }); };
-    auto combo = [this](QComboBox* box, void (TfrmLakePlot::*handler)()) {
-        return [this, box, handler](const QString& value) -> QString {
-            int index = box->findText(value, Qt::MatchFixedString);
-            bool ok = false;
-            if (index < 0) {
-                const int n = value.toInt(&ok);
-                if (ok && n >= 0 && n < box->count()) index = n;
-            }
-            if (index < 0) return QStringLiteral("\"%1\" is not in the list.").arg(value);
-            box->setCurrentIndex(index);
-            (this->*handler)();
-            return {};
-        };
-    };
-    batch.controls["comboDataSource"] = combo(comboDataSource, &TfrmLakePlot::comboDataSourceChange);
-    batch.controls["comboGraphType"] = combo(comboGraphType, &TfrmLakePlot::comboGraphTypeChange);
-    batch.controls["comboProfile"] = combo(comboProfile, &TfrmLakePlot::comboProfileChange);
+    batch.controls["comboDataSource"] = BatchCombo(comboDataSource, [this] { comboDataSourceChange(); });
+    batch.controls["comboGraphType"] = BatchCombo(comboGraphType, [this] { comboGraphTypeChange(); });
+    batch.controls["comboProfile"] = BatchCombo(comboProfile, [this] { comboProfileChange(); });
 }
 
 }  // namespace quillon

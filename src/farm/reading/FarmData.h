@@ -19,6 +19,9 @@ public:
 
 inline const double kFarmMissing = std::numeric_limits<double>::quiet_NaN();
 
+// The kinds of file the farm window reads.
+enum class FarmFileKind { Budget = 0, DemandSupply = 1, Table = 2 };
+
 enum class FarmColumnKind { In = 0, Out = 1, InMinusOut = 2, Discrepancy = 3 };
 inline constexpr int kFarmColumnKinds = 4;
 

@@ -246,6 +246,27 @@ void ReadFarmBudgetFile(const std::string& fileName, TFarmBudgetFile& file)
     }
 }
 
+FarmFileKind DetectFarmFileKind(const std::string& fileName, FarmFileKind chosen)
+{
+    TTextLineReader r(fileName);
+    std::string_view line;
+    Words words;
+    while (words.empty() && r.ReadLine(line)) words = SplitToStrings(line);
+    if (words.empty()) return chosen;
+    if (IsNumber(words[0])) return chosen == FarmFileKind::DemandSupply ? chosen : FarmFileKind::Budget;
+    bool demandSupply = false;
+    bool budget = words.size() > 4;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "OFE" || w == "DEF-FLAG" || w.find("-INI") != std::string::npos || w.find("-FIN") != std::string::npos)
+            demandSupply = true;
+        if (i >= 4 && FarmBudgetColumnKind(w) < 0 && !IsDateWord(w) && !IsActiveWord(w)) budget = false;
+    }
+    if (demandSupply) return FarmFileKind::DemandSupply;
+    if (budget) return FarmFileKind::Budget;
+    return FarmFileKind::Table;
+}
+
 void ReadFarmDemandSupplyFile(const std::string& fileName, TFarmDemandSupplyFile& file)
 {
     file.Clear();
@@ -375,6 +396,7 @@ void ReadFarmTable(const std::string& fileName, TFarmBudgetFile& file)
         if (i == idColumn || i == timeColumn) continue;
         const std::string upper = UpperCase(names[i]);
         if (std::find(std::begin(kSkip), std::end(kSkip), upper) != std::end(kSkip)) continue;
+        if (upper.size() >= 2 && upper.compare(upper.size() - 2, 2, "ID") == 0) continue;  // other IDs
         if (IsDateWord(names[i])) {
             file.HasDates = true;
             continue;

@@ -20,6 +20,12 @@ int FarmBudgetColumnKind(std::string_view word);
 // -2147483647 and 1e30 or more.
 bool IsFarmFlagValue(double value, bool minus999IsFlag);
 
+// The kind a file's first line shows, `chosen` when it does not tell: a
+// header with OFE, DEF-FLAG or -INI/-FIN columns is a demand-supply file;
+// a first line of numbers, or a header whose columns are all budget
+// columns, a farm budget file; any other header a per-ID table.
+FarmFileKind DetectFarmFileKind(const std::string& fileName, FarmFileKind chosen);
+
 // A farm budget file. A file whose first line is already data (refined child
 // grids) takes its column kinds from a farm budget file with a header in the
 // same folder that has as many columns, else from the column count of the
