@@ -219,3 +219,22 @@ TEST_F(LakeWindowTest, DamagedFileShowsTheErrorKeepsWhatWasReadAndTheNextReadWor
     EXPECT_FALSE(prompts.errorShown());
     EXPECT_EQ(w->Listing().Times.size(), 3u);
 }
+
+TEST_F(LakeWindowTest, PrintAsksBlackAndWhiteOnlyWithSeriesAndLegendTitleAfterOpen)
+{
+    prompts.setPrintFile(dir.filePath("print.pdf"));
+    EXPECT_FALSE(w->Commands()->legendTitle().wanted);
+    Open(0, "lakes.lst");
+    EXPECT_TRUE(w->Commands()->legendTitle().wanted);
+    prompts.queueAnswer("Yes");
+    w->Commands()->printClick();
+    EXPECT_TRUE(prompts.questions().contains("Do you wish to print in Black and White?"));
+    // Colours come back after printing.
+    EXPECT_EQ(chart().series(1).color, QColor(0, 0, 255));
+
+    w->comboDataSource->setCurrentIndex(2);
+    w->comboDataSourceChange();  // an empty chart: nothing to ask
+    const int asked = prompts.questions().size();
+    w->Commands()->printClick();
+    EXPECT_EQ(prompts.questions().size(), asked);
+}
