@@ -64,7 +64,8 @@ QString PlotSymbolItemText(int symbol, const std::map<int, std::string>& groups)
 }
 
 TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& points, const TScatterRequest& request,
-                              std::vector<int>& symbols, const TSeriesHook& hook)
+                              std::vector<int>& symbols, const TSeriesHook& hook,
+                              std::map<int, ChartSeries*>* seriesBySymbol)
 {
     TDrawResult result;
     result.explanation = true;
@@ -115,6 +116,7 @@ TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& p
         ChartSeries* s = bySymbol[p.PlotSymbol];
         s->addXY(p.X, p.Y, Text(p.Name), s->color);
     }
+    if (seriesBySymbol) *seriesBySymbol = bySymbol;
     ChartAxis& left = chart.leftAxis();
     left.grid = false;
     left.increment = 0;

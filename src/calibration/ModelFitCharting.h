@@ -30,7 +30,8 @@ struct TScatterRequest {
 // Draws "._os", "._ww" and "._ws". `symbols` receives the plot symbols of
 // the file in ascending order.
 TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& points, const TScatterRequest& request,
-                              std::vector<int>& symbols, const TSeriesHook& hook = {});
+                              std::vector<int>& symbols, const TSeriesHook& hook = {},
+                              std::map<int, ChartSeries*>* seriesBySymbol = nullptr);
 // Check-list text of a plot symbol: "3" or "3: lake stage".
 QString PlotSymbolItemText(int symbol, const std::map<int, std::string>& groups);
 
