@@ -142,6 +142,7 @@ TDrawResult BuildNormalProbabilityChart(ChartModel& chart, const std::vector<TFi
     result.labelPoints = true;
     chart.beginUpdate();
     SetAxisTitles(chart, "Standard normal number", "Weighted residual");
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
     chart.legend().visible = false;
     ChartSeries& dim = AddPointSeries(chart, QStringLiteral("De-emphasized points"), Qt::black);
     dim.markerStyle = MarkerStyle::SmallDot;
@@ -177,6 +178,7 @@ void AddNormalProbabilityOverlay(ChartModel& chart, const std::vector<TFitPoint>
     data.marksVisible = true;
     data.colorEachPoint = true;
     data.markerHorizSize = data.markerVertSize = 6;
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
     if (hook) hook(data);
     std::vector<MarkerStyle> styles;
     for (const TFitPoint& p : points) {
@@ -197,6 +199,7 @@ TDrawResult BuildDeviateChart(ChartModel& chart, int kind, const TDeviateData& d
         kind == fkRg ? QStringLiteral("Correlated normal number") : QStringLiteral("Independent normal number");
     SetAxisTitles(chart, data.YTitle.empty() ? left : Text(data.YTitle),
                   data.XTitle.empty() ? QStringLiteral("Weighted residual") : Text(data.XTitle));
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
     for (size_t i = 0; i < data.Sets.size(); ++i) {
         ChartSeries& s =
             AddPointSeries(chart, QStringLiteral("Series %1").arg(i + 1), ChartModel::DefaultSeriesColor(int(i)));
@@ -222,6 +225,7 @@ TDrawResult BuildSsChart(ChartModel& chart, const TSsData& data)
     result.explanation = true;
     chart.beginUpdate();
     SetAxisTitles(chart, "Sum of Squared Weighted Residuals", "Iteration");
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
     chart.rightAxis().title = QStringLiteral("NUMBER OF OBSERVATIONS");
     chart.rightAxis().setAutomatic();
     chart.legend().alignment = LegendAlignment::Bottom;
@@ -293,6 +297,7 @@ TXyztwrResult BuildXyztwrChart(ChartModel& chart, const std::vector<TXyztwrRecor
     const int vi = request.dataToPlot == 1 ? 5 : 4;
     chart.beginUpdate();
     SetAxisTitles(chart, Text(names[size_t(yi)]), Text(names[size_t(xi)]));
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
 
     std::set<int> symbolSet;
     for (const TXyztwrRecord& r : records) symbolSet.insert(r.PlotSymbol);

@@ -157,6 +157,8 @@ TEST(CalibrationNormalChart, EmphasizedAndDeEmphasizedPointsAndOverlay)
     EXPECT_EQ(rd.leftAxis().title, "PROBABILITY PLOTTING POSITION");
     EXPECT_FALSE(rd.series(0).showInLegend);
     EXPECT_EQ(rd.series(0).marksCallout, 8);
+    // Points carry names, but the bottom axis shows values.
+    EXPECT_EQ(rd.bottomAxis().labelStyle, AxisLabelStyle::Value);
 }
 
 TEST(CalibrationSsChart, SeriesCyclesAndRightAxis)
@@ -242,6 +244,7 @@ TEST(CalibrationXyztwrChart, BubblesScaledByTheYSpanWithLegendBubbles)
     EXPECT_TRUE(chart.legend().visible);
     EXPECT_EQ(chart.legend().valuesSeries, &legend);
     EXPECT_EQ(chart.leftAxis().title, "Y");
+    EXPECT_EQ(chart.bottomAxis().labelStyle, AxisLabelStyle::Value);
 }
 
 TEST(CalibrationXyztwrChart, TimeLimitsUntickedSymbolsAndPointMode)
