@@ -300,6 +300,21 @@ TEST(CalibrationBatch, DrawsChosenSettingsAndWritesChartData)
     EXPECT_FALSE(text.contains("lake stage"));  // unticked: not shown, not written
     EXPECT_FALSE(text.contains("dry_cell"));
 
+    // Bubbles write their size, range series their interval and range ends.
+    auto chartData = [&](const char* fixture) {
+        RunBatch(ParseBatchArguments({"--window", "calibration", "--open",
+                                      QString::fromStdString(CalibrationFixture(fixture)), "--chart-data", data}),
+                 err);
+        QFile f(data);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_TRUE(chartData("fit1._xyztwr")
+                    .startsWith("1\r\nX\tY\tLabel\tSize\r\n100\t0\tw1_t0\t5\r\n200\t100\tw2_t10\t2.5\r\n"));
+    EXPECT_TRUE(chartData("fit1._rdadv")
+                    .startsWith("Parameter Range\r\nX\tY\tLabel\tLow interval\tHigh interval\tLow range\tHigh "
+                                "range\r\n-0.1\t-1.28\thd01\t-0.35\t0.45\t-0.35\t0.45\r\n"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+
     code = RunBatch(ParseBatchArguments({"--window", "calibration", "--open",
                                          QString::fromStdString(CalibrationFixture("bad4._os")), "--chart-data", data}),
                     err);
