@@ -33,6 +33,9 @@ QString UsageText()
         "  --size WxH           image size in pixels for the following --image (default 1000x700)\n"
         "  --chart-data FILE    save the numbers of the shown chart series as tab-delimited text\n"
         "\n"
+        "Example: quillon --batch --window calibration --open run1._os --set seValueToIgnore=1\n"
+        "         --set rdgValuesToIgnore=1:-999 --image run1.png --chart-data run1.txt\n"
+        "\n"
         "What a message box would show is printed to standard error. The exit code is 0 only\n"
         "when no error was shown and no file was found to hold none of the data asked for.\n");
 }
