@@ -30,6 +30,7 @@ QString UsageText()
         "  --image FILE         save the chart as an image; the format follows the extension\n"
         "                       (.bmp .emf .wmf .png .svg .pdf)\n"
         "  --size WxH           image size in pixels for the following --image (default 1000x700)\n"
+        "  --chart-data FILE    save the numbers of the shown chart series as tab-delimited text\n"
         "\n"
         "What a message box would show is printed to standard error. The exit code is 0 only\n"
         "when no error was shown.\n");
@@ -41,7 +42,7 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
     static const std::vector<std::pair<QString, BatchStep::Kind>> options = {
         {"--window", BatchStep::Window}, {"--set", BatchStep::Set},   {"--answer", BatchStep::Answer},
         {"--open", BatchStep::Open},     {"--save", BatchStep::Save}, {"--image", BatchStep::Image},
-        {"--size", BatchStep::Size},
+        {"--size", BatchStep::Size},     {"--chart-data", BatchStep::ChartData},
     };
     for (int i = 0; i < arguments.size(); ++i) {
         QString option = arguments[i];
@@ -136,11 +137,13 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
         }
         case BatchStep::Open:
         case BatchStep::Save:
-        case BatchStep::Image: {
-            const std::function<void()> open = commands.open, save = commands.save;
+        case BatchStep::Image:
+        case BatchStep::ChartData: {
+            const std::function<void()> open = commands.open, save = commands.save, chartData = commands.chartData;
             const bool missing = (step.kind == BatchStep::Open && !open) ||
                                  (step.kind == BatchStep::Save && !save) ||
-                                 (step.kind == BatchStep::Image && !commands.image);
+                                 (step.kind == BatchStep::Image && !commands.image) ||
+                                 (step.kind == BatchStep::ChartData && !chartData);
             if (missing) {
                 fail(QStringLiteral("The window \"%1\" has no such command.").arg(window->BatchName()));
                 break;
@@ -148,6 +151,7 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
             prompts.queueFile(step.value);
             if (step.kind == BatchStep::Open) open();
             else if (step.kind == BatchStep::Save) save();
+            else if (step.kind == BatchStep::ChartData) chartData();
             else commands.image(size);
             break;
         }

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "chart/ChartData.h"
 #include "chart/ChartEditor.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
@@ -94,6 +95,7 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     miPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     miSaveImage = action(QStringLiteral("&Save as image"), &ChartCommands::saveImageClick);
     miSaveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    miSaveChartData = action(QStringLiteral("Save Chart Data…"), &ChartCommands::saveChartDataClick);
     miZoomIn = action(QStringLiteral("Zoom &in"), &ChartCommands::zoomInMenuClick);
     miZoomExtents = action(QStringLiteral("Zoom &extents"), &ChartCommands::zoomOutClick);
     miPan = action(QStringLiteral("&Pan"), &ChartCommands::panMenuClick);
@@ -122,8 +124,10 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
 
     // The batch command line saves images through the same command.
-    if (auto* form = qobject_cast<TMyForm*>(window))
+    if (auto* form = qobject_cast<TMyForm*>(window)) {
         form->Batch().image = [this](QSize size) { saveImage(size, true); };
+        form->Batch().chartData = [this] { saveChartDataClick(); };
+    }
 
     m_legendTitle.install(m_chart);
     // Very small left-axis labels are written so that they can be read.
@@ -150,6 +154,7 @@ void ChartCommands::addFileMenuItems(QMenu* file)
     file->addAction(miPrintPreview);
     file->addAction(miPrint);
     file->addAction(miSaveImage);
+    file->addAction(miSaveChartData);
 }
 
 QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
@@ -171,8 +176,8 @@ void ChartCommands::addDockMenuItem(QMenuBar* menuBar)
 void ChartCommands::setCommandsEnabled(bool enabled)
 {
     for (QAction* a :
-         {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miPrintSetup, miPrintPreview,
-          miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart, miFormatChartOld})
+         {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miSaveChartData, miPrintSetup,
+          miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart, miFormatChartOld})
         a->setEnabled(enabled);
 }
 
@@ -362,6 +367,18 @@ void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
             AppPrompts().message(m_window, MessageKind::Error,
                                  QStringLiteral("No image was written: \"%1\" has no image extension.")
                                      .arg(choice.fileName));
+    });
+}
+
+void ChartCommands::saveChartDataClick()
+{
+    guarded(m_window, [&] {
+        const FileChoice choice = AppPrompts().saveFile(m_window, QStringLiteral("Save Chart Data"),
+                                                        QStringLiteral("text files (*.txt)|*.txt|All files (*.*)|*.*"),
+                                                        1, QString(), QStringLiteral(".txt"));
+        if (choice.fileName.isEmpty()) return;
+        WaitCursor wait;
+        SaveChartData(m_chart, choice.fileName.toStdString());
     });
 }
 

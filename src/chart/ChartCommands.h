@@ -96,6 +96,7 @@ public:
     QAction* miPrintPreview;
     QAction* miPrint;
     QAction* miSaveImage;
+    QAction* miSaveChartData;
     QAction* miZoomIn;
     QAction* miZoomExtents;
     QAction* miPan;
@@ -109,7 +110,7 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
     QAction* windowTools() const { return m_windowTools; }
     // Standard menu places.
-    void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image
+    void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image, Save Chart Data
     QMenu* addConfigureMenu(QMenuBar* menuBar);  // "&Configure"
     void addDockMenuItem(QMenuBar* menuBar);     // "&Undock Toolbar"
 
@@ -132,6 +133,8 @@ public:
     void printPreviewClick();
     void printSetupClick();
     void saveImageClick();
+    // "Save Chart Data…": the numbers of the shown series as tab-delimited text.
+    void saveChartDataClick();
     // Save as image at `size` (the chart's own size when empty).
     void saveImage(QSize size, bool reportUnknownExtension);
     void formatClick();
