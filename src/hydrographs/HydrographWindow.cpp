@@ -445,6 +445,13 @@ void TfrmExtract::RegisterBatchControls()
     };
     batch.controls["ReadCellLocations"] = withFile(&TfrmExtract::ReadCellLocationsClick);
     batch.controls["SaveCellLocations"] = withFile(&TfrmExtract::SaveCellLocationsClick);
+    batch.controls["FilterIndex"] = [this](const QString& value) -> QString {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        if (!ok || index < 1) return QStringLiteral("\"%1\" is not a filter number (1 is the first).").arg(value);
+        SetFilterIndex(index);
+        return {};
+    };
     batch.controls["PlotAll"] = [this](const QString& value) -> QString {
         bool on;
         if (!ParseBatchBool(value, on)) return QStringLiteral("\"%1\" is neither true nor false.").arg(value);

@@ -89,6 +89,8 @@ public:
     bool Reading() const { return m_reading; }
     bool FileRead() const { return m_fileRead; }
     int FilterIndex() const { return m_filterIndex; }
+    // The filter the open dialog starts with (1-based), as if chosen there.
+    void SetFilterIndex(int index) { m_filterIndex = index; }
     QString OpenFilter() const;
     // Whether series i is shown by the rules of the kind (while reading,
     // also only when "Plot immediately" is checked).
