@@ -221,6 +221,14 @@ TArrayFileLayout DetectArrayFileLayout(TArrayStream& stream, bool concentration)
     const TWalk walk8 = WalkHeaders(stream, candidates[1], kRecordsWalked);
     if (walk4 != TWalk::Fails && walk4 > walk8) return candidates[0];
     if (walk8 != TWalk::Fails && walk8 > walk4) return candidates[1];
+    // A damaged first record fails both walks: a label that is text at only
+    // one of the two places still tells the precision, and the read then
+    // names the damaged record.
+    if (walk4 == TWalk::Fails && walk8 == TWalk::Fails) {
+        const bool text4 = PrintableLabel(LabelAt(stream, 16));
+        const bool text8 = PrintableLabel(LabelAt(stream, 24));
+        if (text4 != text8) return candidates[text8 ? 1 : 0];
+    }
     throw EPrecisionReadError(std::string(kPrecisionReadMessage));
 }
 

@@ -263,6 +263,19 @@ void TfrmExtract::RunKind(int kind, const QString& fileName)
         }
     };
 
+    // The precision message is the program's own; the file it is about is added.
+    try {
+        RunKindOnFile(kind, fileName, feedback, cellRows, nameRows);
+    } catch (const EPrecisionReadError& e) {
+        throw EPrecisionReadError(std::string(e.what()) + "\n\n" + path);
+    }
+}
+
+void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& feedback,
+                                const std::function<void(const std::vector<TObservationCell>&)>& cellRows,
+                                const std::function<void(const std::vector<std::string>&, bool)>& nameRows)
+{
+    const std::string path = fileName.toStdString();
     switch (kind) {
         case hkHeads: {
             std::vector<std::string> titles;

@@ -6,9 +6,13 @@
 // Cancel button stops the read, keeping what was read.
 
 #include <QStringList>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "arrays/CellObservations.h"
 #include "chart/ChartModel.h"
+#include "common/Feedback.h"
 #include "hydrographs/reading/HydrographData.h"
 #include "ui/MyForm.h"
 
@@ -104,6 +108,9 @@ private:
     void RegisterBatchControls();
     void SetReading(bool reading);
     void RunKind(int kind, const QString& fileName);
+    void RunKindOnFile(int kind, const QString& fileName, Feedback& feedback,
+                       const std::function<void(const std::vector<TObservationCell>&)>& cellRows,
+                       const std::function<void(const std::vector<std::string>&, bool)>& nameRows);
     void FinishRead(int kind, bool frame);
     void RefreshChart(bool whileReading);
     void ApplyVisibility();
