@@ -238,6 +238,23 @@ TReadBuffer AllocateReadBuffer(std::size_t& capacity)
 
 #endif
 
+std::filesystem::path PathFromUtf8(const std::string& fileName)
+{
+    return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+bool IsRegularFileNamed(const std::string& fileName)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathFromUtf8(fileName), ec);
+}
+
 std::string ReadWholeFileText(const std::string& fileName)
 {
     TInputFile file(fileName);

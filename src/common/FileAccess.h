@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,11 @@ std::FILE* OpenFileStream(const std::string& fileName, const char* mode);
 bool ReplaceFileWith(const std::string& source, const std::string& target, std::string& error);
 bool RemoveFileNamed(const std::string& fileName);
 bool FileExistsNamed(const std::string& fileName);
+bool IsRegularFileNamed(const std::string& fileName);
+// Between UTF-8 names and std::filesystem paths (which take the system's
+// code page from a plain string on Windows).
+std::filesystem::path PathFromUtf8(const std::string& fileName);
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 // A buffer for big reads, uninitialised, on large pages where the system
 // offers them (the kernel copies into those markedly faster).

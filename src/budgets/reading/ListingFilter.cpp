@@ -10,6 +10,7 @@
 #include "budgets/reading/LineScan.h"
 #include "budgets/reading/MultiSearch.h"
 #include "budgets/reading/ReadFile.h"
+#include "common/FileAccess.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/TextUtil.h"
@@ -169,7 +170,7 @@ namespace {
 // Creates `name` if no file has that name yet; errno tells why not.
 bool CreateNew(const std::string& name)
 {
-    std::FILE* f = std::fopen(name.c_str(), "wx");
+    std::FILE* f = OpenFileStream(name, "wx");
     if (!f) return false;
     std::fclose(f);
     return true;
@@ -197,8 +198,8 @@ std::string ClaimFilteredCopyName(const std::string& listing)
     std::error_code ec;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     if (!ec) {
-        const std::string stem = std::filesystem::path(first).stem().string();
-        name = ClaimIn((temp / ("quillon-" + stem)).string());
+        const std::string stem = Utf8FromPath(PathFromUtf8(first).stem());
+        name = ClaimIn(Utf8FromPath(temp / PathFromUtf8("quillon-" + stem)));
         if (!name.empty()) return name;
     }
     throw EInOutError("Cannot create a filtered copy of \"" + listing +
@@ -255,7 +256,7 @@ TFilteredListingCopy::~TFilteredListingCopy()
 
 void TFilteredListingCopy::Delete()
 {
-    if (!m_fileName.empty()) std::remove(m_fileName.c_str());
+    if (!m_fileName.empty()) RemoveFileNamed(m_fileName);
     m_fileName.clear();
 }
 
@@ -264,13 +265,13 @@ const std::string& TFilteredListingCopy::Write(const std::string& listing, std::
 {
     // Reading our own previous copy as a listing must not delete it first.
     std::error_code ec;
-    if (!m_fileName.empty() && std::filesystem::equivalent(m_fileName, listing, ec)) m_fileName.clear();
+    if (!m_fileName.empty() && std::filesystem::equivalent(PathFromUtf8(m_fileName), PathFromUtf8(listing), ec)) m_fileName.clear();
     Delete();
     std::string name = ClaimFilteredCopyName(listing);
     try {
         WriteFilteredListing(listing, name, marker, feedback);
     } catch (...) {
-        std::remove(name.c_str());
+        RemoveFileNamed(name);
         throw;
     }
     m_fileName = name;

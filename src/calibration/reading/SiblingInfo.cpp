@@ -5,6 +5,7 @@
 #include "arrays/TextLines.h"
 #include "calibration/reading/DataExchange.h"
 #include "calibration/reading/SiblingFiles.h"
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -17,8 +18,7 @@ constexpr std::string_view kDmLabel = "\"STANDARD ERROR OF THE REGRESSION: \"";
 
 bool Exists(const std::string& path)
 {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+    return !path.empty() && IsRegularFileNamed(path);
 }
 
 }  // namespace

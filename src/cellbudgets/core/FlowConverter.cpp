@@ -9,6 +9,7 @@
 #include "arrays/BudgetRecordPick.h"
 #include "arrays/BudgetRecords.h"
 #include "cellbudgets/core/ConvertFormats.h"
+#include "common/FileAccess.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/TextUtil.h"
@@ -21,8 +22,7 @@ constexpr std::size_t kDrainSize = 1 << 20;
 
 bool FileExists(const std::string& path)
 {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return IsRegularFileNamed(path);
 }
 
 // Reads the next record; the grid size handed to the 8-byte reader is what

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/FileAccess.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/NumberText.h"
@@ -261,13 +262,7 @@ TPiperDocument ParsePiperFile(std::string_view text, const std::string& fileName
 
 TPiperDocument ReadPiperFile(const std::string& path, const TPiperDocument& current)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw EInOutError("Cannot open file \"" + path + "\".", 2);
-    std::string text;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-    if (std::ferror(file.get())) throw EInOutError("Error reading \"" + path + "\".", 100);
+    const std::string text = ReadWholeFileText(path);
     return ParsePiperFile(text, path, current);
 }
 
