@@ -309,19 +309,15 @@ QColor NextBudgetColor(const QColor& color)
 bool BuildBudgetChart(ChartModel& chart, const TBudgetList& budgets, const BudgetChartRequest& request,
                       std::vector<TLineStoredProperties>& stored, const std::function<void(ChartSeries&)>& prepareLine)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     chart.clearTitle();
     chart.removeAllSeries();
     bool ok = true;
     // Nothing read (or no zone chosen): an empty chart.
     if (request.zone.isEmpty() && request.plotType >= 0) {
-    } else if (request.plotType == 0)
-        BuildBars(chart, budgets, request);
-    else if (request.plotType == 1)
-        BuildSeries(chart, budgets, request, stored, prepareLine);
-    else
-        ok = false;
-    chart.endUpdate();
+    } else if (request.plotType == 0) BuildBars(chart, budgets, request);
+    else if (request.plotType == 1) BuildSeries(chart, budgets, request, stored, prepareLine);
+    else ok = false;
     return ok;
 }
 

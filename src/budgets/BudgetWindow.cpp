@@ -67,7 +67,9 @@ QString OutCaption()
 }  // namespace
 
 TfrmSectabReader::TfrmSectabReader(QWidget* parent)
-    : TMyForm(QStringLiteral("Quillon Water Budgets: Water and solute budgets for numerical models"), 350, parent)
+    : TMyForm(QStringLiteral("Quillon Water Budgets: Water and solute budgets for numerical models"), 350, parent),
+      chartView(new ChartView(this)),
+      chartSECTAB(chartView->model())
 {
     setObjectName(QStringLiteral("frmSectabReader"));
     BuildControls();
@@ -85,7 +87,6 @@ void TfrmSectabReader::BuildControls()
     chartSECTAB.leftAxis().valueFormat = QStringLiteral("#,##0.###,###,###");
     // Clicking a bar or a point shows its label as a tip.
     chartSECTAB.marksTip = true;
-    chartView = new ChartView(chartSECTAB, this);
 
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Budget Plot");

@@ -57,8 +57,10 @@ public:
     QPushButton* btnClose;
     TfrmSelectDiscretization* frmSelectDiscretization;
 
-    ChartModel chartSECTAB;
+    // The view owns the chart, so that the chart outlives everything that
+    // draws it or is installed on it.
     ChartView* chartView;
+    ChartModel& chartSECTAB;
 
     // Handlers.
     void rgDataSourceClick();
