@@ -3,17 +3,28 @@
 // machine noise. Generate the inputs first:
 //
 //   build/bench/gen_listing aquilex $DIR/aquilex.lst 1024
+//   build/bench/gen_listing aquilex $DIR/aquilex_dense.lst 1024 1000
 //   build/bench/gen_listing mt3d    $DIR/mt3d.mls    300
 //   build/bench/gen_listing pelix   $DIR/pelix.out   300
 //
 // with DIR = $QUILLON_BENCH_DIR (default /tmp/qbench). Peak resident memory
 // is process-wide: run one benchmark per process (--benchmark_filter) to read
 // it for one reader.
+//
+// BM_BatchCommand runs the whole batch command a user would run,
+//
+//   quillon --batch --window budgets --set rgDataSource=AQUILEX --answer DAYS
+//           --open BIG.lst --save OUT.txt
+//
+// on both flow listings (the program beside this benchmark's folder, or
+// $QUILLON_BIN), and prints its time as a ratio to `wc -l` on the same warm
+// file and the program's peak resident memory.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,6 +97,75 @@ void BM_ReadAquilexListing(benchmark::State& state)
     });
 }
 
+void BM_ReadAquilexListingDense(benchmark::State& state)
+{
+    RunAgainstWc(state, "aquilex_dense.lst", [](const std::string& path) {
+        TBudgetFile file;
+        ReadAquilexListing(file, path, kAquilexMarker, nullptr);
+        return file.Budgets.size();
+    });
+}
+
+std::string QuillonProgram()
+{
+    if (const char* bin = std::getenv("QUILLON_BIN")) return bin;
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "quillon").string();
+}
+
+// Peak resident memory of the largest child waited for so far.
+double ChildPeakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BatchCommand(benchmark::State& state, const char* name)
+{
+    std::string path = BenchFile(name);
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError(("missing " + path + ": run gen_listing first").c_str());
+        return;
+    }
+    const std::string out = path + ".budgets.txt";
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" + QuillonProgram() +
+                                "' --batch --window budgets --set rgDataSource=AQUILEX --answer DAYS --open '" + path +
+                                "' --save '" + out + "' > /dev/null 2>&1";
+    WcSeconds(path);  // warm the cache
+    double wcTotal = 0, runTotal = 0;
+    for (auto _ : state) {
+        wcTotal += WcSeconds(path);
+        auto start = std::chrono::steady_clock::now();
+        int rc = std::system(command.c_str());
+        double seconds = Seconds(start);
+        if (rc != 0) {
+            state.SkipWithError(("the batch command failed: " + command).c_str());
+            break;
+        }
+        runTotal += seconds;
+        state.SetIterationTime(seconds);
+    }
+    std::filesystem::remove(out);
+    const double ratio = runTotal / wcTotal;
+    state.counters["wc_l_s"] = wcTotal / double(state.iterations());
+    state.counters["ratio_to_wc_l"] = ratio;
+    state.counters["peak_rss_MiB"] = ChildPeakRssMiB();
+    std::printf("%s: whole batch command %.2f x wc -l (%.3f s against %.3f s), peak %.0f MiB\n", name, ratio,
+                runTotal / double(state.iterations()), wcTotal / double(state.iterations()), ChildPeakRssMiB());
+}
+
+void BM_BatchCommand(benchmark::State& state)
+{
+    BatchCommand(state, "aquilex.lst");
+}
+
+void BM_BatchCommandDense(benchmark::State& state)
+{
+    BatchCommand(state, "aquilex_dense.lst");
+}
+
 void BM_ReadMt3dListing(benchmark::State& state)
 {
     RunAgainstWc(state, "mt3d.mls", [](const std::string& path) {
@@ -109,6 +189,9 @@ void BM_ReadPelixListing(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ReadAquilexListing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAquilexListingDense)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchCommandDense)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMt3dListing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadPelixListing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

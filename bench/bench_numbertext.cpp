@@ -23,10 +23,18 @@ const std::vector<std::string>& ModelTexts()
             double m = mant(rng);
             int e = ex(rng);
             switch (i % 4) {
-            case 0: std::snprintf(buf, sizeof buf, "  %.4fE%+03d", m, e); break;
-            case 1: std::snprintf(buf, sizeof buf, "-%.1fD%+03d", m, e); break;
-            case 2: std::snprintf(buf, sizeof buf, "%.3f%+d", m, e - 90); break;
-            default: std::snprintf(buf, sizeof buf, "  %.1f", m * 12345.0); break;
+                case 0:
+                    std::snprintf(buf, sizeof buf, "  %.4fE%+03d", m, e);
+                    break;
+                case 1:
+                    std::snprintf(buf, sizeof buf, "-%.1fD%+03d", m, e);
+                    break;
+                case 2:
+                    std::snprintf(buf, sizeof buf, "%.3f%+d", m, e - 90);
+                    break;
+                default:
+                    std::snprintf(buf, sizeof buf, "  %.1f", m * 12345.0);
+                    break;
             }
             t.emplace_back(buf);
         }

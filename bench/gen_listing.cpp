@@ -2,7 +2,14 @@
 // time step a few thousand lines of printed arrays and solver output around
 // the budget blocks the readers look for.
 //
-//   gen_listing aquilex|mt3d|pelix <output file> <megabytes>
+//   gen_listing aquilex|mt3d|pelix|streams <output file> <megabytes> [array rows]
+//
+// Array rows (default 2500) set how much output stands between the budgets
+// of two time steps, and so the density of budgets: 2500 rows give a flow
+// listing about 13,000 budgets per GB, 1000 rows about 26,000 (a budget every
+// 77 KB, as dense as real listings of long runs with small grids). "streams"
+// writes 365 time steps of a stream-flow table of 500 reaches (a zone of 1000
+// terms) around the budgets.
 
 #include <cstdarg>
 #include <cstdio>
@@ -70,6 +77,43 @@ void AquilexBudget(std::string& s, const char* marker, int step, bool package)
     s += "\n\n";
 }
 
+// The stream package's flow table: per reach the flows into and out of the
+// reach and into the aquifer, in the columns the readers cut.
+void StreamTable(std::string& s, int step, int reaches)
+{
+    s += "\n LAYER      ROW     COLUMN     STREAM    REACH      FLOW INTO    FLOW INTO      FLOW OUT OF\n"
+         "                                  SEGMENT   NUMBER     STREAM REACH  AQUIFER       STREAM REACH\n\n\n";
+    for (int r = 0; r < reaches; ++r) {
+        // Columns 37-46 segment, 47-56 reach, 65-73 flow in, 79-87 aquifer, 96-104 flow out.
+        char line[128];
+        std::memset(line, ' ', sizeof line);
+        auto put = [&](int first, int last, const char* text) {
+            int width = last - first + 1, n = int(std::strlen(text));
+            std::memcpy(line + first - 1 + (width - n), text, std::size_t(n));
+        };
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%d", 1);
+        put(1, 6, buf);
+        std::snprintf(buf, sizeof buf, "%d", r / 20 + 1);
+        put(7, 15, buf);
+        std::snprintf(buf, sizeof buf, "%d", r % 20 + 1);
+        put(16, 26, buf);
+        std::snprintf(buf, sizeof buf, "%d", r / 25 + 1);
+        put(37, 46, buf);
+        std::snprintf(buf, sizeof buf, "%d", r % 25 + 1);
+        put(47, 56, buf);
+        std::snprintf(buf, sizeof buf, "%.4f", 10.0 + r + 0.01 * step);
+        put(65, 73, buf);
+        std::snprintf(buf, sizeof buf, "%.4f", -0.5 - 0.001 * r);
+        put(79, 87, buf);
+        std::snprintf(buf, sizeof buf, "%.4f", 9.5 + r + 0.01 * step);
+        put(96, 104, buf);
+        s.append(line, 104);
+        s += '\n';
+    }
+    s += "1\n";
+}
+
 void TimeSummary(std::string& s, int step)
 {
     double days = step;
@@ -124,10 +168,11 @@ void PelixBlock(std::string& s, int step)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s aquilex|mt3d|pelix <output file> <megabytes>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s aquilex|mt3d|pelix|streams <output file> <megabytes> [array rows]\n", argv[0]);
         return 2;
     }
+    const int rows = argc == 5 ? std::atoi(argv[4]) : 2500;
     std::string kind = argv[1];
     long long target = std::atoll(argv[3]) * 1024LL * 1024LL;
     std::FILE* out = std::fopen(argv[2], "wb");
@@ -137,19 +182,26 @@ int main(int argc, char** argv)
     }
     long long written = 0;
     std::string s;
-    if (kind == "aquilex") s += "                                  AQUILEX-2005\n MODEL TIME UNIT IS DAYS\n\n";
+    if (kind == "aquilex" || kind == "streams")
+        s += "                                  AQUILEX-2005\n MODEL TIME UNIT IS DAYS\n\n";
     for (int step = 1; written < target; ++step) {
-        if (kind == "aquilex") {
-            PrintedArray(s, "HEAD", step, 2500);
+        if (kind == "streams") {
+            if (step > 365) break;
+            PrintedArray(s, "HEAD", step, rows);
+            StreamTable(s, step, 500);
+            AquilexBudget(s, "VOLUMETRIC BUDGET FOR ENTIRE MODEL", step, false);
+            TimeSummary(s, step);
+        } else if (kind == "aquilex") {
+            PrintedArray(s, "HEAD", step, rows);
             AquilexBudget(s, "UNSATURATED ZONE PACKAGE VOLUMETRIC BUDGET FOR  TIME STEP", step, true);
             AquilexBudget(s, "VOLUMETRIC BUDGET FOR ENTIRE MODEL", step, false);
             TimeSummary(s, step);
         } else if (kind == "mt3d") {
-            PrintedArray(s, "CONCENTRATION", step, 2500);
+            PrintedArray(s, "CONCENTRATION", step, rows);
             Mt3dBlock(s, 1, step);
             Mt3dBlock(s, 2, step);
         } else if (kind == "pelix") {
-            PrintedArray(s, "CONCENTRATION", step, 2500);
+            PrintedArray(s, "CONCENTRATION", step, rows);
             PelixBlock(s, step);
         } else {
             std::fprintf(stderr, "unknown kind %s\n", kind.c_str());

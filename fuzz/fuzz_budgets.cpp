@@ -10,7 +10,9 @@
 
 #include "budgets/reading/AquilexReader.h"
 #include "budgets/reading/ModelBudgetReaders.h"
+#include "budgets/reading/SectabCsvReader.h"
 #include "budgets/reading/SectabReader.h"
+#include "budgets/reading/SourceSniff.h"
 #include "common/Errors.h"
 #include "platform/core/Discretization.h"
 
@@ -61,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     each([](TBudgetFile& f) { ReadMt3dListing(f); });
     each([](TBudgetFile& f) { ReadKorvaBalance(f); });
     each([](TBudgetFile& f) { ReadBriskaListing(f); });
+    each([](TBudgetFile& f) { ReadSectabCsv(f); });
+    Guarded([&] { SniffOtherBudgetSource(path, 1); });
     Guarded([&] {
         TBudgetFile file;
         ReadAquilexListing(file, path, kAquilexMarker, [] { return std::string("DAYS"); });

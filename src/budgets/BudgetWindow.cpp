@@ -478,12 +478,13 @@ void TfrmSectabReader::comboZoneChange()
         struct Side {
             TCheckListBox* list;
             TBudgetItemList TBudget::*items;
+            std::unordered_set<std::string_view> exact;  // no upper-case copy for exact repeats
             std::unordered_set<std::string> seen;
             QStringList names;
         };
-        Side sides[] = {{clbIn, &TBudget::InItems, {}, {}},
-                        {clbOut, &TBudget::OutItems, {}, {}},
-                        {clbNet, &TBudget::NetItems, {}, {}}};
+        Side sides[] = {{clbIn, &TBudget::InItems, {}, {}, {}},
+                        {clbOut, &TBudget::OutItems, {}, {}, {}},
+                        {clbNet, &TBudget::NetItems, {}, {}, {}}};
         const std::string title = zone.toStdString();
         QStringList captions;
         for (const auto& b : m_file.Budgets) {
@@ -491,7 +492,7 @@ void TfrmSectabReader::comboZoneChange()
             captions << QString::fromStdString(b->TimeStepCaption());
             for (Side& side : sides)
                 for (const auto& item : (*b).*side.items)
-                    if (side.seen.insert(UpperCase(item->Name)).second)
+                    if (side.exact.insert(item->Name).second && side.seen.insert(UpperCase(item->Name)).second)
                         side.names << QString::fromStdString(item->Name);
         }
         comboTimeStep->addItems(captions);

@@ -278,3 +278,29 @@ TEST(ListingFilter, AReadOnlyFolderGetsItsCopyInTheTemporaryFolder)
     EXPECT_FALSE(fs::exists(copy));
     fs::permissions(run.dir.Path(), fs::perms::owner_all);
 }
+
+TEST(ListingFilter, APackageBlockPrintedInsideAnotherIsStillRead)
+{
+    // The lake budget follows the whole-model budget before the time summary.
+    const std::string block =
+        "           IN:                                      IN:\n"
+        "                STORAGE =         1.0000                STORAGE =         0.5000\n"
+        "          OUT:                                     OUT:\n"
+        "                STORAGE =         1.0000                STORAGE =         0.5000\n"
+        "               IN - OUT =         0.0000               IN - OUT =         0.0000\n"
+        "    PERCENT DISCREPANCY =           0.00    PERCENT DISCREPANCY =           0.00\n";
+    const std::string text =
+        " MODEL TIME UNIT IS DAYS\n"
+        "  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    1 IN STRESS PERIOD    1\n\n" +
+        block + "  LAK-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    1, STRESS PERIOD   1\n\n\n\n\n" + block +
+        "         TOTAL TIME      86400  1440  24  1  0.00274\n";
+    ScratchDir dir("inside");
+    WriteText(dir.File("model.lst"), text);
+    TBudgetFile file;
+    ReadAquilexListing(file, dir.File("model.lst"), kAquilexMarker, nullptr);
+    EXPECT_EQ(Keys(file.Budgets),
+              (std::vector<std::string>{"CUMULATIVE|1|1|1", "RATES|1|1|1", "Lake Cumulative Budget|1|1,|1",
+                                        "Lake Budget Rates|1|1,|1"}));
+    EXPECT_TRUE(file.FilteredCopy.Holds("LAK-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP"));
+    EXPECT_FALSE(file.FilteredCopy.Holds("SFR-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP"));
+}

@@ -35,7 +35,20 @@ constexpr PackageKind kPackages[] = {
 
 class AquilexParser {
 public:
-    AquilexParser(TBudgetFile& file) : r(file.LineReader), budgets(file.Budgets) {}
+    AquilexParser(TBudgetFile& file) : r(file.LineReader), budgets(file.Budgets)
+    {
+        // Reading our own filtered copy: it knows which blocks it holds.
+        if (!file.FilteredCopy.FileName().empty() && file.FilteredCopy.FileName() == r.FileName())
+            copy = &file.FilteredCopy;
+    }
+
+    // The first line from `from` holding a block marker, or -1 at once when
+    // the copy holds no such block.
+    int FindBlock(std::string_view marker, int from)
+    {
+        if (copy && !copy->Holds(marker)) return -1;
+        return r.FindLine(marker, from);
+    }
 
     std::string ReadTimeUnit(const TTimeUnitQuery& ask, int& unitLine)
     {
@@ -79,7 +92,7 @@ public:
 
     void ReadStreamTables()
     {
-        int header = r.FindLine(kStreamFlowHeader, 0);
+        int header = FindBlock(kStreamFlowHeader, 0);
         int number = 0;
         while (header >= 0) {
             ++number;
@@ -107,7 +120,7 @@ public:
     void ReadPackageBudgets()
     {
         for (const auto& kind : kPackages) {
-            int line = r.FindLine(kind.marker, 0);
+            int line = FindBlock(kind.marker, 0);
             while (line >= 0) {
                 std::string text(r.GetLine(line));
                 TBudgetPair pair = AddBudgetPair(budgets, kind.cumulativeTitle, kind.rateTitle);
@@ -122,7 +135,7 @@ public:
     {
         for (int zone = 1;; ++zone) {
             bool found = false;
-            int line = r.FindLine(kSwiMarker, 0);
+            int line = FindBlock(kSwiMarker, 0);
             while (line >= 0) {
                 int next = line + 1;
                 if (line + 2 < r.LineCount()) {
@@ -146,7 +159,7 @@ public:
 
     void ReadStreamUnsatBudgets()
     {
-        int line = r.FindLine(kStreamUnsatMarker, 0);
+        int line = FindBlock(kStreamUnsatMarker, 0);
         while (line >= 0) {
             std::string text(r.GetLine(line));
             TBudgetPair pair = AddBudgetPair(budgets, "Stream Unsat Zone Cum Bud", "Stream Unsat Zone Bud Rates");
@@ -263,6 +276,7 @@ private:
 
     TLineReader& r;
     TBudgetList& budgets;
+    const TFilteredListingCopy* copy = nullptr;
 };
 
 }  // namespace

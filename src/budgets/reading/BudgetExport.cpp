@@ -12,8 +12,11 @@ namespace {
 // Each name once, compared without regard to case, in order of appearance.
 class TDistinctNames {
 public:
+    // `name` must outlive this object (it is a budget's own text).
     bool Add(const std::string& name)
     {
+        // Most names repeat exactly in every budget: no upper-case copy for those.
+        if (!m_exact.insert(name).second) return false;
         if (!m_seen.insert(UpperCase(name)).second) return false;
         m_names.push_back(name);
         return true;
@@ -21,6 +24,7 @@ public:
     std::vector<std::string>& Names() { return m_names; }
 
 private:
+    std::unordered_set<std::string_view> m_exact;
     std::unordered_set<std::string> m_seen;
     std::vector<std::string> m_names;
 };
@@ -74,6 +78,7 @@ std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::
                              const TBudgetColumnCaptions& captions)
 {
     std::string out;
+    out.reserve(budgets.size() * 256);
     // The Time column is there when the first budget has a time; every row
     // then fills it (empty where a budget has none) so the columns stay in line.
     const bool timeColumn = !budgets.empty() && !budgets.front()->Time.empty();

@@ -30,6 +30,16 @@ public:
     {
         m_starts.push_back(marker);
         for (auto m : AquilexBlockMarkers()) m_starts.push_back(m);
+        m_found.assign(m_starts.size(), false);
+    }
+
+    // The block markers that started at least one block.
+    std::vector<std::string> FoundMarkers() const
+    {
+        std::vector<std::string> found;
+        for (std::size_t k = 0; k < m_starts.size(); ++k)
+            if (m_found[k]) found.emplace_back(m_starts[k]);
+        return found;
     }
 
     // Processes whole lines text[0, size).
@@ -53,6 +63,10 @@ public:
                     m_inBlock = false;
                     cursor = end;
                 } else {
+                    // A block that starts inside another is copied with it;
+                    // note its marker all the same.
+                    std::size_t start = LineStartBefore(hit, 0);
+                    NoteMarkers(std::string_view(text + start, LineEndAfter(hit) - start));
                     cursor = hit + 1;
                 }
                 continue;
@@ -60,8 +74,7 @@ public:
             std::size_t start = LineStartBefore(hit, cursor);
             std::size_t end = LineEndAfter(hit);
             std::string_view line(text + start, end - start);
-            if (std::any_of(m_starts.begin(), m_starts.end(),
-                            [&](std::string_view m) { return line.find(m) != std::string_view::npos; })) {
+            if (NoteMarkers(line)) {
                 // The same line may also end the block: search it again inside the block.
                 m_inBlock = true;
                 keepFrom = start;
@@ -94,6 +107,17 @@ private:
         anchors.push_back("TOTAL SIMULATION TIME");
         return anchors;
     }
+    // Whether the line holds a block marker; each one held is noted.
+    bool NoteMarkers(std::string_view line)
+    {
+        bool starts = false;
+        for (std::size_t k = 0; k < m_starts.size(); ++k)
+            if (line.find(m_starts[k]) != std::string_view::npos) {
+                starts = true;
+                m_found[k] = true;
+            }
+        return starts;
+    }
     std::size_t LineStartBefore(std::size_t at, std::size_t floor) const
     {
         while (at > floor && !IsLineEndByte(m_text[at - 1])) --at;
@@ -119,6 +143,7 @@ private:
     int m_firstEnd = 0;
     TMultiSearch m_search;
     std::vector<std::string_view> m_starts;
+    std::vector<bool> m_found;
     const char* m_text = nullptr;
     std::size_t m_size = 0;
     bool m_inBlock = false;
@@ -207,8 +232,8 @@ std::string ClaimFilteredCopyName(const std::string& listing)
                       5);
 }
 
-void WriteFilteredListing(const std::string& listing, const std::string& copyName, std::string_view marker,
-                          const Feedback* feedback)
+std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
+                                              std::string_view marker, const Feedback* feedback)
 {
     TReadFile in(listing);
     TAtomicFile out(copyName);
@@ -247,6 +272,7 @@ void WriteFilteredListing(const std::string& listing, const std::string& copyNam
     filter.Finish();
     out.Commit();
     progress.Finish(in.Size());
+    return filter.FoundMarkers();
 }
 
 TFilteredListingCopy::~TFilteredListingCopy()
@@ -254,8 +280,16 @@ TFilteredListingCopy::~TFilteredListingCopy()
     Delete();
 }
 
+bool TFilteredListingCopy::Holds(std::string_view marker) const
+{
+    for (const std::string& m : m_foundMarkers)
+        if (m == marker) return true;
+    return false;
+}
+
 void TFilteredListingCopy::Delete()
 {
+    m_foundMarkers.clear();
     if (!m_fileName.empty()) RemoveFileNamed(m_fileName);
     m_fileName.clear();
 }
@@ -269,7 +303,7 @@ const std::string& TFilteredListingCopy::Write(const std::string& listing, std::
     Delete();
     std::string name = ClaimFilteredCopyName(listing);
     try {
-        WriteFilteredListing(listing, name, marker, feedback);
+        m_foundMarkers = WriteFilteredListing(listing, name, marker, feedback);
     } catch (...) {
         RemoveFileNamed(name);
         throw;

@@ -31,10 +31,11 @@ std::string FilteredCopyName(const std::string& listing);
 std::string ClaimFilteredCopyName(const std::string& listing);
 
 // Reads the listing once and writes the kept lines to copyName, whole or not
-// at all. Raises EInOutError, ECancelled, or EAssertionFailed for a line
-// longer than 16 MiB.
-void WriteFilteredListing(const std::string& listing, const std::string& copyName, std::string_view marker,
-                          const Feedback* feedback = nullptr);
+// at all. Returns the block markers (the main one and the package ones) that
+// occur in the listing. Raises EInOutError, ECancelled, or EAssertionFailed
+// for a line longer than 16 MiB.
+std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
+                                              std::string_view marker, const Feedback* feedback = nullptr);
 
 // Owns the copy on disk: a new copy deletes the previous one, and the copy is
 // deleted when its owner is destroyed.
@@ -51,9 +52,14 @@ public:
     const std::string& Write(const std::string& listing, std::string_view marker, const Feedback* feedback);
     void Delete();
     const std::string& FileName() const { return m_fileName; }
+    // Whether a block of this marker was copied: readers skip the search
+    // for blocks the listing does not print (a search of the copy per kind
+    // of package would read it a dozen times).
+    bool Holds(std::string_view marker) const;
 
 private:
     std::string m_fileName;
+    std::vector<std::string> m_foundMarkers;
 };
 
 }  // namespace quillon
