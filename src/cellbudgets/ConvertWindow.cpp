@@ -273,10 +273,16 @@ void TfrmConvertFlows::ShowProgress(std::int64_t position, std::int64_t maximum)
 void TfrmConvertFlows::btnConvertClick()
 {
     m_written.clear();
+    // Events are processed while converting: no second conversion or file
+    // choice may start meanwhile.
+    btnConvert->setEnabled(false);
+    btnBrowse->setEnabled(false);
     struct Done {
         TfrmConvertFlows* w;
         ~Done()
         {
+            w->btnConvert->setEnabled(true);
+            w->btnBrowse->setEnabled(true);
             while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
             if (!w->m_batch) AppPrompts().message(w, MessageKind::Information, QStringLiteral("Done"));
         }

@@ -100,7 +100,7 @@ TEST(BudgetRecordPick, CompactionListsAreNumberedOnTheModelGrid)
     // grid left by the previous record decides where its cells lie.
     ArrayFileWriter f(8);
     f.FullBudget({1, 1, "          STO-SS", 3, 2, 2}, std::vector<double>(12, 1.0));
-    f.Method6({1, 1, "    CSUB-ELASTIC", 5, 1, 1, 1, 0, 1}, {}, {{12, 12, 4.0}, {7, 7, -1.0}});
+    f.Method6({1, 1, "    CSUB-ELASTIC", 5, 1, 1, 1, 0, 1}, {}, {{12, 12, 4.0, {}}, {7, 7, -1.0, {}}});
     ExpectPickMatchesFullRead(f);
 }
 
@@ -109,7 +109,7 @@ TEST(BudgetRecordPick, RaisesWhatTheFullReadRaises)
     // A method-6 entry outside the grid is an internal-check error, even
     // when no chosen cell is near it.
     ArrayFileWriter f(8);
-    f.Method6({1, 1, "             WEL", 3, 2, 1, 1, 0, 1}, {}, {{1, 1, 1.0}, {7, 7, 1.0}});
+    f.Method6({1, 1, "             WEL", 3, 2, 1, 1, 0, 1}, {}, {{1, 1, 1.0, {}}, {7, 7, 1.0, {}}});
     TArrayStream s = f.Stream();
     TBudgetRecord r;
     TBudgetPick pick;

@@ -241,7 +241,8 @@ TEST_F(FlowConverterTest, DoublePrecisionListRecordsAndTermsOfAnotherFile)
     ArrayFileWriter f(8);
     f.FullBudget({1, 1, "          STO-SS", 3, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     f.FullBudget({1, 1, "          STO-SY", 3, 2, 2}, std::vector<double>(12, 0.0));
-    f.Method6({1, 1, "             WEL", 3, 2, 2, 1.0, 0.5, 7.5}, {}, {{12, 12, -0.25}, {12, 12, -0.5}, {2, 2, 1e-3}});
+    f.Method6({1, 1, "             WEL", 3, 2, 2, 1.0, 0.5, 7.5}, {},
+              {{12, 12, -0.25, {}}, {12, 12, -0.5, {}}, {2, 2, 1e-3, {}}});
     const std::string input = Write(f, "model.cbc");
     TConvertRequest r;
     r.Files = {input};
