@@ -43,15 +43,6 @@ constexpr EntryInfo kEntries[8] = {
     {ChartWindow::Convert, "ConvertCellWaterBudgets1", "Convert Cell Budgets or Zeta"},
 };
 
-// Dialogs whose own windows come with their subsystems.
-QDialog* MakeDialog(const QString& objectName, const QString& caption)
-{
-    auto* d = new QDialog;
-    d->setObjectName(objectName);
-    d->setWindowTitle(caption);
-    return d;
-}
-
 void BuildSharedMenu()
 {
     auto* menu = new QMenu(QStringLiteral("Chart Type/Convert"), frmModChart);

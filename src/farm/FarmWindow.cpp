@@ -235,7 +235,11 @@ void TfrmFarm::FillAndChart()
 {
     const QString unit =
         QString::fromStdString(m_kind == FarmFileKind::DemandSupply ? m_supply.TimeUnit : m_budget.TimeUnit);
-    chtFarmPlot.bottomAxis().title = QStringLiteral("Time (%1)").arg(unit);
+    ChartAxis& bottom = chtFarmPlot.bottomAxis();
+    bottom.title = QStringLiteral("Time (%1)").arg(unit);
+    bottom.onNextLabel = nullptr;
+    bottom.onGetLabel = nullptr;
+    if (m_kind != FarmFileKind::DemandSupply && m_budget.HasDates) SetDateLabels();
     chtFarmPlot.bottomAxis().setAutomatic();
     chtFarmPlot.leftAxis().setAutomatic();
     auto fill = [](TCheckListBox* list, const std::vector<std::string>& names) {
@@ -288,6 +292,33 @@ void TfrmFarm::FillAndChart()
     }
     m_commands->legendTitle().wanted = !m_series.farmSeries.empty();
     chtFarmPlot.repaint();
+}
+
+void TfrmFarm::SetDateLabels()
+{
+    // Ticks at the steps of the first farm, labelled with their start dates
+    // (about a dozen of them).
+    auto dates = std::make_shared<std::vector<std::pair<double, QString>>>();
+    if (!m_budget.Farms.empty())
+        for (const TDetailedFarmBudgetItem& item : m_budget.Farms.front().Items)
+            if (!item.Date.empty()) dates->emplace_back(item.Time, QString::fromStdString(item.Date));
+    if (dates->empty()) return;
+    const std::size_t stride = std::max<std::size_t>(1, (dates->size() + 11) / 12);
+    ChartAxis& bottom = chtFarmPlot.bottomAxis();
+    bottom.title += QStringLiteral("; labels: start dates of the steps");
+    bottom.onNextLabel = [dates, stride](int index, double& value) {
+        const std::size_t k = std::size_t(index) * stride;
+        if (k >= dates->size()) return false;
+        value = (*dates)[k].first;
+        return true;
+    };
+    bottom.onGetLabel = [dates](double value, QString& text) {
+        for (const auto& [time, date] : *dates)
+            if (time == value) {
+                text = date;
+                return;
+            }
+    };
 }
 
 void TfrmFarm::ComputeAggregates()

@@ -70,6 +70,7 @@ private:
     void ApplyVisibility();
     void ComputeAggregates();
     void FillAndChart();
+    void SetDateLabels();
     void SetCommandsEnabled(bool enabled);
 
     TFarmBudgetFile m_budget;

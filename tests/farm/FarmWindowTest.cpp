@@ -213,3 +213,21 @@ TEST_F(FarmWindowTest, TablesAndSavedSeries)
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
               "Time\tQ-Discrepancy[%]: Farm 20\tQ-Discrepancy[%]: Farm 10\r\n1\t0.2\t0.1\r\n2\t1.2\t1.1\r\n");
 }
+
+TEST_F(FarmWindowTest, StartDatesLabelTheTimeAxis)
+{
+    Open("model_fb_details.txt");
+    const ChartAxis& bottom = chart().bottomAxis();
+    ASSERT_TRUE(bool(bottom.onNextLabel));
+    double v = 0;
+    ASSERT_TRUE(bottom.onNextLabel(1, v));
+    EXPECT_DOUBLE_EQ(v, 59.0);
+    EXPECT_FALSE(bottom.onNextLabel(2, v));
+    QString text = "59";
+    bottom.onGetLabel(59.0, text);
+    EXPECT_EQ(text, "2001-02-01");
+
+    Open("FB_COMPACT.OUT");  // no dates: plain numbers again
+    EXPECT_FALSE(bool(chart().bottomAxis().onNextLabel));
+    EXPECT_EQ(chart().bottomAxis().title, "Time (TIME)");
+}

@@ -338,3 +338,26 @@ TEST(LakeExport, PelixAndGageLayouts)
     EXPECT_NE(text.find("\r\n10\t91\t10\t0.5\t0.31\r\n10\t\t\t1\t0.25\r\n10\t\t\t2\t0.21\r\n20\t"), std::string::npos)
         << text;
 }
+
+TEST(LakeListing, TablesWithAHeaderLineMoreOrLess)
+{
+    std::ifstream in(Fixture("lakes.lst"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // Record 1: a units line more above the first table; record 2: no units
+    // line above the second table.
+    const std::string firstHeader =
+        "  LAKE      STAGE         VOLUME     VOL. CHANGE     PRECIP     EVAPORATION      RUNOFF\r\n";
+    text.insert(text.find(firstHeader) + firstHeader.size(), "                (L)            (L3)           (L3)\r\n");
+    const std::string units = "           INFLOW         OUTFLOW          INFLOW         OUTFLOW\r\n";
+    text.erase(text.find(units), units.size());
+    const TLakeListing l = ReadListing(WriteTemp("offsets.lst", text));
+    const TLakeListing expected = ReadListing(Fixture("lakes.lst"));
+    ASSERT_EQ(l.Times.size(), 3u);
+    for (std::size_t t = 0; t < 3; ++t)
+        for (std::size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(t * 10 + k);
+            EXPECT_EQ(l.Times[t].Lakes[k].Stage, expected.Times[t].Lakes[k].Stage);
+            EXPECT_EQ(l.Times[t].Lakes[k].GroundWaterInflow, expected.Times[t].Lakes[k].GroundWaterInflow);
+            EXPECT_EQ(l.Times[t].Lakes[k].SurfaceArea, expected.Times[t].Lakes[k].SurfaceArea);
+        }
+}

@@ -176,6 +176,30 @@ double FindStepLength(ListingParser& p, int first, int last)
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+// A lake row: a lake number and at least four more values.
+bool IsLakeRow(ListingParser& p, int i)
+{
+    if (i < 0 || i >= p.Count()) return false;
+    const auto words = p.Row(i);
+    int n = 0;
+    return words.size() >= 5 && TryStrToInt(words[0], n);
+}
+
+// Where a table's rows start: at `expected` as the model prints them, but
+// listings whose header has a line more or less are read all the same (the
+// start moves back over rows printed earlier, or on past header lines).
+int TableStart(ListingParser& p, int expected, int lowest)
+{
+    int s = expected;
+    while (s - 1 > lowest && IsLakeRow(p, s - 1)) --s;
+    if (s != expected) return s;
+    for (int k = expected; k < expected + 4 && k < p.Count(); ++k) {
+        if (IsLakeRow(p, k)) return k;
+        if (p.Line(k).find("---") != std::string::npos && k > expected) break;
+    }
+    return expected;
+}
+
 // One time record starting the search at `from`; returns the line to search
 // the next one from, or -1 when no further record exists.
 int ReadTimeRecord(ListingParser& p, TLakeListing& listing, int from)
@@ -220,7 +244,7 @@ int ReadTimeRecord(ListingParser& p, TLakeListing& listing, int from)
     rec.TimeStepLength = FindStepLength(p, std::max(d + 1, t - 3), t);
 
     // First table: stage, volumes and the first fluxes.
-    int i = t + 7;
+    int i = TableStart(p, t + 7, t);
     for (; i < p.Count() && !p.Empty(i); ++i) {
         const auto w = p.Row(i);
         TLakeData lake;
@@ -245,7 +269,7 @@ int ReadTimeRecord(ListingParser& p, TLakeListing& listing, int from)
     }
     // Second table: ground-water and surface-water flows.
     std::size_t k = 0;
-    for (i = i + 3; i < p.Count() && !p.Empty(i); ++i, ++k) {
+    for (i = TableStart(p, i + 3, i); i < p.Count() && !p.Empty(i); ++i, ++k) {
         const auto w = p.Row(i);
         if (w.size() != 5 && w.size() != 6)
             p.Fail(i, "a lake row of the second table must have five or six values, not " + std::to_string(w.size()));
@@ -260,7 +284,7 @@ int ReadTimeRecord(ListingParser& p, TLakeListing& listing, int from)
     }
     // Third table, up to the dashes that close the record.
     k = 0;
-    for (i = i + 3; i < p.Count(); ++i) {
+    for (i = TableStart(p, i + 3, i); i < p.Count(); ++i) {
         const std::string line = p.Line(i);
         if (Contains(line, "---")) break;
         if (Trim(line).empty()) continue;
