@@ -19,6 +19,8 @@
 //
 // It owns the chart's legend hooks, its after-draw event and the left axis'
 // label hook (small labels); a window that needs them too wraps them.
+//
+// The commands live on the view (they go with it, before its chart does).
 
 #include <QObject>
 #include <QPointer>
@@ -148,7 +150,11 @@ public:
     // Paints the chart over the printable area of a page.
     static void PrintPage(ChartView& view, QPrinter& printer);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void dockFromMenuOrSwitch();
     void applyToggles();
     void mouseDown(const ChartMouse& m);
     void mouseMove(const ChartMouse& m);
@@ -167,6 +173,8 @@ private:
     LegendTitle m_legendTitle;
     ChartImageOptions m_imageOptions;
     PanDrag m_pan;
+    int m_switchHook = 0;
+    bool m_floatLeftStrip = false;
 };
 
 // Left-axis label room: as wide as "LabelText" in the left-axis label font,

@@ -60,7 +60,10 @@ void Sweep(const TSweepFile& file, const TReadAll& readAll)
             read = readAll(file.name, bytes);
             EXPECT_TRUE(atBoundary) << "a record cut short read without error";
             EXPECT_EQ(read, whole);
-        } catch (const EInOutError& e) {
+        } catch (const std::runtime_error& e) {
+            // An input/output error for the record cut short, or a range
+            // error where its header already claims more than the file holds.
+            EXPECT_TRUE(dynamic_cast<const EInOutError*>(&e) || dynamic_cast<const ERangeError*>(&e)) << e.what();
             EXPECT_FALSE(atBoundary) << e.what();
             const std::string message = e.what();
             EXPECT_NE(message.find(file.name), std::string::npos) << message;
