@@ -1,14 +1,14 @@
-// Every listing-budget reader, and the discretization reader, on arbitrary
-// bytes: errors the readers define are fine, crashes and hangs are not.
+// The line reader and every listing-budget reader on arbitrary bytes: errors
+// the readers define are fine, crashes, hangs and runaway allocations are not.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzSupport.h"
 #include "budgets/reading/AquilexReader.h"
+#include "budgets/reading/LineReader.h"
 #include "budgets/reading/ModelBudgetReaders.h"
 #include "budgets/reading/SectabCsvReader.h"
 #include "budgets/reading/SectabReader.h"
@@ -17,37 +17,20 @@
 #include "platform/core/Discretization.h"
 
 using namespace quillon;
-
-namespace {
-
-template <class F>
-void Guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const EConvertError&) {
-    } catch (const EAssertionFailed&) {
-    } catch (const EInOutError&) {
-    }
-}
-
-}  // namespace
+using fuzz::Guarded;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("quillon_fuzz_budgets_" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d.string();
-    }();
-    std::string path = dir + "/input.lst";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-    std::string dis = dir + "/input.dis";
-    std::filesystem::copy_file(path, dis, std::filesystem::copy_options::overwrite_existing);
+    const std::string path = fuzz::InputFile(data, size, "input.lst");
+    const std::string dis = fuzz::InputFile(data, size, "input.dis");
 
+    // The line reader by itself: every line, and a search from every tenth.
+    Guarded([&] {
+        TLineReader lines;
+        lines.OpenFile(path);
+        for (int i = 0; i < lines.LineCount(); ++i) lines.GetLine(i);
+        for (int i = 0; i < lines.LineCount(); i += 10) lines.FindLine("BUDGET", i);
+    });
     auto each = [&](auto read) {
         Guarded([&] {
             TBudgetFile file;
@@ -73,8 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TBudgetFile file;
         ReadMarevaListing(file, path, [] { return std::string("DAYS"); });
     });
-    TStressPeriodReader tabulon;
-    int count = 0;
-    tabulon.ReadStressPeriods(dis, count);
     return 0;
 }

@@ -1,0 +1,259 @@
+// Valid generated files cut at every record boundary and at offsets inside
+// every record: the whole records before the cut read with their own values,
+// then the read ends cleanly (cut at a boundary) or with an input/output
+// error naming the file and the record cut short. One table per reader family.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "arrays/ArrayFileWriter.h"
+#include "arrays/BudgetRecords.h"
+#include "arrays/HeadArrays.h"
+#include "arrays/KelvoData.h"
+#include "arrays/Qx6ObsOutputFile.h"
+#include "common/Errors.h"
+
+using namespace quillon;
+using namespace quillon::testing;
+
+namespace {
+
+// A generated file and where each of its records ends.
+struct TSweepFile {
+    std::string name;
+    std::string bytes;
+    std::vector<size_t> ends;  // end offset of record 1, 2, ...
+    size_t headerEnd = 0;      // bytes before the first record (a file header)
+};
+
+// The lengths to cut the file to: every boundary, and inside each record
+// its first byte, a word in, the middle and its last byte but one.
+std::set<size_t> Cuts(const TSweepFile& f)
+{
+    std::set<size_t> cuts{f.headerEnd};
+    size_t start = f.headerEnd;
+    for (size_t end : f.ends) {
+        for (size_t at : {start + 1, start + 4, start + 13, (start + end) / 2, end - 1, end}) {
+            if (at > start && at <= end) cuts.insert(at);
+        }
+        start = end;
+    }
+    return cuts;
+}
+
+// Reads records until the end, checking each one read against its number
+// (1-based); returns how many were read. Throws what the reader throws.
+using TReadAll = std::function<int(const std::string& name, const std::string& bytes)>;
+
+void Sweep(const TSweepFile& file, const TReadAll& readAll)
+{
+    for (size_t cut : Cuts(file)) {
+        SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(file.bytes.size()));
+        const std::string bytes = file.bytes.substr(0, cut);
+        int whole = 0;
+        while (whole < int(file.ends.size()) && file.ends[size_t(whole)] <= cut) ++whole;
+        const bool atBoundary = cut == file.headerEnd || (whole > 0 && file.ends[size_t(whole - 1)] == cut);
+        int read = -1;
+        try {
+            read = readAll(file.name, bytes);
+            EXPECT_TRUE(atBoundary) << "a record cut short read without error";
+            EXPECT_EQ(read, whole);
+        } catch (const std::runtime_error& e) {
+            // An input/output error for the record cut short, or a range
+            // error where its header already claims more than the file holds.
+            EXPECT_TRUE(dynamic_cast<const EInOutError*>(&e) || dynamic_cast<const ERangeError*>(&e)) << e.what();
+            EXPECT_FALSE(atBoundary) << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(message.find(file.name), std::string::npos) << message;
+            EXPECT_NE(message.find(std::to_string(whole + 1)), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(TruncationSweep, HeadArraysOfBothPrecisions)
+{
+    for (int width : {4, 8}) {
+        SCOPED_TRACE(width);
+        ArrayFileWriter w(width);
+        TSweepFile f{width == 4 ? "heads.bhd" : "heads8.bhd"};
+        for (int i = 1; i <= 4; ++i) {
+            w.Head({.step = i, .totalTime = 10.0 * i, .cols = 3, .rows = 2, .layer = i},
+                   std::vector<double>(6, i + 0.5));
+            f.ends.push_back(w.bytes.size());
+        }
+        f.bytes = w.bytes;
+        Sweep(f, [width](const std::string& name, const std::string& bytes) {
+            TArrayStream s(name, bytes);
+            TArrayRecordHeader h;
+            TAquilexDoubleArray a;
+            int n = 0;
+            while (!s.AtEnd()) {
+                width == 8 ? ReadDoublePrecisionArray(s, h, a) : ReadSinglePrecisionArray(s, h, a);
+                ++n;
+                EXPECT_EQ(h.TimeStep, n);
+                EXPECT_EQ(h.TotalTime, 10.0 * n);
+                EXPECT_EQ(a.At(1, 2), n + 0.5);
+            }
+            return n;
+        });
+    }
+}
+
+TEST(TruncationSweep, Concentrations)
+{
+    ArrayFileWriter w(4);
+    TSweepFile f{"conc.ucn"};
+    for (int i = 1; i <= 4; ++i) {
+        w.Concentration({.transportStep = i, .time = float(i), .cols = 2, .rows = 2}, std::vector<float>(4, i * 2.0f));
+        f.ends.push_back(w.bytes.size());
+    }
+    f.bytes = w.bytes;
+    Sweep(f, [](const std::string& name, const std::string& bytes) {
+        TArrayStream s(name, bytes);
+        TConcentrationHeader h;
+        TAquilexDoubleArray a;
+        int n = 0;
+        while (!s.AtEnd()) {
+            ReadConcentrationArray(s, true, h, a);
+            ++n;
+            EXPECT_EQ(h.TransportTime, double(n));
+            EXPECT_EQ(a.At(1, 1), n * 2.0);
+        }
+        return n;
+    });
+}
+
+// Budget records of every storage method, in both precisions where the
+// method exists; the file name says which.
+TEST(TruncationSweep, BudgetRecordsOfEveryStorageMethod)
+{
+    const int cols = 3, rows = 2, layers = 2, cells = cols * rows * layers;
+    using TAdd = std::function<void(ArrayFileWriter&, const BudgetHeader&, double)>;
+    const struct {
+        const char* name;
+        int width;
+        TAdd add;
+    } methods[] = {
+        {"full.cbc", 4,
+         [&](ArrayFileWriter& w, const BudgetHeader& h, double v) { w.FullBudget(h, std::vector<double>(cells, v)); }},
+        {"method1.cbc", 8,
+         [&](ArrayFileWriter& w, const BudgetHeader& h, double v) { w.Method01(h, 1, std::vector<double>(cells, v)); }},
+        {"method2.cbc", 4,
+         [&](ArrayFileWriter& w, const BudgetHeader& h, double v) {
+             w.Method2(h, {{1, v}, {cells, v}});
+         }},
+        {"method3.cbc", 8,
+         [&](ArrayFileWriter& w, const BudgetHeader& h, double v) {
+             w.Method3(h, std::vector<int>(cols * rows, 2), std::vector<double>(cols * rows, v));
+         }},
+        {"method4.cbc", 4,
+         [&](ArrayFileWriter& w, const BudgetHeader& h, double v) {
+             w.Method4(h, std::vector<double>(cols * rows, v));
+         }},
+        {"method5.cbc", 8,
+         [&](ArrayFileWriter& w, const BudgetHeader& h, double v) {
+             w.Method5(h, {"IFACE"}, {{2, {v, 1}}, {5, {v, 2}}});
+         }},
+        {"method6.cbc", 8,
+         [&](ArrayFileWriter& w, const BudgetHeader& h, double v) {
+             w.Method6(h, {}, {{1, 1, v, {}}, {7, 2, v, {}}});
+         }},
+    };
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.name);
+        ArrayFileWriter w(m.width);
+        TSweepFile f{m.name};
+        for (int i = 1; i <= 3; ++i) {
+            m.add(w, {.step = i, .cols = cols, .rows = rows, .layers = layers, .totalTime = 5.0 * i}, 1.5 * i);
+            f.ends.push_back(w.bytes.size());
+        }
+        f.bytes = w.bytes;
+        const int width = m.width;
+        Sweep(f, [&](const std::string& name, const std::string& bytes) {
+            TArrayStream s(name, bytes);
+            TBudgetRecord r;
+            int n = 0;
+            while ((width == 8 ? ReadDoublePrecisionBudget(s, true, r, cols, rows, layers)
+                               : ReadSinglePrecisionBudget(s, true, r)) == 0) {
+                ++n;
+                EXPECT_EQ(r.TimeStep, n);
+            }
+            return n;
+        });
+    }
+}
+
+// The hydrograph package's output keeps the whole records and ignores a
+// partial last one; a header cut short is an error naming the file.
+TEST(TruncationSweep, HydrographOutputKeepsWholeRecords)
+{
+    for (int width : {4, 8}) {
+        SCOPED_TRACE(width);
+        ArrayFileWriter w(width);
+        w.Int(width == 8 ? -2 : 2).Int(4).Int(0);
+        w.bytes += "WELL A              WELL B              ";
+        const size_t header = w.bytes.size();
+        std::vector<size_t> ends;
+        for (int i = 1; i <= 4; ++i) {
+            w.Real(i).Real(i * 10.0).Real(i * 100.0);
+            ends.push_back(w.bytes.size());
+        }
+        for (size_t cut = 0; cut <= w.bytes.size(); ++cut) {
+            const std::string path = ArrayFileWriter(w).CutLast(w.bytes.size() - cut).Save("sweep.hyd");
+            TKelvoData kelvo;
+            if (cut < header) {
+                // A count cut short, or labels the rest cannot hold.
+                try {
+                    kelvo.ReadKelvoFile(path);
+                    ADD_FAILURE() << "no error for a header cut at " << cut;
+                } catch (const EInOutError& e) {
+                    EXPECT_NE(std::string(e.what()).find("sweep.hyd"), std::string::npos) << e.what();
+                } catch (const ERangeError& e) {
+                    EXPECT_NE(std::string(e.what()).find("sweep.hyd"), std::string::npos) << e.what();
+                }
+                continue;
+            }
+            ASSERT_NO_THROW(kelvo.ReadKelvoFile(path)) << cut;
+            int whole = 0;
+            while (whole < 4 && ends[size_t(whole)] <= cut) ++whole;
+            ASSERT_EQ(kelvo.TimeCount(), whole) << cut;
+            for (int k = 0; k < whole; ++k) EXPECT_EQ(kelvo.Times(k), k + 1.0);
+        }
+    }
+}
+
+TEST(TruncationSweep, ObservationUtilityBinaryOutput)
+{
+    ArrayFileWriter w(8);
+    std::string header = "cont double  40";
+    header.resize(100, ' ');
+    w.bytes += header;
+    w.Int(2);
+    w.bytes += std::string("OBS1") + std::string(36, ' ') + "OBS2" + std::string(36, ' ');
+    TSweepFile f{"sweep.bin"};
+    f.headerEnd = w.bytes.size();
+    for (int i = 1; i <= 4; ++i) {
+        w.Real(i).Real(i * 2.0).Real(i * 3.0);
+        f.ends.push_back(w.bytes.size());
+    }
+    f.bytes = w.bytes;
+    Sweep(f, [](const std::string& name, const std::string& bytes) {
+        ArrayFileWriter out(8);
+        out.bytes = bytes;
+        const std::string path = out.Save(name);
+        TQx6ObsOutputFile file(path, true);
+        double time = 0;
+        TDoubleArray values;
+        int n = 0;
+        while (file.ReadNextTimeStep(time, values)) {
+            ++n;
+            EXPECT_EQ(time, double(n));
+            EXPECT_EQ(values.size(), 2u);
+        }
+        return n;
+    });
+}
+
+}  // namespace
