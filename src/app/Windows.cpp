@@ -12,6 +12,7 @@
 #include "cellbudgets/ConvertWindow.h"
 #include "chart/FormatDialog.h"
 #include "common/Errors.h"
+#include "farm/FarmFileTypeDialog.h"
 #include "farm/FarmWindow.h"
 #include "hydrographs/HydrographWindow.h"
 #include "lakes/LakeWindow.h"
@@ -85,7 +86,7 @@ void CreateWindows()
     frmConvertFlows = new TfrmConvertFlows;
     frmBudgetPrecisionQuery = new TfrmBudgetPrecisionQuery;
     frmFarm = new TfrmFarm;
-    frmFarmFileType = MakeDialog(QStringLiteral("frmFarmFileType"), QStringLiteral("Farm File Type"));
+    frmFarmFileType = new TfrmFarmFileType;
     frmAquilexModelUnits = new TfrmAquilexModelUnits;
 }
 
