@@ -107,7 +107,8 @@ TEST_F(PiperSceneTest, GridLinesFollowTheSpacing)
     settings.GridLines = true;
     for (int n : {1, 3, 4, 9, 19}) {
         settings.GridLineCount = n;
-        const auto lines = Of(Build(), Prim::Line);
+        const TPiperScene scene = Build();
+        const auto lines = Of(scene, Prim::Line);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const Prim* p) { return p->dashed; }), 8 * n) << n;
     }
 }
@@ -197,7 +198,8 @@ TEST_F(PiperSceneTest, ColourMethods)
         {pcmAllBlack, 0, 0}, {pcmLinkedToSymbol, 0x0000FF, 0x008000}, {pcmSetIndividually, 0x0000FF, 0x123456}};
     for (const auto& c : cases) {
         settings.ColorMethod = c.method;
-        const auto rects = Of(Build(), Prim::Rectangle);
+        const TPiperScene scene = Build();
+        const auto rects = Of(scene, Prim::Rectangle);
         ASSERT_EQ(rects.size(), 4u);
         EXPECT_EQ(rects[0]->penColor, c.sampleColor) << c.method;
         EXPECT_EQ(rects[3]->brushColor, c.legendColor) << c.method;
