@@ -16,7 +16,7 @@ class QTextStream;
 namespace quillon {
 
 struct BatchStep {
-    enum Kind { Window, Set, Answer, Open, Save, Image, Size, ChartData } kind;
+    enum Kind { Window, Set, Answer, Open, Save, Image, Size, ChartData, EmfPlain } kind;
     QString value;
 };
 

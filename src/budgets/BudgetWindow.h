@@ -57,8 +57,10 @@ public:
     QPushButton* btnClose;
     TfrmSelectDiscretization* frmSelectDiscretization;
 
-    ChartModel chartSECTAB;
+    // The view owns the chart, so that the chart outlives everything that
+    // draws it or is installed on it.
     ChartView* chartView;
+    ChartModel& chartSECTAB;
 
     // Handlers.
     void rgDataSourceClick();
@@ -69,6 +71,7 @@ public:
     void RebuildChart();
 
     const TBudgetList& Budgets() const { return m_file.Budgets; }
+    const TBudgetFile& File() const { return m_file; }
     const TIntegerList& MarkedPoints() const { return m_markedPoints; }
     const std::vector<TLineStoredProperties>& StoredProperties() const { return m_storedProperties; }
     // After the chart editor: remember the colours and symbols now shown.
@@ -81,7 +84,8 @@ public:
 private:
     void BuildControls();
     void RegisterBatchControls();
-    void ReadChosenFile(const QString& fileName);
+    // Returns whether budgets were found; raises what the reader raised.
+    bool ReadChosenFile(const QString& fileName);
     void RunReader(const QString& fileName);
     void LayoutItemPanels();
     void AllBoxClick(QCheckBox* all, TCheckListBox* list);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,9 +20,11 @@
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
 #include "common/Errors.h"
+#include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
 
 namespace quillon {
 
@@ -48,10 +51,9 @@ bool PanDrag::move(ChartModel& chart, int x, int y)
         else
             axis.scroll(grabbed - now);
     };
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     move(chart.bottomAxis(), m_startX, nowX);
     move(chart.leftAxis(), m_startY, nowY);
-    chart.endUpdate();
     return true;
 }
 
@@ -65,7 +67,7 @@ void ReserveLeftLabelRoom(ChartModel& chart)
 }
 
 ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& view, ChartCommandsOptions options)
-    : QObject(window), m_window(window), m_chart(chart), m_view(view), m_options(std::move(options))
+    : QObject(&view), m_window(window), m_chart(chart), m_view(view), m_options(std::move(options))
 {
     auto action = [this](const QString& text, void (ChartCommands::*slot)(), const QString& tip = QString()) {
         auto* a = new QAction(text, this);
@@ -122,11 +124,22 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     m_toolBar->addAction(BitBtnClose);
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
     connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
+    // A floating toolbar dropped on the window's top strip docks there.
+    m_toolBar->installEventFilter(this);
+    // Switching chart windows docks this window's floating toolbar first.
+    m_switchHook = AddBeforeSwitchHook([this] {
+        if (!toolbarDocked()) dockFromMenuOrSwitch();
+    });
 
     // The batch command line saves images through the same command.
     if (auto* form = qobject_cast<TMyForm*>(window)) {
         form->Batch().image = [this](QSize size) { saveImage(size, true); };
         form->Batch().chartData = [this] { saveChartDataClick(); };
+        form->Batch().controls[QStringLiteral("EmfPlain")] = [this](const QString& value) {
+            if (!ParseBatchBool(value, m_imageOptions.plainEmf))
+                return QStringLiteral("EmfPlain takes true or false, not \"%1\".").arg(value);
+            return QString();
+        };
     }
 
     m_legendTitle.install(m_chart);
@@ -142,6 +155,7 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
 
 ChartCommands::~ChartCommands()
 {
+    RemoveBeforeSwitchHook(m_switchHook);
     // The chart may outlive the commands; its hooks must not call into them.
     m_chart.legend().onGetLegendRect = nullptr;
     m_chart.legend().onGetLegendPos = nullptr;
@@ -351,7 +365,10 @@ void ChartCommands::printSetupClick()
 // ---------------------------------------------------------------------------
 // Image, editor, format dialog
 
-void ChartCommands::saveImageClick() { saveImage(QSize(), false); }
+void ChartCommands::saveImageClick()
+{
+    saveImage(QSize(), false);
+}
 
 void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
 {
@@ -363,10 +380,10 @@ void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
         WaitCursor wait;
         // An unknown extension writes nothing; asked for from the command
         // line, that is worth saying.
-        if (!SaveChartImage(m_view, choice.fileName, size) && reportUnknownExtension)
-            AppPrompts().message(m_window, MessageKind::Error,
-                                 QStringLiteral("No image was written: \"%1\" has no image extension.")
-                                     .arg(choice.fileName));
+        if (!SaveChartImage(m_view, choice.fileName, size, m_imageOptions) && reportUnknownExtension)
+            AppPrompts().message(
+                m_window, MessageKind::Error,
+                QStringLiteral("No image was written: \"%1\" has no image extension.").arg(choice.fileName));
     });
 }
 
@@ -414,8 +431,42 @@ void ChartCommands::updateDockCaption()
     miDockToolbar->setText(toolbarDocked() ? QStringLiteral("&Undock Toolbar") : QStringLiteral("&Dock Toolbar"));
 }
 
+bool ChartCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toolBar && event->type() == QEvent::Move && !toolbarDocked()) {
+        // The drop area is the top strip of the window's client area, as
+        // high as the toolbar. The toolbar starts floating over it, so it
+        // docks only once it has been dragged away and back.
+        const QRect strip(m_window->mapToGlobal(QPoint(0, m_window->menuBar() ? m_window->menuBar()->height() : 0)),
+                          QSize(m_window->width(), std::max(8, m_toolBar->height())));
+        const bool over = m_window->isVisible() && strip.contains(m_toolBar->geometry().topLeft());
+        if (!over) {
+            m_floatLeftStrip = true;
+        } else if (m_floatLeftStrip) {
+            // Docking from inside its own move event would re-enter the
+            // window system; one turn of the event loop later.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!toolbarDocked()) dockFromMenuOrSwitch();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ChartCommands::dockFromMenuOrSwitch()
+{
+    dock();
+    m_toolBar->show();
+    updateDockCaption();
+    if (m_options.afterToolbarDock) m_options.afterToolbarDock();
+}
+
 void ChartCommands::undock()
 {
+    m_floatLeftStrip = false;
     // Float at the same screen place, as wide as the window's client area.
     const QPoint topLeft = m_window->mapToGlobal(QPoint(0, m_window->menuBar() ? m_window->menuBar()->height() : 0));
     const QRect place(topLeft, QSize(m_window->width(), m_toolBar->height()));
@@ -447,10 +498,7 @@ void ChartCommands::closeClick()
 {
     guarded(m_window, [&] {
         if (!toolbarDocked()) {
-            dock();
-            m_toolBar->show();
-            updateDockCaption();
-            if (m_options.afterToolbarDock) m_options.afterToolbarDock();
+            dockFromMenuOrSwitch();
         } else {
             m_window->close();
         }

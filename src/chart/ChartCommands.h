@@ -19,6 +19,8 @@
 //
 // It owns the chart's legend hooks, its after-draw event and the left axis'
 // label hook (small labels); a window that needs them too wraps them.
+//
+// The commands live on the view (they go with it, before its chart does).
 
 #include <QObject>
 #include <QPointer>
@@ -26,6 +28,7 @@
 #include <QString>
 #include <functional>
 
+#include "chart/ChartExport.h"
 #include "chart/LegendTitle.h"
 
 class QAction;
@@ -137,6 +140,8 @@ public:
     void saveChartDataClick();
     // Save as image at `size` (the chart's own size when empty).
     void saveImage(QSize size, bool reportUnknownExtension);
+    // How images are saved (batch control "EmfPlain": true or false).
+    ChartImageOptions& imageOptions() { return m_imageOptions; }
     void formatClick();
     void oldFormatClick();
     void dockClick();
@@ -145,7 +150,11 @@ public:
     // Paints the chart over the printable area of a page.
     static void PrintPage(ChartView& view, QPrinter& printer);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void dockFromMenuOrSwitch();
     void applyToggles();
     void mouseDown(const ChartMouse& m);
     void mouseMove(const ChartMouse& m);
@@ -162,7 +171,10 @@ private:
     QAction* m_windowTools;
     QActionGroup* m_toggles;
     LegendTitle m_legendTitle;
+    ChartImageOptions m_imageOptions;
     PanDrag m_pan;
+    int m_switchHook = 0;
+    bool m_floatLeftStrip = false;
 };
 
 // Left-axis label room: as wide as "LabelText" in the left-axis label font,

@@ -66,7 +66,10 @@ void ChartAxis::setAutomatic()
     notify();
 }
 
-void ChartAxis::scroll(double offset) { setMinMax(minimum + offset, maximum + offset); }
+void ChartAxis::scroll(double offset)
+{
+    setMinMax(minimum + offset, maximum + offset);
+}
 
 double ChartAxis::calcPosValue(double value) const
 {
@@ -110,6 +113,7 @@ ChartModel::~ChartModel()
 {
     // Series outlive no chart; listeners are gone by now.
     m_listeners.clear();
+    m_removalListeners.clear();
 }
 
 ChartAxis& ChartModel::axis(AxisId id)
@@ -177,6 +181,7 @@ void ChartModel::removeSeries(const ChartSeries& series)
     const int i = indexOf(series);
     if (i < 0) return;
     if (m_legend.valuesSeries == &series) m_legend.valuesSeries = nullptr;
+    seriesRemoved();
     m_series.erase(m_series.begin() + i);
     notifyChanged();
 }
@@ -184,6 +189,7 @@ void ChartModel::removeSeries(const ChartSeries& series)
 void ChartModel::removeAllSeries()
 {
     m_legend.valuesSeries = nullptr;
+    if (!m_series.empty()) seriesRemoved();
     m_series.clear();
     notifyChanged();
 }
@@ -353,6 +359,20 @@ int ChartModel::subscribe(std::function<void()> listener)
 void ChartModel::unsubscribe(int id)
 {
     std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
+    std::erase_if(m_removalListeners, [id](const auto& l) { return l.first == id; });
+}
+
+int ChartModel::subscribeRemovals(std::function<void()> listener)
+{
+    m_removalListeners.emplace_back(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void ChartModel::seriesRemoved()
+{
+    auto listeners = m_removalListeners;
+    for (auto& [id, fn] : listeners)
+        if (fn) fn();
 }
 
 // ---------------------------------------------------------------------------
@@ -369,7 +389,7 @@ void ChartModel::zoomRect(const QRect& pixels)
         }
         m_zoomed = true;
     }
-    beginUpdate();
+    ChartUpdate update(*this);
     ChartAxis& b = m_bottom;
     b.setMinMax(b.calcPosPoint(r.left()), b.calcPosPoint(r.right()));
     for (ChartAxis* v : {&m_left, &m_right}) {
@@ -377,7 +397,6 @@ void ChartModel::zoomRect(const QRect& pixels)
         // Pixels grow downwards, values upwards.
         v->setMinMax(v->calcPosPoint(r.bottom()), v->calcPosPoint(r.top()));
     }
-    endUpdate();
 }
 
 void ChartModel::undoZoom()

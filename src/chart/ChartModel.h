@@ -190,7 +190,8 @@ public:
     // The value a bar starts from: 0, or the top of the bars stacked below it.
     double barBase(const ChartSeries& bars, int index) const;
 
-    // Updates.
+    // Updates. Prefer ChartUpdate, which ends the update also when a
+    // drawing stops on an error.
     void beginUpdate();
     void endUpdate();
     bool updating() const { return m_updateDepth > 0; }
@@ -198,6 +199,9 @@ public:
     // Listeners are told after every change; returns an id for unsubscribe.
     int subscribe(std::function<void()> listener);
     void unsubscribe(int id);
+    // Told at once when series are removed, also inside an update: whoever
+    // keeps pointers to series must drop them before anything is drawn.
+    int subscribeRemovals(std::function<void()> listener);
 
     // Zoom: the pixel rectangle (as laid out) becomes the shown range of the
     // bottom and both vertical axes. undoZoom restores what was shown before
@@ -250,6 +254,8 @@ private:
     int m_updateDepth = 0;
     bool m_pending = false;
     std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    std::vector<std::pair<int, std::function<void()>>> m_removalListeners;
+    void seriesRemoved();
     int m_nextListener = 1;
     struct SavedAxis {
         bool automatic, automaticMinimum, automaticMaximum;
@@ -258,6 +264,19 @@ private:
     bool m_zoomed = false;
     SavedAxis m_saved[3]{};
     ChartAxis m_top{AxisId::Bottom};
+};
+
+// Holds a chart's change notification for a scope and always ends it, also
+// when the drawing inside stops on an error.
+class ChartUpdate {
+public:
+    explicit ChartUpdate(ChartModel& chart) : m_chart(chart) { m_chart.beginUpdate(); }
+    ~ChartUpdate() { m_chart.endUpdate(); }
+    ChartUpdate(const ChartUpdate&) = delete;
+    ChartUpdate& operator=(const ChartUpdate&) = delete;
+
+private:
+    ChartModel& m_chart;
 };
 
 }  // namespace quillon

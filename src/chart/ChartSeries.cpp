@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/ChartModel.h"
+#include "common/Errors.h"
 #include "common/NumberText.h"
 
 namespace quillon {
@@ -49,20 +50,31 @@ int ChartSeries::append(double x, double y, const QString& label, const QColor& 
     return int(n);
 }
 
+// A range series keeps four more values and two colours per point: only its
+// own add operations may append points.
+static void RefuseRangeSeries(const ChartSeries& s)
+{
+    if (s.kind() == SeriesKind::Range)
+        throw EListError("A range series takes points only with AddRange, AddInterval or AddXYInterval");
+}
+
 int ChartSeries::add(double y, const QString& label, const QColor& color)
 {
+    RefuseRangeSeries(*this);
     if (!m_radius.empty()) m_radius.push_back(0);
     return append(double(m_x.size()), y, label, color);
 }
 
 int ChartSeries::addXY(double x, double y, const QString& label, const QColor& color)
 {
+    RefuseRangeSeries(*this);
     if (!m_radius.empty()) m_radius.push_back(0);
     return append(x, y, label, color);
 }
 
 int ChartSeries::addBubble(double x, double y, double r, const QString& label, const QColor& color)
 {
+    RefuseRangeSeries(*this);
     if (m_radius.size() < m_x.size()) m_radius.resize(m_x.size());
     m_radius.push_back(r);
     return append(x, y, label, color);
@@ -86,6 +98,7 @@ void ChartSeries::reserve(size_t n)
 
 void ChartSeries::setData(const std::vector<double>& x, const std::vector<double>& y)
 {
+    RefuseRangeSeries(*this);
     // assign() keeps the memory of the previous points.
     m_x.assign(x.begin(), x.end());
     m_y.assign(y.begin(), y.begin() + std::ptrdiff_t(std::min(x.size(), y.size())));

@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "common/NumberText.h"
@@ -103,9 +103,12 @@ QString FormatFloatMask(double value, const QString& mask)
         exponent = int(std::floor(std::log10(std::fabs(value)))) - std::max(0, minInt - 1);
         value /= std::pow(10.0, exponent);
     }
+    // Digits first, with '.' whatever the C library's locale says; the
+    // user's separators are put in below.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
-    QString text = QString::fromLatin1(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
+    const QString text = written.ec == std::errc() ? QString::fromLatin1(buf, int(written.ptr - buf))
+                                                   : QString::number(std::fabs(value), 'f', decimals);
     QString whole = text, frac;
     if (const int p = text.indexOf('.'); p >= 0) {
         whole = text.left(p);
@@ -145,8 +148,13 @@ QString SmallAxisLabel(const QString& text)
     plain.remove(DecimalSeparator() == ',' ? QChar('.') : QChar(','));
     double x = 0;
     if (!TextToFloat(plain.toStdString(), x)) return text;
-    if (x != 0 && std::fabs(x) < 0.001) return QString::fromStdString(FormatG(x, 8, 2));
-    return text;
+    if (x == 0 || std::fabs(x) >= 0.001) return text;
+    // "%8.2g", written locale-independently, then with the user's decimal separator.
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 2);
+    QString small = QString::fromLatin1(buf, int(written.ptr - buf)).rightJustified(8);
+    if (DecimalSeparator() != '.') small.replace(QChar('.'), QChar(DecimalSeparator()));
+    return small;
 }
 
 QFont RenderFont(const QFont& font)

@@ -57,6 +57,11 @@ struct ChartView::LineCache {
     std::unordered_map<const ChartSeries*, Entry> entries;
 };
 
+ChartView::ChartView(QWidget* parent) : ChartView(*new ChartModel, parent)
+{
+    m_ownedModel.reset(&m_model);
+}
+
 ChartView::ChartView(ChartModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_lineCache(std::make_unique<LineCache>())
 {
@@ -76,6 +81,9 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
     connect(m_plot, &QCustomPlot::mouseRelease, this, &ChartView::onRelease);
     connect(m_plot, &QCustomPlot::afterReplot, this, [this] { writeBack(); });
     m_subscription = m_model.subscribe([this] { modelChanged(); });
+    // A series removed inside an update is gone before the update ends:
+    // nothing may draw it from then on.
+    m_removals = m_model.subscribeRemovals([this] { modelChanged(); });
     resize(640, 480);
     modelChanged();
 }
@@ -83,6 +91,10 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
 ChartView::~ChartView()
 {
     m_model.unsubscribe(m_subscription);
+    m_model.unsubscribe(m_removals);
+    // What lives on this view (the plot, the chart commands) may touch the
+    // chart as it goes: it goes while the chart is still here.
+    while (!children().isEmpty()) delete children().constLast();
 }
 
 QWidget* ChartView::surface() const

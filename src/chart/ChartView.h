@@ -4,7 +4,10 @@
 // paints the same chart onto any QPainter target at any size. This is the
 // only code that touches QCustomPlot.
 //
-// The model must outlive its views (and the chart commands installed on it).
+// A chart window makes its view with ChartView(parent): the view owns the
+// model, and whatever is installed on the view's chart (the chart commands)
+// goes before the model does. A view made on an outside model needs that
+// model to outlive it.
 
 #include <QImage>
 #include <QWidget>
@@ -26,6 +29,8 @@ class AfterDrawLayer;
 class ChartView : public QWidget {
     Q_OBJECT
 public:
+    // A view with a chart of its own.
+    explicit ChartView(QWidget* parent = nullptr);
     explicit ChartView(ChartModel& model, QWidget* parent = nullptr);
     ~ChartView() override;
 
@@ -69,9 +74,11 @@ private:
     void onMove(QMouseEvent* event);
     void onRelease(QMouseEvent* event);
 
+    std::unique_ptr<ChartModel> m_ownedModel;  // before m_model: it may refer to it
     ChartModel& m_model;
     QCustomPlot* m_plot;
     int m_subscription = 0;
+    int m_removals = 0;
     bool m_stale = true;  // the plot may refer to series that are gone
     bool m_queued = false;
     bool m_zoomEnabled = false;

@@ -49,6 +49,12 @@ public:
     int AddXYInterval(const QString& label, const QColor& color, double position, double mean, double upper,
                       double lower, const QColor& intervalColor, const QColor& rangeColor);
     void clear() override;
+    // The plain add operations would leave the interval, range and colour
+    // lists behind; through a ChartSeries reference they raise EListError.
+    int add(double, const QString& = QString(), const QColor& = QColor()) = delete;
+    int addXY(double, double, const QString& = QString(), const QColor& = QColor()) = delete;
+    int addBubble(double, double, double, const QString& = QString(), const QColor& = QColor()) = delete;
+    void setData(const std::vector<double>&, const std::vector<double>&) = delete;
     // Copies the drawing settings and values of another range series.
     void Assign(const TRangeSeries& source);
 

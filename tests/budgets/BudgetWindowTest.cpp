@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
-#include "FixturePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include "FixturePaths.h"
+#include "app/Windows.h"
 #include "budgets/BudgetWindow.h"
 #include "budgets/reading/BudgetExport.h"
 #include "chart/ChartModel.h"
 #include "ui/Prompts.h"
-#include "app/Windows.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
 

@@ -8,16 +8,18 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QPrinter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include "chart/ChartCommands.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartView.h"
+#include "ui/AppWindows.h"
 #include "ui/Prompts.h"
 
 using namespace quillon;
@@ -243,8 +245,7 @@ TEST(ChartCommands, SaveAsImageByExtension)
         EXPECT_EQ(Head(dir.filePath(c.name), c.signature.size()), c.signature) << c.name;
     }
     EXPECT_FALSE(w.prompts.errorShown());
-    if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty())
-    {
+    if (const QString keep = qEnvironmentVariable("QUILLON_CHART_SAMPLE_DIR"); !keep.isEmpty()) {
         for (const Case& c : cases) QFile::copy(dir.filePath(c.name), keep + "/saved_" + c.name);
         QSvgRenderer svg(dir.filePath("chart.svg"));
         QImage shown(svg.defaultSize(), QImage::Format_RGB32);
@@ -311,4 +312,66 @@ TEST(ChartCommands, ToolbarUndocksDocksAndClose)
     // Close while docked closes the window.
     c.BitBtnClose->trigger();
     EXPECT_FALSE(w.window.isVisible());
+}
+
+TEST(ChartCommands, AWindowOwningItsViewGoesDownCleanly)
+{
+    ScriptedPrompts prompts;
+    SetAppPrompts(&prompts);
+    auto* window = new QMainWindow;
+    auto* view = new ChartView(window);  // the view owns its chart
+    window->setCentralWidget(view);
+    ChartModel& chart = view->model();
+    auto* commands = new ChartCommands(window, chart, *view);
+    EXPECT_EQ(commands->parent(), view);  // the commands go with the view, before its chart
+    ChartSeries& s = chart.addSeries(SeriesKind::Point);
+    for (int i = 0; i < 5; ++i) s.addXY(i, i);
+    commands->legendTitle().wanted = true;
+    window->resize(400, 300);
+    window->show();
+    view->refresh();
+    QPointer<ChartCommands> alive(commands);
+    delete window;
+    EXPECT_TRUE(alive.isNull());
+    SetAppPrompts(nullptr);
+}
+
+TEST(ChartCommands, SwitchingWindowsDocksAFloatingToolbar)
+{
+    TestWindow w;
+    ChartCommands& c = *w.commands;
+    c.miDockToolbar->trigger();
+    ASSERT_FALSE(c.toolbarDocked());
+    RunBeforeSwitchHooks();  // as the "Chart Type/Convert" menu does first
+    EXPECT_TRUE(c.toolbarDocked());
+    EXPECT_EQ(c.miDockToolbar->text(), "&Undock Toolbar");
+    EXPECT_EQ(c.toolBar()->parentWidget(), &w.window);
+    // A docked toolbar stays as it is.
+    RunBeforeSwitchHooks();
+    EXPECT_TRUE(c.toolbarDocked());
+}
+
+TEST(ChartCommands, AFloatingToolbarDocksWhenDraggedBackOntoTheWindow)
+{
+    TestWindow w;
+    ChartCommands& c = *w.commands;
+    w.window.move(100, 100);
+    QCoreApplication::processEvents();
+    c.miDockToolbar->trigger();
+    ASSERT_FALSE(c.toolbarDocked());
+    QCoreApplication::processEvents();
+    // Floating where it stood: it stays afloat until dragged away and back.
+    EXPECT_FALSE(c.toolbarDocked());
+    c.toolBar()->move(w.window.geometry().bottomRight() + QPoint(80, 80));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c.toolbarDocked());
+    const QPoint strip = w.window.mapToGlobal(QPoint(10, w.window.menuBar()->height() + 2));
+    c.toolBar()->move(strip);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c.toolbarDocked());
+    EXPECT_EQ(c.miDockToolbar->text(), "&Undock Toolbar");
+    // And it floats again from the menu.
+    c.miDockToolbar->trigger();
+    EXPECT_FALSE(c.toolbarDocked());
 }

@@ -6,6 +6,7 @@
 #include "chart/ChartModel.h"
 #include "chart/ChartView.h"
 #include "chart/RangeSeries.h"
+#include "common/Errors.h"
 
 using namespace quillon;
 
@@ -202,4 +203,25 @@ TEST(RangeSeries, ValueListsGoByTheirNamesAndFollowTheOrientation)
     EXPECT_EQ(lists[0].Values, &s.yValues());
     s.DrawVertical = false;
     EXPECT_EQ(s.ValueLists()[0].Values, &s.xValues());
+}
+
+TEST(RangeSeries, OnlyItsOwnAddOperationsAppendPoints)
+{
+    ChartModel chart;
+    auto& range = chart.addSeries<TRangeSeries>();
+    range.AddRange("a", Red, 5, 6, 4, 7, 3, Blue, Green);
+    ChartSeries& plain = range;  // as a window holding any series would
+    EXPECT_THROW(plain.add(1), EListError);
+    EXPECT_THROW(plain.addXY(1, 2), EListError);
+    EXPECT_THROW(plain.addBubble(1, 2, 3), EListError);
+    EXPECT_THROW(plain.setData({1, 2}, {3, 4}), EListError);
+    // Every list still has one entry per point, and drawing reads them all.
+    ASSERT_EQ(range.count(), 1);
+    EXPECT_EQ(range.UpperConfidenceIntervalValues().size(), 1u);
+    EXPECT_EQ(range.LowRangeValues().size(), 1u);
+    ChartView view(chart);
+    view.resize(300, 200);
+    EXPECT_FALSE(view.renderImage(QSize(300, 200)).isNull());
+    // Other kinds keep their plain add operations.
+    EXPECT_EQ(chart.addSeries(SeriesKind::Point).addXY(1, 2), 0);
 }
