@@ -12,6 +12,7 @@
 #include "calibration/reading/DataExchange.h"
 #include "calibration/reading/FileKinds.h"
 #include "calibration/reading/ModelFitReaders.h"
+#include "calibration/reading/SensitivityReaders.h"
 #include "calibration/reading/SiblingFiles.h"
 #include "calibration/reading/SiblingInfo.h"
 #include "common/Errors.h"
@@ -28,6 +29,7 @@ void Guarded(F&& f)
     } catch (const EConvertError&) {
     } catch (const EInOutError&) {
     } catch (const EListError&) {
+    } catch (const EMissingColumn&) {
     }
 }
 
@@ -75,6 +77,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<TXyztwrRecord> r;
         ReadXyztwrFile(path, r);
     });
+    for (int variant = 0; variant <= 1; ++variant) {
+        Guarded([&] {
+            TScData d;
+            ReadScFile(path, variant, d);
+        });
+        Guarded([&] {
+            std::vector<TRcRecord> r;
+            ReadRcFile(path, variant, r);
+        });
+    }
+    Guarded([&] {
+        std::vector<TSoRecord> r;
+        ReadSoFile(path, r);
+    });
+    Guarded([&] {
+        std::vector<TPccRecord> r;
+        bool none;
+        ReadPccFile(path, r, none);
+    });
+    Guarded([&] { ReadDmCounts(root + "._dm"); });
     for (int kind = 1; kind <= CalibrationKindCount; ++kind) Guarded([&] { DetectFileFormatVariant(kind, path); });
     Guarded([&] { ReadPlotSymbolGroups(root + "._gm"); });
     Guarded([&] { ReadGroupsByKey(root + "._gm", true); });

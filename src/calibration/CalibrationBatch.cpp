@@ -56,7 +56,13 @@ void TfrmModChart::RegisterBatchControls()
     c["cbShowLegend"] = BatchCheck(p.cbShowLegend, redraw);
     c["rdgLegendValues"] = BatchGridRow(p.rdgLegendValues, redraw);
     c["seLegendCount"] = BatchSpin(p.seLegendCount, redraw);
+    c["rgScSoSorting"] = BatchRadio(p.rgScSoSorting, redraw);
     c["rgScSoItemsToPlot"] = BatchRadio(p.rgScSoItemsToPlot, redraw);
+    c["seScSoN"] = BatchSpin(p.seScSoN, redraw);
+    c["cbRatioToLargest"] = BatchCheck(p.cbRatioToLargest, redraw);
+    c["rgRcItemsToPlot"] = BatchRadio(p.rgRcItemsToPlot, redraw);
+    c["seRcN"] = BatchSpin(p.seRcN, redraw);
+    c["rgRcPlotOrder"] = BatchRadio(p.rgRcPlotOrder, redraw);
     c["rgIntconfWhatToPlot"] = BatchRadio(p.rgIntconfWhatToPlot, redraw);
     // A sibling file of the run by its name, or "group/name".
     c["treecomboFiles"] = [this](const QString& value) -> QString {

@@ -175,12 +175,46 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
     for (const char* name : later) {
         QWidget* page = AddPage(name);
         auto* v = new QVBoxLayout(page);
+        const QStringList itemChoices = {"All", "First N items", "Last N items"};
         if (QString(name) == "jvspScSo") {
-            rgScSoItemsToPlot =
-                new TRadioGroup(QStringLiteral("Items To Plot"), {"All", "First N items", "Last N items"}, 1, page);
+            rgScSoSorting =
+                new TRadioGroup(QStringLiteral("Sorting"), {"Use original order", "Largest values first"}, 1, page);
+            rgScSoSorting->SetItemIndex(1);
+            rgScSoItemsToPlot = new TRadioGroup(QStringLiteral("Items To Plot"), itemChoices, 1, page);
             rgScSoItemsToPlot->SetItemIndex(0);
+            seScSoN = MakeSpin(page, 1, 1000000, 10);
+            seScSoN->setEnabled(false);
+            cbRatioToLargest = new QCheckBox(QStringLiteral("Ratio to largest"), page);
+            v->addWidget(rgScSoSorting);
             v->addWidget(rgScSoItemsToPlot);
-        } else if (QString(name) == "jvsp_intconf") {
+            v->addWidget(new QLabel(QStringLiteral("N (number of items)"), page));
+            v->addWidget(seScSoN);
+            v->addWidget(cbRatioToLargest);
+            v->addStretch();
+            continue;
+        }
+        if (QString(name) == "jvspRc") {
+            rgRcItemsToPlot = new TRadioGroup(QStringLiteral("Items To Plot"), itemChoices, 1, page);
+            rgRcItemsToPlot->SetItemIndex(0);
+            seRcN = MakeSpin(page, 1, 1000000, 10);
+            seRcN->setEnabled(false);
+            rgRcPlotOrder = new TRadioGroup(QStringLiteral("Plot Order"), {"Largest first", "Original order"}, 1, page);
+            rgRcPlotOrder->SetItemIndex(0);
+            v->addWidget(rgRcItemsToPlot);
+            v->addWidget(new QLabel(QStringLiteral("N (number of items)"), page));
+            v->addWidget(seRcN);
+            v->addWidget(rgRcPlotOrder);
+            v->addStretch();
+            continue;
+        }
+        if (QString(name) == "jvspPcc") {
+            auto* text = new QLabel(QStringLiteral("Positive values are red; Negative values are blue."), page);
+            text->setWordWrap(true);
+            v->addWidget(text);
+            v->addStretch();
+            continue;
+        }
+        if (QString(name) == "jvsp_intconf") {
             rgIntconfWhatToPlot =
                 new TRadioGroup(QStringLiteral("What to plot"), {"Parameters", "Predictions", "Both"}, 1, page);
             rgIntconfWhatToPlot->SetItemIndex(2);

@@ -64,8 +64,16 @@ public:
     QCheckBox* cbShowLegend;
     TLumoDataGrid4* rdgLegendValues;
     QSpinBox* seLegendCount;
-    // jvspScSo and jvsp_intconf: the choices the window sets itself.
+    // jvspScSo ("._sc", "._scgrp", "._sc_svd", "._so").
+    TRadioGroup* rgScSoSorting;
     TRadioGroup* rgScSoItemsToPlot;
+    QSpinBox* seScSoN;
+    QCheckBox* cbRatioToLargest;
+    // jvspRc ("._rc").
+    TRadioGroup* rgRcItemsToPlot;
+    QSpinBox* seRcN;
+    TRadioGroup* rgRcPlotOrder;
+    // jvsp_intconf: the choice the window sets itself.
     TRadioGroup* rgIntconfWhatToPlot;
 
     // The value of a one-row "Values to ignore" grid, when it holds a number.

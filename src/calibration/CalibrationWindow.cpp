@@ -43,6 +43,7 @@ TfrmModChart::TfrmModChart(QWidget* parent)
     setObjectName(QStringLiteral("frmModChart"));
     BuildControls();
     ConnectPages();
+    ConnectSensitivityPages();
     RegisterBatchControls();
     m_loading = false;
 }
@@ -431,6 +432,18 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
             break;
         case fkXyztwr:
             DrawXyztwr(fileName);
+            break;
+        case fkSc:
+            DrawSc(fileName);
+            break;
+        case fkSo:
+            DrawSo(fileName);
+            break;
+        case fkRc:
+            DrawRc(fileName);
+            break;
+        case fkPcc:
+            DrawPcc(fileName);
             break;
         default:
             DrawLaterKind(kind);

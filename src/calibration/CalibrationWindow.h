@@ -114,6 +114,12 @@ private:
     void DrawRdadv(const QString& fileName);
     void DrawXyztwr(const QString& fileName);
     void DrawLaterKind(int kind);
+    // Bar charts of sensitivities and influence (SensitivityDrawing.cpp).
+    void DrawSc(const QString& fileName);
+    void DrawSo(const QString& fileName);
+    void DrawRc(const QString& fileName);
+    void DrawPcc(const QString& fileName);
+    void ConnectSensitivityPages();
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();

@@ -99,6 +99,15 @@ void TRangeSeries::Assign(const TRangeSeries& source)
     dataChanged();
 }
 
+std::vector<TRangeSeries::TNamedValueList> TRangeSeries::ValueLists() const
+{
+    return {{QStringLiteral("Mean"), &MeanValues()},
+            {QStringLiteral("Upper Confidence Interval"), &m_upper},
+            {QStringLiteral("Lower Confidence Interval"), &m_lower},
+            {QStringLiteral("High Range"), &m_high},
+            {QStringLiteral("Low Range"), &m_low}};
+}
+
 void TRangeSeries::ValueExtent(double& min, double& max) const
 {
     bool found = false;

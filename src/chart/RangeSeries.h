@@ -64,6 +64,14 @@ public:
     const std::vector<double>& LowConfidenceIntervalValues() const { return m_lower; }
     const std::vector<double>& HighRangeValues() const { return m_high; }
     const std::vector<double>& LowRangeValues() const { return m_low; }
+    // The value lists by the names the program gives them: "Mean" (the Y
+    // list when vertical, the X list otherwise), "Upper Confidence Interval",
+    // "Lower Confidence Interval", "High Range" and "Low Range".
+    struct TNamedValueList {
+        QString Name;
+        const std::vector<double>* Values;
+    };
+    std::vector<TNamedValueList> ValueLists() const;
     QColor IntervalColor(int index) const { return m_intervalColors[index]; }
     QColor RangeColor(int index) const { return m_rangeColors[index]; }
 

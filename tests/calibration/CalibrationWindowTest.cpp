@@ -72,11 +72,11 @@ TEST_F(CalibrationWindowTest, OpeningListsTheRunsFilesByGroupAndSelectsTheOpened
     ScratchFolder dir;
     dir.Copy("fit1._os", "a._os");
     dir.Copy("fit1._ww", "a._ww");
-    for (const char* name : {"a._sc", "a._mcmc_par2", "a._mcmc_par1"}) dir.Write(name, "x\n");
+    for (const char* name : {"a._sd", "a._mcmc_par2", "a._mcmc_par1"}) dir.Write(name, "x\n");
     EXPECT_FALSE(w->miSelectGraphType->isEnabled());
     Open(dir.Path("a._os"));
     EXPECT_EQ(w->treecomboFiles->NodeTexts(),
-              (QStringList{"Model Fit/a._os", "Model Fit/a._ww", "O-Par Sens Analysis/a._sc",
+              (QStringList{"Model Fit/a._os", "Model Fit/a._ww", "O-Par Sens Analysis/a._sd",
                            "Bayesian Unc Analysis by MCMC/a._mcmc_par1"}));
     EXPECT_EQ(w->treecomboFiles->SelectedText(), "a._os");
     EXPECT_TRUE(w->miSelectGraphType->isEnabled());
@@ -93,13 +93,13 @@ TEST_F(CalibrationWindowTest, OpeningListsTheRunsFilesByGroupAndSelectsTheOpened
     EXPECT_EQ(w->Kind(), fkWw);
     EXPECT_EQ(w->chartAquilex.leftAxis().title, "WEIGHTED OBSERVATION");
     // A kind drawn by a later version: empty chart, its axis titles and a status note, no error.
-    EXPECT_TRUE(w->treecomboFiles->PickByName("a._sc"));
-    EXPECT_EQ(w->Kind(), fkSc);
+    EXPECT_TRUE(w->treecomboFiles->PickByName("a._sd"));
+    EXPECT_EQ(w->Kind(), fkSd);
     EXPECT_EQ(w->chartAquilex.seriesCount(), 0);
-    EXPECT_EQ(w->chartAquilex.bottomAxis().title, "PARAMETER NAME");
-    EXPECT_TRUE(w->StatusText(1).contains("\"._sc\""));
+    EXPECT_EQ(w->chartAquilex.bottomAxis().title, "OBSERVATION NAME");
+    EXPECT_TRUE(w->StatusText(1).contains("\"._sd\""));
     EXPECT_TRUE(Errors().isEmpty());
-    EXPECT_EQ(w->jvplChartControls->CurrentPageName(), "jvspScSo");
+    EXPECT_EQ(w->jvplChartControls->CurrentPageName(), "jvspDataOrder");
 }
 
 TEST_F(CalibrationWindowTest, SharedIntconfFileIsPickedPerGroup)

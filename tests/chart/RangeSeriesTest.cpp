@@ -187,6 +187,24 @@ TEST(RangeSeries, HorizontalSeriesLiesAcrossTheValueAxis)
     EXPECT_EQ(image.pixelColor(Px(b, 50), c), Red);       // mean
 }
 
+TEST(RangeSeries, ValueListsGoByTheirNamesAndFollowTheOrientation)
+{
+    TRangeSeries s;
+    s.AddRange("a", Red, 5, 6, 4, 7, 3, Blue, Green);
+    s.AddXYInterval("b", Red, 2.5, 50, 60, 40, Blue, Green);
+    const auto lists = s.ValueLists();
+    ASSERT_EQ(lists.size(), 5u);
+    const char* names[] = {"Mean", "Upper Confidence Interval", "Lower Confidence Interval", "High Range", "Low Range"};
+    const std::vector<double> values[] = {{5, 50}, {6, 60}, {4, 40}, {7, 60}, {3, 40}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(lists[i].Name, names[i]);
+        EXPECT_EQ(*lists[i].Values, values[i]) << names[i];
+    }
+    EXPECT_EQ(lists[0].Values, &s.yValues());
+    s.DrawVertical = false;
+    EXPECT_EQ(s.ValueLists()[0].Values, &s.xValues());
+}
+
 TEST(RangeSeries, OnlyItsOwnAddOperationsAppendPoints)
 {
     ChartModel chart;
