@@ -2,6 +2,7 @@
 //   gen_arrays budget FILE MEGABYTES   8-byte cell-by-cell budget file, 200 x 300 x 10
 //                                       cells, twelve terms per step (methods 1 and 6 mixed)
 //   gen_arrays heads FILE MEGABYTES    8-byte binary head file, 200 x 300 cells, 10 layers
+//   gen_arrays heads4 FILE MEGABYTES   4-byte binary head file, 500 x 500 cells (1 MB a record), 10 layers
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,17 +117,44 @@ void Heads(const char* path, std::int64_t limit)
     std::printf("%s: %lld bytes\n", path, static_cast<long long>(out.written));
 }
 
+void SingleHeads(const char* path, std::int64_t limit)
+{
+    Out out(path);
+    constexpr int cols = 500, rows = 500;
+    const std::size_t cells = std::size_t(cols) * rows;
+    std::vector<float> values(cells);
+    for (int step = 1; out.written < limit; ++step) {
+        for (int layer = 1; layer <= kLayers && out.written < limit; ++layer) {
+            for (std::size_t i = 0; i < cells; ++i)
+                values[i] = float(100.0 + layer + 1e-4 * double(i % 1000) + 1e-3 * step);
+            out.Int(1);
+            out.Int(step);
+            float t = float(step);
+            out.Raw(&t, 4);
+            out.Raw(&t, 4);
+            out.Label("HEAD");
+            out.Int(cols);
+            out.Int(rows);
+            out.Int(layer);
+            out.Raw(values.data(), cells * 4);
+        }
+    }
+    std::printf("%s: %lld bytes\n", path, static_cast<long long>(out.written));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: gen_arrays budget|heads FILE MEGABYTES\n");
+        std::fprintf(stderr, "usage: gen_arrays budget|heads|heads4 FILE MEGABYTES\n");
         return 2;
     }
     std::int64_t limit = std::atoll(argv[3]) * 1024 * 1024;
     if (std::string(argv[1]) == "budget")
         Budget(argv[2], limit);
+    else if (std::string(argv[1]) == "heads4")
+        SingleHeads(argv[2], limit);
     else
         Heads(argv[2], limit);
     return 0;

@@ -23,16 +23,23 @@ QString UsageText()
         "Batch options, run in the order given:\n"
         "  --window NAME        calibration, budgets, hydrographs, lakes, piper, cellflows, convert, farm\n"
         "  --set CONTROL=VALUE  set a control of the window by its name, e.g. rgDataSource=AQUILEX,\n"
-        "                       comboZone=RATES, rgPlotType=1, cbInOut=false, clbIn=STORAGE:false\n"
+        "                       comboZone=RATES, rgPlotType=1, cbInOut=false, clbIn=STORAGE:false;\n"
+        "                       a grid row as GRID=ROW:V1,V2,... e.g. dgDataPoints=1:10,12,1,Yes\n"
+        "                       (column, row, layer, plot of the hydrograph window's first cell)\n"
         "  --answer TEXT        answer the next question or dialog (a time unit, Yes/No, a precision)\n"
         "  --open FILE          the window's Open command with FILE\n"
         "  --save FILE          the window's Save command (tab-delimited text) to FILE\n"
         "  --image FILE         save the chart as an image; the format follows the extension\n"
         "                       (.bmp .emf .wmf .png .svg .pdf)\n"
+        "  --emf-plain          write the following .emf images as plain EMF, without EMF+ records\n"
         "  --size WxH           image size in pixels for the following --image (default 1000x700)\n"
+        "  --chart-data FILE    save the numbers of the shown chart series as tab-delimited text\n"
+        "\n"
+        "Example: quillon --batch --window calibration --open run1._os --set seValueToIgnore=1\n"
+        "         --set rdgValuesToIgnore=1:-999 --image run1.png --chart-data run1.txt\n"
         "\n"
         "What a message box would show is printed to standard error. The exit code is 0 only\n"
-        "when no error was shown.\n");
+        "when no error was shown and no file was found to hold none of the data asked for.\n");
 }
 
 BatchPlan ParseBatchArguments(const QStringList& arguments)
@@ -41,7 +48,7 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
     static const std::vector<std::pair<QString, BatchStep::Kind>> options = {
         {"--window", BatchStep::Window}, {"--set", BatchStep::Set},   {"--answer", BatchStep::Answer},
         {"--open", BatchStep::Open},     {"--save", BatchStep::Save}, {"--image", BatchStep::Image},
-        {"--size", BatchStep::Size},
+        {"--size", BatchStep::Size},     {"--chart-data", BatchStep::ChartData},
     };
     for (int i = 0; i < arguments.size(); ++i) {
         QString option = arguments[i];
@@ -51,6 +58,10 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
             value = option.mid(eq + 1);
             option = option.left(eq);
             inlineValue = true;
+        }
+        if (arguments[i] == QLatin1String("--emf-plain")) {  // a switch, without value
+            plan.steps.push_back({BatchStep::EmfPlain, QString()});
+            continue;
         }
         auto it = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == option; });
         if (it == options.end()) {
@@ -81,7 +92,12 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
 int RunBatch(const BatchPlan& plan, QTextStream& err)
 {
     ScriptedPrompts prompts;
-    prompts.onShown = [&err](const ScriptedPrompts::Shown& shown) {
+    // A warning that a file held none of the data asked for fails the run too.
+    bool nothingFound = false;
+    prompts.onShown = [&err, &nothingFound](const ScriptedPrompts::Shown& shown) {
+        if (shown.kind == MessageKind::Warning && shown.text.startsWith(QLatin1String("No ")) &&
+            shown.text.contains(QLatin1String(" were found in ")))
+            nothingFound = true;
         static const char* kinds[] = {"Information", "Warning", "Error", "Confirmation"};
         err << kinds[static_cast<int>(shown.kind)] << ": " << shown.text << "\n";
         err.flush();
@@ -96,6 +112,7 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
 
     TMyForm* window = ChartWindowFor(ChartWindow::Calibration);
     QSize size(1000, 700);
+    bool plainEmf = false;
     for (const BatchStep& step : plan.steps) {
         BatchCommands& commands = window->Batch();
         switch (step.kind) {
@@ -129,6 +146,7 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
             break;
         }
         case BatchStep::Answer: prompts.queueAnswer(step.value); break;
+        case BatchStep::EmfPlain: plainEmf = true; break;
         case BatchStep::Size: {
             const QStringList wh = step.value.toLower().split('x');
             size = QSize(wh[0].toInt(), wh[1].toInt());
@@ -136,11 +154,13 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
         }
         case BatchStep::Open:
         case BatchStep::Save:
-        case BatchStep::Image: {
-            const std::function<void()> open = commands.open, save = commands.save;
+        case BatchStep::Image:
+        case BatchStep::ChartData: {
+            const std::function<void()> open = commands.open, save = commands.save, chartData = commands.chartData;
             const bool missing = (step.kind == BatchStep::Open && !open) ||
                                  (step.kind == BatchStep::Save && !save) ||
-                                 (step.kind == BatchStep::Image && !commands.image);
+                                 (step.kind == BatchStep::Image && !commands.image) ||
+                                 (step.kind == BatchStep::ChartData && !chartData);
             if (missing) {
                 fail(QStringLiteral("The window \"%1\" has no such command.").arg(window->BatchName()));
                 break;
@@ -148,12 +168,18 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
             prompts.queueFile(step.value);
             if (step.kind == BatchStep::Open) open();
             else if (step.kind == BatchStep::Save) save();
-            else commands.image(size);
+            else if (step.kind == BatchStep::ChartData) chartData();
+            else {
+                // The chart commands keep the switch per window.
+                auto plain = commands.controls.find(QStringLiteral("EmfPlain"));
+                if (plainEmf && plain != commands.controls.end()) plain->second(QStringLiteral("true"));
+                commands.image(size);
+            }
             break;
         }
         }
     }
-    if (prompts.errorShown()) exitCode = 1;
+    if (prompts.errorShown() || nothingFound) exitCode = 1;
     SetHelpHandler(nullptr);
     SetAppPrompts(nullptr);
     return exitCode;

@@ -4,6 +4,7 @@
 //
 //   quillon --batch [--window NAME] [--set CONTROL=VALUE]... [--answer TEXT]...
 //                   [--open FILE] [--save FILE] [--image FILE] [--size WxH]
+//                   [--chart-data FILE]
 
 #include <QSize>
 #include <QString>
@@ -15,7 +16,7 @@ class QTextStream;
 namespace quillon {
 
 struct BatchStep {
-    enum Kind { Window, Set, Answer, Open, Save, Image, Size } kind;
+    enum Kind { Window, Set, Answer, Open, Save, Image, Size, ChartData, EmfPlain } kind;
     QString value;
 };
 

@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <QFileInfo>
+#include <QTextStream>
 
+#include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/reading/FileKinds.h"
 #include "cellbudgets/ConvertWindow.h"
-#include "app/Windows.h"
+#include "ui/Prompts.h"
 
 namespace quillon {
 
@@ -26,16 +28,26 @@ StartupCommand ParseCommandLine(const QStringList& arguments)
     return command;
 }
 
-void RunStartupCommand(const StartupCommand& command)
+int RunStartupCommand(const StartupCommand& command)
 {
     if (command.convert) {
         FormChoiceClick(ChartTypeAction(ChartWindow::Convert));
-        frmConvertFlows->RunUnattended(command.convertFiles);
-        // Nothing waits for the user after an unattended conversion.
+        // Nothing waits for the user: what a message box would show goes to
+        // standard error, and a question takes its default answer.
+        Prompts* previous = &AppPrompts();
+        ScriptedPrompts unattended;
+        unattended.onShown = [](const ScriptedPrompts::Shown& shown) {
+            static const char* kinds[] = {"Information", "Warning", "Error", "Confirmation"};
+            QTextStream(stderr) << kinds[static_cast<int>(shown.kind)] << ": " << shown.text << "\n";
+        };
+        if (dynamic_cast<DesktopPrompts*>(previous)) SetAppPrompts(&unattended);
+        const bool ok = frmConvertFlows->RunUnattended(command.convertFiles);
+        SetAppPrompts(dynamic_cast<DesktopPrompts*>(previous) ? nullptr : previous);
         EndProgram();
-        return;
+        return ok ? 0 : 1;
     }
     if (!command.calibrationFile.isEmpty()) frmModChart->OpenFileFromCommandLine(command.calibrationFile);
+    return 0;
 }
 
 }  // namespace quillon

@@ -19,6 +19,7 @@ StartupCommand ParseCommandLine(const QStringList& arguments);
 
 // Acts on it once the windows exist: hands a calibration file to the
 // calibration window, or runs the converter unattended and ends the program.
-void RunStartupCommand(const StartupCommand& command);
+// Returns the program's exit code: 1 when the unattended conversion failed.
+int RunStartupCommand(const StartupCommand& command);
 
 }  // namespace quillon

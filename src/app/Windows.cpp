@@ -12,9 +12,12 @@
 #include "cellbudgets/ConvertWindow.h"
 #include "chart/FormatDialog.h"
 #include "common/Errors.h"
+#include "farm/FarmFileTypeDialog.h"
 #include "farm/FarmWindow.h"
 #include "hydrographs/HydrographWindow.h"
 #include "lakes/LakeWindow.h"
+#include "piper/EditCO3Dialog.h"
+#include "piper/PiperFormatDialog.h"
 #include "piper/PiperWindow.h"
 #include "ui/AboutBox.h"
 
@@ -77,13 +80,13 @@ void CreateWindows()
     frmLakePlot = new TfrmLakePlot;
     frmExtract = new TfrmExtract;
     frmPiperGraph = new TfrmPiperGraph;
-    frmPiperFormat = MakeDialog(QStringLiteral("frmPiperFormat"), QStringLiteral("Format Piper Diagram"));
-    frmEditCO3 = MakeDialog(QStringLiteral("frmEditCO3"), QStringLiteral("Calculate [CO3]"));
+    frmPiperFormat = new TfrmPiperFormat;
+    frmEditCO3 = new TfrmEditCO3;
     frmCellFlows = new TfrmCellFlows;
     frmConvertFlows = new TfrmConvertFlows;
     frmBudgetPrecisionQuery = new TfrmBudgetPrecisionQuery;
     frmFarm = new TfrmFarm;
-    frmFarmFileType = MakeDialog(QStringLiteral("frmFarmFileType"), QStringLiteral("Farm File Type"));
+    frmFarmFileType = new TfrmFarmFileType;
     frmAquilexModelUnits = new TfrmAquilexModelUnits;
 }
 

@@ -2,11 +2,11 @@
 #include <QLocale>
 #include <QTextStream>
 
-#include "calibration/CalibrationWindow.h"
-#include "common/NumberText.h"
 #include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "app/Windows.h"
+#include "calibration/CalibrationWindow.h"
+#include "common/NumberText.h"
 
 int main(int argc, char** argv)
 {
@@ -57,8 +57,7 @@ int main(int argc, char** argv)
     }
 
     quillon::CreateWindows();
-    quillon::RunStartupCommand(quillon::ParseCommandLine(arguments));
-    int result = 0;
+    int result = quillon::RunStartupCommand(quillon::ParseCommandLine(arguments));
     if (!quillon::ProgramEnding()) {
         quillon::frmModChart->show();
         result = QApplication::exec();

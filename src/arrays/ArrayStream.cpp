@@ -1,15 +1,12 @@
 #include "arrays/ArrayStream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 
 static_assert(std::endian::native == std::endian::little, "binary model files are read as little-endian");
 
@@ -23,17 +20,8 @@ constexpr std::size_t kDirectRead = 64 * 1024;    // larger reads bypass the buf
 
 TArrayStream::TArrayStream(const std::string& fileName) : m_name(fileName)
 {
-    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) {
-        int code = errno == ENOENT ? 2 : (errno == EACCES ? 5 : 0);
-        throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno), code);
-    }
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(m_fd);
-        throw EInOutError("Cannot read file \"" + fileName + "\": it is not a regular file.", 0);
-    }
-    m_size = st.st_size;
+    m_file = std::make_unique<TInputFile>(fileName);
+    m_size = m_file->Size();
     m_chunk = kSmallChunk;
 }
 
@@ -46,10 +34,7 @@ TArrayStream::TArrayStream(std::string name, std::string bytes)
     m_bufLen = m_memory.size();
 }
 
-TArrayStream::~TArrayStream()
-{
-    if (m_fd >= 0) ::close(m_fd);
-}
+TArrayStream::~TArrayStream() = default;
 
 std::string TArrayStream::Where() const
 {
@@ -92,15 +77,8 @@ void TArrayStream::Skip(std::int64_t count)
 
 void TArrayStream::ReadFile(std::int64_t offset, void* destination, std::size_t count)
 {
-    char* out = static_cast<char*>(destination);
-    while (count > 0) {
-        ssize_t got = ::pread(m_fd, out, count, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) throw EInOutError("Cannot read " + Where() + ": the file changed or could not be read.", 100);
-        out += got;
-        offset += got;
-        count -= static_cast<std::size_t>(got);
-    }
+    if (m_file->ReadAt(offset, destination, count) < count)
+        throw EInOutError("Cannot read " + Where() + ": the file changed or could not be read.", 100);
 }
 
 void TArrayStream::Fill(std::size_t minimum)

@@ -9,23 +9,38 @@
 // the record.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillon {
 
+class TInputFile;
+
 // The product of non-negative sizes, held at 2^62 instead of overflowing, so a
 // damaged header cannot wrap a byte count round to something small.
 inline std::int64_t SizeProduct(std::int64_t a, std::int64_t b, std::int64_t c = 1, std::int64_t d = 1)
 {
     constexpr std::int64_t kCap = std::int64_t(1) << 62;
+#if defined(__SIZEOF_INT128__)
     __int128 p = static_cast<__int128>(a) * b;
     if (p > kCap) return kCap;
     p *= c;
     if (p > kCap) return kCap;
     p *= d;
     return p > kCap ? kCap : static_cast<std::int64_t>(p);
+#else
+    // Compilers without a 128-bit integer: the same cap, by division.
+    std::int64_t p = 1;
+    for (std::int64_t f : {a, b, c, d}) {
+        if (f == 0) return 0;
+        const std::int64_t m = f < 0 ? -f : f, q = p < 0 ? -p : p;
+        if (q > kCap / m) return (p < 0) != (f < 0) ? -kCap : kCap;
+        p *= f;
+    }
+    return p > kCap ? kCap : p;
+#endif
 }
 
 class TArrayStream {
@@ -80,7 +95,7 @@ private:
     void ReadFile(std::int64_t offset, void* destination, std::size_t count);
 
     std::string m_name;
-    int m_fd = -1;
+    std::unique_ptr<TInputFile> m_file;
     std::string m_memory;  // whole content when the stream is memory-backed
     bool m_inMemory = false;
     std::int64_t m_size = 0;

@@ -47,6 +47,36 @@ bool TrialRead(TArrayStream& stream, int width, std::string& label)
     }
 }
 
+bool PrintableLabel(std::string_view label)
+{
+    bool text = false;
+    for (char c : label) {
+        if (c < 0x20 || c > 0x7e) return false;
+        text = text || c != ' ';
+    }
+    return text;
+}
+
+// Runs through every record header of the file in one precision (data passed
+// over by seeks); true when they end exactly at the end of the file.
+bool HeadersRunToEnd(TArrayStream& stream, int width)
+{
+    stream.Seek(0);
+    try {
+        TBudgetRecord record;
+        // Compaction lists may number their cells on any grid here: nothing
+        // is sized while only headers are read.
+        constexpr int kAnyGrid = 1 << 20;
+        while (!stream.AtEnd()) {
+            detail::ReadBudgetRecord(stream, width, false, record, kAnyGrid, kAnyGrid, kAnyGrid, false, nullptr);
+            if (!PrintableLabel(record.Label)) return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool BudgetFileIsDoublePrecision(TArrayStream& stream)
@@ -102,7 +132,12 @@ bool GetBudgetPrecision(TArrayStream& stream, const TBudgetPrecisionPrompt& prom
     try {
         return BudgetFileIsDoublePrecision(stream);
     } catch (const EPrecisionReadError&) {
+        // Before asking: a file that reads through to its end in exactly one
+        // precision needs no answer.
+        const bool single = HeadersRunToEnd(stream, 4);
+        const bool dbl = HeadersRunToEnd(stream, 8);
         stream.Seek(0);
+        if (single != dbl) return dbl;
         TBudgetPrecisionChoice choice = prompt.ask ? prompt.ask() : TBudgetPrecisionChoice::DontKnow;
         std::string notice = BudgetPrecisionNotice(choice);
         if (!notice.empty() && prompt.inform) prompt.inform(notice);

@@ -89,7 +89,9 @@ void CheckArraySize(TArrayStream& stream, std::int64_t layers, std::int64_t rows
         stream.Damaged("its array would have " + std::to_string(layers) + " layers, " + std::to_string(rows) +
                        " rows and " + std::to_string(cols) + " columns");
     std::int64_t cells = SizeProduct(layers, rows, cols);
-    if (cells > kMaxListRecordCells && cells > bytesOfData / 4 && cells > stream.Size() / 8)
+    // Every cell of a real grid costs at least one 4-byte value somewhere in
+    // the file (a full term, or the list entries of all its terms).
+    if (cells > kMaxListRecordCells && cells > bytesOfData / 4 && cells > stream.Size() / 4)
         stream.Damaged("it declares " + std::to_string(layers) + " layers of " + std::to_string(rows) + " rows and " +
                        std::to_string(cols) + " columns, more than a model grid can hold");
 }
@@ -100,6 +102,15 @@ void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t lay
 {
     CheckArraySize(stream, layers, rows, cols, bytesOfData);
     values.SetSize(static_cast<int>(layers), static_cast<int>(rows), static_cast<int>(cols));
+}
+
+// A data block the whole file could not hold says the header is damaged;
+// one that only runs past the end says the file was cut.
+void RequireValues(TArrayStream& stream, std::int64_t count, std::int64_t bytes)
+{
+    if (bytes > stream.Size())
+        stream.Damaged("it declares " + std::to_string(count) + " values, more than the whole file holds");
+    stream.Require(bytes);
 }
 
 }  // namespace
@@ -127,20 +138,24 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
     if (record.ColCount < 0) stream.Damaged("it declares " + std::to_string(record.ColCount) + " columns");
     if (record.RowCount < 0) stream.Damaged("it declares " + std::to_string(record.RowCount) + " rows");
     if (record.LayerCount == INT32_MIN) stream.Damaged("it declares " + std::to_string(record.LayerCount) + " layers");
+    // An empty grid is no record the models write: a damaged header, or a
+    // file read in the wrong precision.
+    if (!trial && (record.ColCount == 0 || record.RowCount == 0 || record.LayerCount == 0))
+        stream.Damaged("it declares " + std::to_string(record.LayerCount) + " layers of " +
+                       std::to_string(record.RowCount) + " rows and " + std::to_string(record.ColCount) + " columns");
 
     Geometry g{std::abs(static_cast<std::int64_t>(record.LayerCount)), record.RowCount, record.ColCount};
-    const bool compaction = w == 8 && IsCompactionLabel(record.Label);
-    if (trial) {
-        // A trial only needs the values where they can be wrong (the cell
-        // numbers of method 6); the array size is checked all the same.
-        CheckArraySize(stream, g.layers, g.rows, g.cols, stream.Remaining());
-        readValues = false;
-    }
+    // The grid-size rule of compaction records belongs to the full reader;
+    // a trial has no grid to apply it with.
+    const bool compaction = w == 8 && !trial && IsCompactionLabel(record.Label);
+    // A trial only needs the values where they can be wrong (the cell
+    // numbers of method 6).
+    if (trial) readValues = false;
 
     // A full array: no second header, no times.
     if (record.LayerCount >= 0) {
         std::int64_t bytes = SizeProduct(g.cells(), w);
-        stream.Require(bytes);
+        RequireValues(stream, g.cells(), bytes);
         if (!readValues) {
             stream.Skip(bytes);
             return 0;
@@ -179,7 +194,8 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
     if (method == 5) {
         stream.Require(4);
         valueCount = stream.ReadInt32();
-        if (valueCount < 1) stream.Damaged("it declares " + std::to_string(valueCount) + " values per entry");
+        if (valueCount < 1 || SizeProduct(valueCount - 1, 16) > stream.Size())
+            stream.Damaged("it declares " + std::to_string(valueCount) + " values per entry");
         stream.Skip(SizeProduct(valueCount - 1, 16));  // the names of the values are not used
     }
     std::int64_t listCount = 0;
@@ -202,7 +218,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
         case 0:
         case 1: {
             std::int64_t bytes = SizeProduct(g.cells(), w);
-            stream.Require(bytes);
+            RequireValues(stream, g.cells(), bytes);
             if (!readValues) {
                 stream.Skip(bytes);
                 break;
@@ -224,7 +240,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
                 break;
             }
             std::int64_t entrySize = valueCount * w + 4;
-            stream.Require(SizeProduct(listCount, entrySize));
+            RequireValues(stream, SizeProduct(listCount, valueCount), SizeProduct(listCount, entrySize));
             if (!readValues) {
                 stream.Skip(SizeProduct(listCount, entrySize));
                 break;
@@ -243,7 +259,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
         case 3: {
             std::int64_t n = g.layerSize();
             std::int64_t bytes = SizeProduct(n, 4 + w);
-            stream.Require(bytes);
+            RequireValues(stream, n, bytes);
             if (!readValues) {
                 stream.Skip(bytes);
                 break;
@@ -268,7 +284,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
         case 4: {
             std::int64_t n = g.layerSize();
             std::int64_t bytes = SizeProduct(n, w);
-            stream.Require(bytes);
+            RequireValues(stream, n, bytes);
             if (!readValues) {
                 stream.Skip(bytes);
                 break;
@@ -318,7 +334,7 @@ int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord
                 if (aux) aux->clear();
                 break;
             }
-            stream.Require(SizeProduct(listCount, entrySize));
+            RequireValues(stream, SizeProduct(listCount, dataCount), SizeProduct(listCount, entrySize));
             if (!readValues) {
                 stream.Skip(SizeProduct(listCount, entrySize));
                 break;

@@ -79,6 +79,20 @@ bool AllBlank(std::string_view s)
     return true;
 }
 
+void CheckPlaces(const TCellObservations& result, const std::string& fileName, const TCellObservationSink& sink)
+{
+    if (result.Cells.empty()) throw EInOutError("no observation places found in \"" + fileName + "\".", 100);
+    if (sink.header) sink.header(result);
+}
+
+void Keep(TCellObservations& result, TObservationRecord& record, const TCellObservationSink& sink)
+{
+    if (sink.record)
+        sink.record(record);
+    else
+        result.Records.push_back(std::move(record));
+}
+
 [[noreturn]] void EndsInsideRecord(const TTextLineReader& lines)
 {
     throw EInOutError("Unexpected end of file in " + lines.Where() + ": the last record is incomplete.", 100);
@@ -97,7 +111,8 @@ bool Cancelled(FeedbackThrottle& throttle, const TTextLineReader& lines)
 
 }  // namespace
 
-void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& result, const Feedback* feedback)
+void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& result, const Feedback* feedback,
+                             const TCellObservationSink& sink)
 {
     result = TCellObservations{};
     TTextLineReader lines(fileName);
@@ -124,6 +139,7 @@ void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& res
                 {CellIndex(field(0), lines), CellIndex(field(4), lines), CellIndex(field(8), lines)});
         }
     }
+    CheckPlaces(result, fileName, sink);
     FeedbackThrottle throttle(feedback);
     while (haveDataLine || cursor.NextLine()) {
         // Each record starts on a new line with a 6-character step field.
@@ -143,11 +159,12 @@ void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& res
             record.Values.push_back(cursor.NextNumber(atEnd));
             if (atEnd) EndsInsideRecord(lines);
         }
-        result.Records.push_back(std::move(record));
+        Keep(result, record, sink);
     }
 }
 
-void ReadTransixObservationFile(const std::string& fileName, TCellObservations& result, const Feedback* feedback)
+void ReadTransixObservationFile(const std::string& fileName, TCellObservations& result, const Feedback* feedback,
+                                const TCellObservationSink& sink)
 {
     result = TCellObservations{};
     TTextLineReader lines(fileName);
@@ -175,6 +192,7 @@ void ReadTransixObservationFile(const std::string& fileName, TCellObservations& 
         rest.remove_prefix(e);
         result.Cells.push_back({CellIndex(layer, lines), CellIndex(row, lines), CellIndex(column, lines)});
     }
+    CheckPlaces(result, fileName, sink);
     TNumberCursor cursor(lines);
     FeedbackThrottle throttle(feedback);
     while (cursor.NextLine()) {
@@ -192,7 +210,7 @@ void ReadTransixObservationFile(const std::string& fileName, TCellObservations& 
             record.Values.push_back(cursor.NextNumber(atEnd));
             if (atEnd) EndsInsideRecord(lines);
         }
-        result.Records.push_back(std::move(record));
+        Keep(result, record, sink);
     }
 }
 

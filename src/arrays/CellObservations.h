@@ -4,6 +4,7 @@
 // readers return the cells and the time records; the hydrograph window
 // copies them into its grid, series and table.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +36,24 @@ struct TCellObservations {
     bool Cancelled = false;  // the feedback's cancel test stopped the read
 };
 
+// Where a caller takes the results as they are read: `header` once the cells
+// are known, `record` for each time record (which is then not kept in
+// `Records`).
+struct TCellObservationSink {
+    std::function<void(const TCellObservations& header)> header;
+    std::function<void(const TObservationRecord& record)> record;
+};
+
+// A file that names no observation place raises EInOutError ("no
+// observation places found in ..."), as does an MT3DMS file that ends after
+// its title (kFileIsEmpty is for the window to say).
 // Both fill `result` as they go, so after an error (EConvertError for a value
 // that is not a number, EInOutError for a file that ends inside a record,
 // naming the file and line) it holds every whole record read before it.
 // The feedback's cancel test is asked before each record and stops the read.
-void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& result,
-                             const Feedback* feedback = nullptr);
+void ReadMt3dObservationFile(const std::string& fileName, TCellObservations& result, const Feedback* feedback = nullptr,
+                             const TCellObservationSink& sink = {});
 void ReadTransixObservationFile(const std::string& fileName, TCellObservations& result,
-                                const Feedback* feedback = nullptr);
+                                const Feedback* feedback = nullptr, const TCellObservationSink& sink = {});
 
 }  // namespace quillon

@@ -74,7 +74,11 @@ TFormattedRecord TFormattedArrayReader::ReadRecord(TFormattedArrayHeader& header
 
     values.SetSize(rows, cols);
     double* out = values.data();
-    FeedbackThrottle throttle(feedback);
+    if (!m_throttle || m_feedback != feedback) {
+        m_throttle = std::make_unique<FeedbackThrottle>(feedback);
+        m_feedback = feedback;
+    }
+    FeedbackThrottle& throttle = *m_throttle;
     std::string_view rest;
     std::int64_t done = 0;
     while (done < count) {

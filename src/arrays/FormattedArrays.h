@@ -2,6 +2,7 @@
 // Formatted (text) head, drawdown and HUF head files: per record a header
 // line, then rows x columns values flowing over as many lines as needed.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ public:
 
 private:
     TTextLineReader m_lines;
+    // One throttle for the whole read, so that many small records do not
+    // each report progress.
+    std::unique_ptr<FeedbackThrottle> m_throttle;
+    const Feedback* m_feedback = nullptr;
 };
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "common/Errors.h"
+#include "common/TextUtil.h"
 
 namespace quillon {
 
@@ -26,12 +27,119 @@ std::string LabelAt(TArrayStream& stream, std::int64_t offset)
     return stream.ReadLabel();
 }
 
-// Rows x columns of the record must be possible and fit in what remains.
-void CheckDimensions(TArrayStream& stream, int rows, int cols, int realSize)
+// A value count the whole file could not hold says the header is damaged;
+// one that only runs past the end says the file was cut.
+void CheckValueCount(TArrayStream& stream, std::int64_t count, int realSize)
 {
-    if (cols < 0) stream.Damaged("it declares " + std::to_string(cols) + " columns");
-    if (rows < 0) stream.Damaged("it declares " + std::to_string(rows) + " rows");
-    stream.Require(SizeProduct(rows, cols, realSize));
+    const std::int64_t bytes = SizeProduct(count, realSize);
+    if (bytes > stream.Size())
+        stream.Damaged("it declares " + std::to_string(count) + " values, more than the whole file holds");
+    stream.Require(bytes);
+}
+
+bool PrintableLabel(std::string_view label)
+{
+    bool text = false;
+    for (char c : label) {
+        if (c < 0x20 || c > 0x7e) return false;
+        text = text || c != ' ';
+    }
+    return text;
+}
+
+constexpr std::int64_t HeaderBytes(const TArrayFileLayout& layout)
+{
+    return layout.Concentration ? 4 * 4 + 16 + 12 : 4 + 4 + 2 * layout.RealSize + 16 + 12;
+}
+
+// The header fields alone, no size checks.
+void ParseHeader(TArrayStream& stream, const TArrayFileLayout& layout, TArrayRecordHeader& header)
+{
+    const int w = layout.RealSize;
+    const std::int64_t headerBytes = HeaderBytes(layout);
+    if (layout.Markers) {
+        stream.Require(4);
+        const std::int32_t marker = stream.ReadInt32();
+        if (marker != headerBytes)
+            stream.Damaged("its record-length marker reads " + std::to_string(marker) + " where " +
+                           std::to_string(headerBytes) + " was expected");
+    }
+    stream.Require(headerBytes);
+    header.RealSize = w;
+    header.Markers = layout.Markers;
+    if (layout.Concentration) {
+        header.TransportStep = stream.ReadInt32();
+        header.TimeStep = stream.ReadInt32();
+        header.StressPeriod = stream.ReadInt32();
+        header.PeriodTime = 0;
+        header.TotalTime = stream.ReadSingle();
+    } else {
+        header.TransportStep = 0;
+        header.TimeStep = stream.ReadInt32();
+        header.StressPeriod = stream.ReadInt32();
+        header.PeriodTime = stream.ReadReal(w);
+        header.TotalTime = stream.ReadReal(w);
+    }
+    header.Label = stream.ReadLabel();
+    header.ColCount = stream.ReadInt32();
+    header.RowCount = stream.ReadInt32();
+    header.Layer = stream.ReadInt32();
+    header.FirstNode = IsNodeRangeLabel(header.Label) ? header.ColCount : 0;
+    if (layout.Markers) {
+        stream.Require(8);
+        stream.Skip(4);  // the header's closing marker
+    }
+}
+
+// Dimensions that no record can have.
+void CheckDimensions(TArrayStream& stream, const TArrayRecordHeader& h)
+{
+    if (h.FirstNode != 0) {
+        if (h.ColCount < 1 || h.RowCount < h.ColCount)
+            stream.Damaged("it declares the nodes " + std::to_string(h.ColCount) + " to " + std::to_string(h.RowCount));
+        return;
+    }
+    if (h.ColCount < 1) stream.Damaged("it declares " + std::to_string(h.ColCount) + " columns");
+    if (h.RowCount < 1) stream.Damaged("it declares " + std::to_string(h.RowCount) + " rows");
+}
+
+enum class TWalk { Fails, Cut, Fits };
+
+// Runs through up to `maxRecords` record headers of the file in `layout`.
+TWalk WalkHeaders(TArrayStream& stream, const TArrayFileLayout& layout, int maxRecords)
+{
+    stream.Seek(0);
+    int records = 0;
+    try {
+        while (!stream.AtEnd() && records < maxRecords) {
+            TArrayRecordHeader h;
+            if (stream.Remaining() < HeaderBytes(layout) + (layout.Markers ? 8 : 0))
+                return records > 0 ? TWalk::Cut : TWalk::Fails;
+            ParseHeader(stream, layout, h);
+            if (!PrintableLabel(h.Label)) return TWalk::Fails;
+            CheckDimensions(stream, h);
+            if (layout.Markers && stream.ReadInt32() != SizeProduct(h.ValueCount(), h.RealSize)) return TWalk::Fails;
+            const std::int64_t bytes = SizeProduct(h.ValueCount(), h.RealSize) + (layout.Markers ? 4 : 0);
+            if (bytes > stream.Size()) return TWalk::Fails;
+            if (bytes > stream.Remaining()) return TWalk::Cut;
+            stream.Skip(bytes);
+            ++records;
+        }
+    } catch (const std::exception&) {
+        return TWalk::Fails;
+    }
+    return records > 0 ? TWalk::Fits : TWalk::Fails;
+}
+
+// Fortran sequential files begin with the byte length of the first header.
+bool HasRecordMarkers(TArrayStream& stream, const TArrayFileLayout& layout)
+{
+    const std::int64_t n = HeaderBytes(layout);
+    if (stream.Size() < n + 8) return false;
+    stream.Seek(0);
+    if (stream.ReadInt32() != n) return false;
+    stream.Seek(4 + n);
+    return stream.ReadInt32() == n;
 }
 
 // Reads `count` reals of `width` bytes into `out` as doubles.
@@ -78,33 +186,83 @@ bool ArrayFileIsDoublePrecision(TArrayStream& stream)
     return dbl;
 }
 
-void ReadArrayHeader(TArrayStream& stream, bool doublePrecision, TArrayRecordHeader& header)
+bool IsNodeRangeLabel(std::string_view label)
+{
+    return Trim(label) == "HEADU";
+}
+
+std::int64_t TArrayRecordHeader::ValueCount() const
+{
+    return SizeProduct(ArrayRows(), ArrayCols());
+}
+
+TArrayFileLayout DetectArrayFileLayout(TArrayStream& stream, bool concentration)
+{
+    QUILLON_CHECK(stream.Position() == 0);
+    struct Rewind {
+        TArrayStream& s;
+        ~Rewind() { s.Seek(0); }
+    } rewind{stream};
+    constexpr int kRecordsWalked = 1000;
+    const TArrayFileLayout candidates[2] = {{4, concentration, false}, {8, false, false}};
+
+    // Fortran record markers frame the first header with its length.
+    for (TArrayFileLayout layout : candidates) {
+        layout.Markers = true;
+        if (HasRecordMarkers(stream, layout) && WalkHeaders(stream, layout, kRecordsWalked) != TWalk::Fails)
+            return layout;
+    }
+    if (!concentration) {
+        const bool single = IsArrayLabel(LabelAt(stream, 16));
+        const bool dbl = IsArrayLabel(LabelAt(stream, 24));
+        if (single != dbl) return candidates[dbl ? 1 : 0];
+    }
+    const TWalk walk4 = WalkHeaders(stream, candidates[0], kRecordsWalked);
+    const TWalk walk8 = WalkHeaders(stream, candidates[1], kRecordsWalked);
+    if (walk4 != TWalk::Fails && walk4 > walk8) return candidates[0];
+    if (walk8 != TWalk::Fails && walk8 > walk4) return candidates[1];
+    // A damaged first record fails both walks: a label that is text at only
+    // one of the two places still tells the precision, and the read then
+    // names the damaged record.
+    if (walk4 == TWalk::Fails && walk8 == TWalk::Fails) {
+        const bool text4 = PrintableLabel(LabelAt(stream, 16));
+        const bool text8 = PrintableLabel(LabelAt(stream, 24));
+        if (text4 != text8) return candidates[text8 ? 1 : 0];
+    }
+    throw EPrecisionReadError(std::string(kPrecisionReadMessage));
+}
+
+void ReadArrayHeader(TArrayStream& stream, const TArrayFileLayout& layout, TArrayRecordHeader& header)
 {
     stream.BeginRecord();
-    int w = doublePrecision ? 8 : 4;
-    stream.Require(4 + 4 + 2 * w + 16 + 12);
-    header.RealSize = w;
-    header.TimeStep = stream.ReadInt32();
-    header.StressPeriod = stream.ReadInt32();
-    header.PeriodTime = stream.ReadReal(w);
-    header.TotalTime = stream.ReadReal(w);
-    header.Label = stream.ReadLabel();
-    header.ColCount = stream.ReadInt32();
-    header.RowCount = stream.ReadInt32();
-    header.Layer = stream.ReadInt32();
-    CheckDimensions(stream, header.RowCount, header.ColCount, w);
+    ParseHeader(stream, layout, header);
+    CheckDimensions(stream, header);
+    if (layout.Markers) {
+        stream.Require(4);
+        const std::int32_t marker = stream.ReadInt32();
+        if (marker != SizeProduct(header.ValueCount(), header.RealSize))
+            stream.Damaged("its values' record-length marker reads " + std::to_string(marker) + " for " +
+                           std::to_string(header.ValueCount()) + " values");
+    }
+    CheckValueCount(stream, header.ValueCount() + (layout.Markers ? 1 : 0), header.RealSize);
     header.DataStart = stream.Position();
+}
+
+void ReadArrayHeader(TArrayStream& stream, bool doublePrecision, TArrayRecordHeader& header)
+{
+    ReadArrayHeader(stream, TArrayFileLayout{doublePrecision ? 8 : 4, false, false}, header);
 }
 
 void ReadArrayValues(TArrayStream& stream, const TArrayRecordHeader& header, TAquilexDoubleArray& values)
 {
-    values.SetSize(header.RowCount, header.ColCount);
-    ReadReals(stream, header.RealSize, values.data(), static_cast<std::size_t>(header.RowCount) * header.ColCount);
+    values.SetSize(header.ArrayRows(), header.ArrayCols());
+    ReadReals(stream, header.RealSize, values.data(), static_cast<std::size_t>(header.ValueCount()));
+    if (header.Markers) stream.Skip(4);
 }
 
 void SkipArrayValues(TArrayStream& stream, const TArrayRecordHeader& header)
 {
-    stream.Seek(header.DataStart + static_cast<std::int64_t>(header.RowCount) * header.ColCount * header.RealSize);
+    stream.Seek(header.DataStart + header.ValueCount() * header.RealSize + (header.Markers ? 4 : 0));
 }
 
 void ReadSinglePrecisionArray(TArrayStream& stream, TArrayRecordHeader& header, TAquilexDoubleArray& values)
@@ -126,9 +284,10 @@ void PickArrayValues(TArrayStream& stream, const TArrayRecordHeader& header, con
     // Visit the cells in file order so the seeks only go forward.
     std::vector<std::size_t> order(cells.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
-    auto offset = [&](const TArrayCell& c) { return static_cast<std::int64_t>(c.Row) * header.ColCount + c.Col; };
+    const int rows = header.ArrayRows(), cols = header.ArrayCols();
+    auto offset = [&](const TArrayCell& c) { return static_cast<std::int64_t>(c.Row) * cols + c.Col; };
     for (const TArrayCell& c : cells)
-        if (c.Row < 0 || c.Row >= header.RowCount || c.Col < 0 || c.Col >= header.ColCount)
+        if (c.Row < 0 || c.Row >= rows || c.Col < 0 || c.Col >= cols)
             throw ERangeError("Range check error: cell (row " + std::to_string(c.Row + 1) + ", column " +
                               std::to_string(c.Col + 1) + ") lies outside " + stream.Where());
     std::sort(order.begin(), order.end(),
@@ -159,7 +318,9 @@ void ReadConcentrationArray(TArrayStream& stream, bool readValues, TConcentratio
     header.ColCount = stream.ReadInt32();
     header.RowCount = stream.ReadInt32();
     header.Layer = stream.ReadInt32();
-    CheckDimensions(stream, header.RowCount, header.ColCount, 4);
+    if (header.ColCount < 1) stream.Damaged("it declares " + std::to_string(header.ColCount) + " columns");
+    if (header.RowCount < 1) stream.Damaged("it declares " + std::to_string(header.RowCount) + " rows");
+    CheckValueCount(stream, SizeProduct(header.RowCount, header.ColCount), 4);
     std::size_t count = static_cast<std::size_t>(header.RowCount) * header.ColCount;
     if (readValues) {
         values.SetSize(header.RowCount, header.ColCount);

@@ -30,7 +30,31 @@ bool IsBinaryArrayFile(TArrayStream& stream);
 // label is known at both places or at neither. Rewinds to 0.
 bool ArrayFileIsDoublePrecision(TArrayStream& stream);
 
+// How a binary head-type or concentration file lays out its records.
+struct TArrayFileLayout {
+    int RealSize = 4;  // 4 or 8
+    // The transport model's concentration layout: transport step, time step,
+    // stress period and a 4-byte time before the label.
+    bool Concentration = false;
+    // Written as Fortran sequential unformatted records: every header and
+    // every block of values is framed by its byte length before and after.
+    bool Markers = false;
+};
+
+// Stream at 0: the layout of a head-type file (`concentration` false) or of a
+// concentration file. The label table decides where it can (as
+// ArrayFileIsDoublePrecision); when the first label is unknown, or known at
+// both places, the precision whose record headers run consistently through
+// the file (printable labels, sizes that fit) is taken. Raises
+// EPrecisionReadError when neither or both fit. Rewinds to 0.
+TArrayFileLayout DetectArrayFileLayout(TArrayStream& stream, bool concentration = false);
+
+// True for the unstructured head label, whose header holds a node range
+// (first node, last node) in place of columns and rows.
+bool IsNodeRangeLabel(std::string_view label);
+
 struct TArrayRecordHeader {
+    int TransportStep = 0;  // concentration layout only
     int TimeStep = 0;
     int StressPeriod = 0;
     double PeriodTime = 0;
@@ -42,12 +66,21 @@ struct TArrayRecordHeader {
     int Layer = 0;
     int RealSize = 4;            // 4 or 8
     std::int64_t DataStart = 0;  // position of the first value
+    // Unstructured records (IsNodeRangeLabel): the values stand for the nodes
+    // FirstNode .. FirstNode + NodeCount - 1 and are held as one row.
+    // ColCount and RowCount keep the header's first and last node.
+    int FirstNode = 0;  // 0: a rows x columns record
+    std::int64_t ValueCount() const;
+    int ArrayRows() const { return FirstNode > 0 ? 1 : RowCount; }
+    int ArrayCols() const { return FirstNode > 0 ? RowCount - FirstNode + 1 : ColCount; }
+    bool Markers = false;
 };
 
 // Reads a record header and checks its dimensions against the bytes that
 // remain; the stream is left at the first value.
 void ReadArrayHeader(TArrayStream& stream, bool doublePrecision, TArrayRecordHeader& header);
-// Reads the values of the record whose header was just read ([RowCount][ColCount]).
+void ReadArrayHeader(TArrayStream& stream, const TArrayFileLayout& layout, TArrayRecordHeader& header);
+// Reads the values of the record whose header was just read ([ArrayRows][ArrayCols]).
 void ReadArrayValues(TArrayStream& stream, const TArrayRecordHeader& header, TAquilexDoubleArray& values);
 // Passes over the values with one seek.
 void SkipArrayValues(TArrayStream& stream, const TArrayRecordHeader& header);

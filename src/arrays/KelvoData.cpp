@@ -26,15 +26,38 @@ void TKelvoData::ReadKelvoFile(const std::string& fileName)
         stream.Damaged("it declares " + std::to_string(count) + " hydrographs, more than the file can hold");
     std::vector<std::string> labels;
     labels.reserve(static_cast<std::size_t>(count));
+    // Labels are text: a count too large takes the first time row for one.
+    auto isText = [](std::string_view t) {
+        std::size_t end = t.find_last_not_of('\0');  // NUL padding may follow the text
+        if (end == std::string_view::npos) return false;
+        for (char c : t.substr(0, end + 1))
+            if (c < 0x20 || c > 0x7e) return false;
+        return true;
+    };
     for (std::int64_t i = 0; i < count; ++i) {
         char text[20];
         stream.Read(text, 20);
+        if (!isText(std::string_view(text, 20)))
+            stream.Damaged("its label " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                           " is not text, so the hydrograph count does not match the file");
         labels.push_back(TrimCopy(std::string_view(text, 20)));
     }
     const std::int64_t recordSize = (count + 1) * w;
     const std::int64_t records = stream.Remaining() / recordSize;
+    // A count too small leaves the last label where the first time should be.
+    if (stream.Remaining() >= 20) {
+        char next[20];
+        stream.ReadSparse(next, 20);
+        stream.Seek(stream.Position() - 20);
+        bool letters = false;
+        for (char c : next) letters = letters || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (isText(std::string_view(next, 20)) && letters)
+            stream.Damaged("text follows its " + std::to_string(count) +
+                           " hydrograph labels, so the hydrograph count does not match the file");
+    }
     TDoubleArray times(static_cast<std::size_t>(records));
     TAquilexDoubleArray values;
+    if (records > INT32_MAX) stream.Damaged("it holds " + std::to_string(records) + " time rows");
     values.SetSize(static_cast<int>(count), static_cast<int>(records));
     std::vector<char> record(static_cast<std::size_t>(recordSize));
     for (std::int64_t k = 0; k < records; ++k) {

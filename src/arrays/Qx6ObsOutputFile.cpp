@@ -56,6 +56,23 @@ std::vector<std::string> SplitDelimitedText(std::string_view line)
     return fields;
 }
 
+bool Qx6OutputIsBinary(const std::string& fileName)
+{
+    TArrayStream s(fileName);
+    char head[64] = {};
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(s.Size(), sizeof head));
+    s.Read(head, n);
+    if (n >= 4 && std::string_view(head, 4) == "cont") return true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(head[i]);
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            throw EQx6ReadError("\"" + fileName +
+                                "\" is neither the observation utility's binary output (which begins with \"cont\") "
+                                "nor its comma-separated text.");
+    }
+    return false;
+}
+
 TQx6ObsOutputFile::TQx6ObsOutputFile(const std::string& fileName, bool binary) : m_fileName(fileName), m_binary(binary)
 {
     if (binary) {
@@ -140,7 +157,7 @@ bool TQx6ObsOutputFile::ReadTextStep(double& time, TDoubleArray& values)
     }
     auto number = [&](const std::string& text) {
         double v;
-        if (!TextToFloat(text, v))
+        if (!TryModelStrToFloat(text, v))
             throw EConvertError("'" + text + "' is not a valid floating point value in " + m_text->Where());
         return v;
     };

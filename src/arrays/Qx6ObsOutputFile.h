@@ -17,7 +17,8 @@ class TTextLineReader;
 
 class TQx6ObsOutputFile {
 public:
-    // Opens the file and reads its header. Raises EQx6ReadError ("Error
+    // Opens the file and reads its header. The text form's numbers are read
+    // with "." as the decimal separator, as the utility always writes them. Raises EQx6ReadError ("Error
     // reading the header of <file>.") for a binary file without "cont" and
     // "double", EConvertError for a name length that is not an integer,
     // EInOutError for a missing file or a header cut short.
@@ -46,6 +47,12 @@ private:
     std::vector<std::string> m_names;
     bool m_more = true;
 };
+
+// The form of an observation utility output file by its first bytes: binary
+// when it begins with "cont", text when its first bytes are text. Raises
+// EQx6ReadError naming the file when it is neither (or cannot be opened:
+// EInOutError).
+bool Qx6OutputIsBinary(const std::string& fileName);
 
 // Splits a line as the utility's text output is read: at commas and blanks,
 // a field in double quotes keeping either; two commas in a row give an empty

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 
 namespace quillon {
 
@@ -13,15 +14,8 @@ constexpr std::size_t kChunk = 1 << 20;
 
 TTextLineReader::TTextLineReader(const std::string& fileName) : m_name(fileName)
 {
-    m_file = std::fopen(fileName.c_str(), "rb");
-    if (!m_file) {
-        int code = errno == ENOENT ? 2 : (errno == EACCES ? 5 : 0);
-        throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno), code);
-    }
-    std::setvbuf(m_file, nullptr, _IONBF, 0);
-    std::fseek(m_file, 0, SEEK_END);
-    m_size = std::ftell(m_file);
-    std::fseek(m_file, 0, SEEK_SET);
+    m_file = std::make_unique<TInputFile>(fileName);
+    m_size = m_file->Size();
     m_buffer.resize(kChunk);
 }
 
@@ -33,10 +27,7 @@ TTextLineReader::TTextLineReader(std::string name, std::string text) : m_name(st
     m_eof = true;
 }
 
-TTextLineReader::~TTextLineReader()
-{
-    if (m_file) std::fclose(m_file);
-}
+TTextLineReader::~TTextLineReader() = default;
 
 std::string TTextLineReader::Where() const
 {
@@ -53,9 +44,9 @@ bool TTextLineReader::Refill()
         m_begin = 0;
     }
     if (m_end == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
-    std::size_t got = std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+    const std::size_t got = m_file->ReadAt(m_readPos, m_buffer.data() + m_end, m_buffer.size() - m_end);
+    m_readPos += std::int64_t(got);
     if (got == 0) {
-        if (std::ferror(m_file)) throw EInOutError("Cannot read \"" + m_name + "\".", 100);
         m_eof = true;
         return false;
     }

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillon {
+
+class TInputFile;
 
 class TTextLineReader {
 public:
@@ -37,7 +40,8 @@ private:
     bool Refill();
 
     std::string m_name;
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<TInputFile> m_file;
+    std::int64_t m_readPos = 0;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0, m_end = 0;
     bool m_eof = false;

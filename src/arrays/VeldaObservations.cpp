@@ -90,7 +90,7 @@ std::vector<std::string> ElevationTexts(std::string_view text)
 // Fills a record from the fields of one data line (or joined lines): time
 // step, time, then one value per node and variable.
 void AddRecord(const std::vector<std::string_view>& fields, int nodeCount, const TVeldaObservations& result,
-               TVeldaBlock& block, int lineIndex, const std::string& fileName)
+               TVeldaBlock& block, int lineIndex, const std::string& fileName, const TVeldaSink& sink, int blockIndex)
 {
     TVeldaRecord record;
     record.TimeStep = std::string(fields[0]);
@@ -111,10 +111,53 @@ void AddRecord(const std::vector<std::string_view>& fields, int nodeCount, const
             else
                 record.Values.push_back(VeldaNumber(fields[k++], lineIndex, fileName));
         }
-    block.Records.push_back(std::move(record));
+    if (sink.record)
+        sink.record(blockIndex, record);
+    else
+        block.Records.push_back(std::move(record));
 }
 
-bool Cancelled(FeedbackThrottle& throttle, int done, int total)
+// Values needed on a data line of `nodeCount` nodes.
+std::size_t ValuesNeeded(int nodeCount, const TVeldaObservations& result)
+{
+    return static_cast<std::size_t>(nodeCount) * (result.Variables.size() - (result.EquivalentHeadIndex >= 0 ? 1 : 0));
+}
+
+// Streams a file's lines, reporting progress and asking the cancel test
+// (ECancelled) as it goes; `index` is the 0-based number of the line.
+class TLineScan {
+public:
+    TLineScan(const std::string& fileName, const Feedback* feedback) : m_reader(fileName), m_throttle(feedback) {}
+    bool Next()
+    {
+        if (!m_reader.ReadLine(m_line)) return false;
+        ++m_index;
+        m_throttle.step(m_reader.Position(), m_reader.Size());
+        return true;
+    }
+    std::string_view Line() const { return m_line; }
+    bool Contains(std::string_view text) const { return m_line.find(text) != std::string_view::npos; }
+    int Index() const { return m_index; }
+
+private:
+    TTextLineReader m_reader;
+    FeedbackThrottle m_throttle;
+    std::string_view m_line;
+    int m_index = -1;
+};
+
+// Runs `read`; a cancel ends it quietly with the flag set.
+template <class F>
+void CancelQuietly(TVeldaObservations& result, F&& read)
+{
+    try {
+        read();
+    } catch (const ECancelled&) {
+        result.Cancelled = true;
+    }
+}
+
+[[maybe_unused]] bool Cancelled(FeedbackThrottle& throttle, int done, int total)
 {
     try {
         throttle.step(done, total);
@@ -178,138 +221,205 @@ TVeldaCoordArray ParseVeldaCoordinates(std::string_view text)
     return coords;
 }
 
-void ReadVeldaListingFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback)
+void ReadVeldaListingFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback,
+                          const TVeldaSink& sink)
 {
     result = TVeldaObservations{};
-    const std::vector<std::string> lines = LoadTextLines(fileName);
-    const int heading = FindLineContaining(kListingHeading, 0, lines);
-    if (heading < 0) return;
-
-    // First pass: the nodes of every block and the variables.
-    struct BlockLines {
-        int timeStepLine;
+    // The blocks as found: a node line (continued on following "NODE" lines),
+    // then the "TIME STEP" line of titles, then the data lines up to an empty
+    // line or a "1". Two passes, as the variables of every block must be
+    // known before the first record is split into its slots.
+    enum class State { Heading, SeekNode, InNodes, Data };
+    auto scan = [&](bool firstPass) {
+        TLineScan lines(fileName, feedback);
+        State state = State::Heading;
+        int block = -1;
+        std::vector<std::string_view> pending;  // fields of a data line continued on the next
+        std::string joined;
+        int pendingLine = 0;
+        while (lines.Next()) {
+            const std::string_view line = lines.Line();
+            switch (state) {
+                case State::Heading:
+                    if (lines.Contains(kListingHeading)) state = State::SeekNode;
+                    break;
+                case State::SeekNode:
+                    if (!lines.Contains("NODE")) break;
+                    ++block;
+                    if (firstPass) result.Blocks.push_back(TVeldaBlock{static_cast<int>(result.Nodes.size()), 0, {}});
+                    [[fallthrough]];
+                case State::InNodes:
+                    if (lines.Contains("TIME STEP")) {
+                        if (firstPass) AddVariables(line, "TIME(SEC)", result.Variables);
+                        state = State::Data;
+                        joined.clear();
+                    } else if (lines.Contains("NODE")) {
+                        if (firstPass) {
+                            std::vector<std::string> nodes = NodesOfLine(std::string(line));
+                            result.Nodes.insert(result.Nodes.end(), nodes.begin(), nodes.end());
+                            result.Blocks.back().NodeCount += static_cast<int>(nodes.size());
+                        }
+                        state = State::InNodes;
+                    }
+                    break;
+                case State::Data: {
+                    const std::string_view trimmed = Trim(line);
+                    if (trimmed.empty() || trimmed == "1") {
+                        // A record left short before the end of its block.
+                        if (!firstPass && !joined.empty()) {
+                            TVeldaBlock& b = result.Blocks[static_cast<std::size_t>(block)];
+                            AddRecord(SplitWords(joined), b.NodeCount, result, b, pendingLine, fileName, sink, block);
+                        }
+                        joined.clear();
+                        state = State::SeekNode;
+                        break;
+                    }
+                    if (firstPass) break;
+                    TVeldaBlock& b = result.Blocks[static_cast<std::size_t>(block)];
+                    // A line too short for the block's values goes on on the next.
+                    if (joined.empty()) pendingLine = lines.Index();
+                    (joined += ' ') += line;
+                    pending = SplitWords(joined);
+                    if (pending.size() < 2) {
+                        joined.clear();
+                        break;
+                    }
+                    if (pending.size() - 2 < ValuesNeeded(b.NodeCount, result)) break;
+                    AddRecord(pending, b.NodeCount, result, b, pendingLine, fileName, sink, block);
+                    joined.clear();
+                    break;
+                }
+            }
+        }
+        if (!firstPass && !joined.empty() && block >= 0) {
+            pending = SplitWords(joined);
+            TVeldaBlock& b = result.Blocks[static_cast<std::size_t>(block)];
+            AddRecord(pending, b.NodeCount, result, b, pendingLine, fileName, sink, block);
+        }
     };
-    std::vector<BlockLines> found;
-    for (int nodeLine = FindLineContaining("NODE", heading + 1, lines); nodeLine >= 0;
-         nodeLine = FindLineContaining("NODE", nodeLine + 1, lines)) {
-        int titles = FindLineContaining("TIME STEP", nodeLine + 1, lines);
-        if (titles < 0) break;
-        std::vector<std::string> nodes = NodesOfLine(lines[static_cast<std::size_t>(nodeLine)]);
-        TVeldaBlock block;
-        block.FirstNode = static_cast<int>(result.Nodes.size());
-        block.NodeCount = static_cast<int>(nodes.size());
-        result.Nodes.insert(result.Nodes.end(), nodes.begin(), nodes.end());
-        AddVariables(lines[static_cast<std::size_t>(titles)], "TIME(SEC)", result.Variables);
-        result.Blocks.push_back(std::move(block));
-        found.push_back({titles});
-        nodeLine = titles;  // the block's data lines hold no nodes
-    }
+    CancelQuietly(result, [&] { scan(true); });
+    if (result.Cancelled) return;
     if (result.Nodes.empty()) {
         result.Blocks.clear();
         return;
     }
     FinishVariables(result);
     result.Found = true;
+    if (sink.header) sink.header(result);
+    CancelQuietly(result, [&] { scan(false); });
+}
 
-    // Second pass: the records of each block, up to an empty line or a "1".
-    FeedbackThrottle throttle(feedback);
-    const int count = static_cast<int>(lines.size());
-    for (std::size_t b = 0; b < result.Blocks.size(); ++b) {
-        TVeldaBlock& block = result.Blocks[b];
-        for (int i = found[b].timeStepLine + 1; i < count; ++i) {
-            std::string_view trimmed = Trim(lines[static_cast<std::size_t>(i)]);
-            if (trimmed.empty() || trimmed == "1") break;
-            if (Cancelled(throttle, i, count)) {
-                result.Cancelled = true;
-                return;
+void ReadVeldaObservationFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback,
+                              const TVeldaSink& sink)
+{
+    result = TVeldaObservations{};
+    CancelQuietly(result, [&] {
+        TLineScan lines(fileName, feedback);
+        // The nodes stand four lines above the titles, the coordinates two.
+        std::vector<std::string> last(4);
+        bool titles = false;
+        while (lines.Next()) {
+            const std::string_view line = lines.Line();
+            if (!titles) {
+                if (lines.Contains("## Time Step") && lines.Index() >= 4) {
+                    const int i = lines.Index();
+                    result.Nodes = NodesOfLine(last[static_cast<std::size_t>((i - 4) % 4)]);
+                    result.Elevations = ElevationTexts(last[static_cast<std::size_t>((i - 2) % 4)]);
+                    result.Elevations.resize(result.Nodes.size());
+                    AddVariables(line, "Time (sec)", result.Variables);
+                    FinishVariables(result);
+                    result.Found = true;
+                    result.Blocks.push_back(TVeldaBlock{0, static_cast<int>(result.Nodes.size()), {}});
+                    if (sink.header) sink.header(result);
+                    titles = true;
+                } else {
+                    last[static_cast<std::size_t>(lines.Index() % 4)].assign(line);
+                }
+                continue;
             }
-            std::vector<std::string_view> fields = SplitWords(lines[static_cast<std::size_t>(i)]);
+            if (lines.Contains("OBSERVATION OUTPUT IS COMPLETE")) break;
+            std::vector<std::string_view> fields = SplitWords(line);
             if (fields.size() < 2) continue;
-            AddRecord(fields, block.NodeCount, result, block, i, fileName);
+            AddRecord(fields, result.Blocks[0].NodeCount, result, result.Blocks[0], lines.Index(), fileName, sink, 0);
         }
-    }
+    });
 }
 
-void ReadVeldaObservationFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback)
+void ReadVelda21ObservationFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback,
+                                const TVeldaSink& sink)
 {
     result = TVeldaObservations{};
-    const std::vector<std::string> lines = LoadTextLines(fileName);
-    const int t = FindLineContaining("## Time Step", 0, lines);
-    if (t < 4) return;  // the nodes stand four lines above the titles
-    result.Nodes = NodesOfLine(lines[static_cast<std::size_t>(t - 4)]);
-    result.Elevations = ElevationTexts(lines[static_cast<std::size_t>(t - 2)]);
-    result.Elevations.resize(result.Nodes.size());
-    AddVariables(lines[static_cast<std::size_t>(t)], "Time (sec)", result.Variables);
-    FinishVariables(result);
-    result.Found = true;
-    result.Blocks.push_back(TVeldaBlock{0, static_cast<int>(result.Nodes.size()), {}});
-    TVeldaBlock& block = result.Blocks.back();
-
-    FeedbackThrottle throttle(feedback);
-    const int count = static_cast<int>(lines.size());
-    for (int i = t + 1; i < count; ++i) {
-        const std::string& line = lines[static_cast<std::size_t>(i)];
-        if (line.find("OBSERVATION OUTPUT IS COMPLETE") != std::string::npos) break;
-        if (Cancelled(throttle, i, count)) {
-            result.Cancelled = true;
-            return;
+    CancelQuietly(result, [&] {
+        TLineScan lines(fileName, feedback);
+        // Separators, then the name lines (third separator + 2 up to D), the
+        // coordinate lines (D + 1 up to F) and the titles H; the header part
+        // is kept, the records are streamed K lines at a time.
+        int separators = 0, s3 = -1, d = -1, f = -1, k = 0;
+        std::vector<std::string> header;  // lines from the third separator on, up to H
+        constexpr std::size_t kMaxHeaderLines = 1 << 16;
+        auto withoutMarker = [](std::string_view l) { return l.size() > 2 ? l.substr(2) : std::string_view(); };
+        auto joined = [&](int from, int to) {
+            std::string text;
+            for (int i = from; i < to; ++i) (text += ' ') += withoutMarker(header[static_cast<std::size_t>(i - s3)]);
+            return text;
+        };
+        while (lines.Next()) {
+            const int i = lines.Index();
+            if (separators < 3) {
+                if (lines.Contains(kSeparator21) && ++separators == 3) {
+                    s3 = i;
+                    header.emplace_back(lines.Line());
+                }
+                continue;
+            }
+            if (header.size() >= kMaxHeaderLines) return;
+            header.emplace_back(lines.Line());
+            if (d < 0) {
+                if (i >= s3 + 3 && lines.Contains(kDashes21)) d = i;
+                continue;
+            }
+            if (f < 0 && i >= d + 2 && lines.Contains(kDashes21)) {
+                f = i;
+                continue;
+            }
+            if (!lines.Contains(kTimeStep21)) continue;
+            // The titles: check the name and coordinate lines, then stream.
+            k = d - s3 - 2;
+            const int coordinateLines = (f >= 0 ? f : i) - d - 1;
+            if (k < 1) return;
+            if (coordinateLines != k)
+                throw EAssertionFailed("Assertion failure: " + std::to_string(k) + " name lines but " +
+                                       std::to_string(coordinateLines) + " coordinate lines in \"" + fileName + "\"" +
+                                       (f < 0 ? " (the closing dash line is missing)." : "."));
+            const std::string names = joined(s3 + 2, d);
+            for (std::string_view name : SplitWords(names)) result.Nodes.emplace_back(name);
+            const std::string coordinates = joined(d + 1, d + 1 + k);
+            result.Coordinates = ParseVeldaCoordinates(coordinates);
+            result.Elevations = ElevationTexts(coordinates);
+            result.Elevations.resize(result.Nodes.size());
+            AddVariables(lines.Line(), "Time (sec)", result.Variables);
+            FinishVariables(result);
+            result.Found = true;
+            result.Blocks.push_back(TVeldaBlock{0, static_cast<int>(result.Nodes.size()), {}});
+            if (sink.header) sink.header(result);
+            break;
         }
-        std::vector<std::string_view> fields = SplitWords(line);
-        if (fields.size() < 2) continue;
-        AddRecord(fields, block.NodeCount, result, block, i, fileName);
-    }
-}
-
-void ReadVelda21ObservationFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback)
-{
-    result = TVeldaObservations{};
-    const std::vector<std::string> lines = LoadTextLines(fileName);
-    int s1 = FindLineContaining(kSeparator21, 0, lines);
-    int s2 = s1 < 0 ? -1 : FindLineContaining(kSeparator21, s1 + 1, lines);
-    int s3 = s2 < 0 ? -1 : FindLineContaining(kSeparator21, s2 + 1, lines);
-    int d = s3 < 0 ? -1 : FindLineContaining(kDashes21, s3 + 3, lines);
-    int f = d < 0 ? -1 : FindLineContaining(kDashes21, d + 2, lines);
-    int h = d < 0 ? -1 : FindLineContaining(kTimeStep21, d, lines);
-    if (f < 0 || h < 0) return;
-    const int k = d - s3 - 2;  // name lines, and lines per record
-    if (k < 1) return;
-    if (f - d - 1 != k)
-        throw EAssertionFailed("Assertion failure: " + std::to_string(k) + " name lines but " +
-                               std::to_string(f - d - 1) + " coordinate lines in \"" + fileName + "\".");
-    auto joined = [&](int from, int to) {  // lines [from, to) without their first two characters
-        std::string text;
-        for (int i = from; i < to; ++i) {
-            const std::string& line = lines[static_cast<std::size_t>(i)];
-            text += ' ';
-            if (line.size() > 2) text.append(line, 2, std::string::npos);
-        }
-        return text;
-    };
-    const std::string names = joined(s3 + 2, d);
-    for (std::string_view name : SplitWords(names)) result.Nodes.emplace_back(name);
-    std::string coordinates = joined(d + 1, f);
-    result.Coordinates = ParseVeldaCoordinates(coordinates);
-    result.Elevations = ElevationTexts(coordinates);
-    result.Elevations.resize(result.Nodes.size());
-    AddVariables(lines[static_cast<std::size_t>(h)], "Time (sec)", result.Variables);
-    FinishVariables(result);
-    result.Found = true;
-    result.Blocks.push_back(TVeldaBlock{0, static_cast<int>(result.Nodes.size()), {}});
-    TVeldaBlock& block = result.Blocks.back();
-
-    FeedbackThrottle throttle(feedback);
-    const int count = static_cast<int>(lines.size());
-    for (int i = h + 1; i + k <= count; i += k) {
-        if (Cancelled(throttle, i, count)) {
-            result.Cancelled = true;
-            return;
-        }
+        if (!result.Found) return;
+        header.clear();
+        header.shrink_to_fit();
         std::string record;
-        for (int j = i; j < i + k; ++j) (record += ' ') += lines[static_cast<std::size_t>(j)];
-        std::vector<std::string_view> fields = SplitWords(record);
-        if (fields.size() < 2) continue;
-        AddRecord(fields, block.NodeCount, result, block, i, fileName);
-    }
+        int inRecord = 0, first = 0;
+        while (lines.Next()) {
+            if (inRecord == 0) first = lines.Index();
+            (record += ' ') += lines.Line();
+            if (++inRecord < k) continue;
+            std::vector<std::string_view> fields = SplitWords(record);
+            if (fields.size() >= 2)
+                AddRecord(fields, result.Blocks[0].NodeCount, result, result.Blocks[0], first, fileName, sink, 0);
+            record.clear();
+            inRecord = 0;
+        }
+    });
 }
 
 }  // namespace quillon

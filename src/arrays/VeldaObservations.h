@@ -5,6 +5,7 @@
 // returns the nodes, the variables and the time records; the hydrograph
 // window copies them into its grids, series and table.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,16 +57,27 @@ struct TVeldaObservations {
     bool Cancelled = false;
 };
 
-// Each reader fills `result` as it goes (records read before an error stay).
-// A line with fewer values than the nodes and variables need raises
-// EInOutError naming the file and line; a text that is not a number
+// Where a caller takes the results as they are read: `header` once the
+// nodes and variables are known, `record` for each time record of a block
+// (then the record is not kept in `Blocks`).
+struct TVeldaSink {
+    std::function<void(const TVeldaObservations& header)> header;
+    std::function<void(int block, const TVeldaRecord& record)> record;
+};
+
+// The files are streamed line by line (memory stays bounded whatever their
+// size); progress is reported and the cancel test asked while searching and
+// reading. Each reader fills `result` as it goes (records read before an
+// error stay). A line with fewer values than the nodes and variables need
+// raises EInOutError naming the file and line; a text that is not a number
 // EConvertError; the internal checks (unequal name and coordinate lines,
 // malformed coordinate groups) EAssertionFailed. Cancelling stops the read.
-void ReadVeldaListingFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback = nullptr);
+void ReadVeldaListingFile(const std::string& fileName, TVeldaObservations& result, const Feedback* feedback = nullptr,
+                          const TVeldaSink& sink = {});
 void ReadVeldaObservationFile(const std::string& fileName, TVeldaObservations& result,
-                              const Feedback* feedback = nullptr);
+                              const Feedback* feedback = nullptr, const TVeldaSink& sink = {});
 void ReadVelda21ObservationFile(const std::string& fileName, TVeldaObservations& result,
-                                const Feedback* feedback = nullptr);
+                                const Feedback* feedback = nullptr, const TVeldaSink& sink = {});
 
 // Index of the first line at or after `start` that contains `text`, or -1
 // (also when start is past the last line). When the feedback's cancel test

@@ -1,5 +1,10 @@
 #include "budgets/BudgetCharting.h"
 
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "chart/ChartStyles.h"
 #include "common/NumberText.h"
 
@@ -8,9 +13,9 @@ namespace quillon {
 namespace {
 
 const QColor kCycle[] = {
-    QColor(0, 0, 0),       QColor(0, 0, 255),   QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 0),
-    QColor(0, 255, 0),     QColor(128, 0, 0),   QColor(0, 0, 128),     QColor(128, 128, 0), QColor(128, 0, 128),
-    QColor(255, 0, 0),     QColor(0, 128, 128), QColor(255, 255, 0),   QColor(0, 255, 255),
+    QColor(0, 0, 0),   QColor(0, 0, 255),   QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 0),
+    QColor(0, 255, 0), QColor(128, 0, 0),   QColor(0, 0, 128),     QColor(128, 128, 0), QColor(128, 0, 128),
+    QColor(255, 0, 0), QColor(0, 128, 128), QColor(255, 255, 0),   QColor(0, 255, 255),
 };
 
 // What a zone holds, for the chart title's unit line.
@@ -28,7 +33,10 @@ QString InPrefix(int source, bool timeSeries)
     return QStringLiteral("In: ");
 }
 
-QString OutPrefix(int source) { return source == dsVelda ? QStringLiteral("- ") : QStringLiteral("Out: "); }
+QString OutPrefix(int source)
+{
+    return source == dsVelda ? QStringLiteral("- ") : QStringLiteral("Out: ");
+}
 
 // One term of a budget, as the chart reads it.
 struct Term {
@@ -37,32 +45,76 @@ struct Term {
     QString title;
 };
 
-bool TermValue(const TBudget& b, const Term& t, double& value)
-{
-    TBudgetItem* item = nullptr;
-    switch (t.kind) {
-    case Term::In: item = b.FindInItem(t.name); break;
-    case Term::Out: item = b.FindOutItem(t.name); break;
-    case Term::Net: item = b.FindNetItem(t.name); break;
-    case Term::Decay: value = b.DecayValue(); return true;
-    case Term::StoredMass: value = b.StoredMassValue(); return true;
-    case Term::InOut: value = b.InMinusOutValue(); return true;
-    case Term::Discrepancy: value = b.PercentDiscrepancyValue(); return true;
+// The items of one budget by name (the first of a name), so that a zone with
+// thousands of terms is charted without searching its lists term by term.
+class TItemIndex {
+public:
+    explicit TItemIndex(const TBudget& b) : m_budget(&b) {}
+    TBudgetItem* Find(Term::Kind kind, const std::string& name) const
+    {
+        const int side = kind == Term::In ? 0 : kind == Term::Out ? 1 : 2;
+        const TBudgetItemList& items = side == 0   ? m_budget->InItems
+                                       : side == 1 ? m_budget->OutItems
+                                                   : m_budget->NetItems;
+        if (items.size() <= 16) {
+            for (const auto& item : items)
+                if (item->Name == name) return item.get();
+            return nullptr;
+        }
+        auto& map = m_maps[side];
+        if (map.empty()) {
+            map.reserve(items.size());
+            for (const auto& item : items) map.emplace(item->Name, item.get());
+        }
+        auto it = map.find(name);
+        return it == map.end() ? nullptr : it->second;
     }
-    if (!item) return false;
-    value = item->NumericValue();
-    return true;
+    const TBudget& Budget() const { return *m_budget; }
+
+private:
+    const TBudget* m_budget;
+    mutable std::unordered_map<std::string_view, TBudgetItem*> m_maps[3];
+};
+
+bool TermValue(const TItemIndex& index, const Term& t, double& value)
+{
+    const TBudget& b = index.Budget();
+    switch (t.kind) {
+        case Term::In:
+        case Term::Out:
+        case Term::Net: {
+            TBudgetItem* item = index.Find(t.kind, t.name);
+            if (!item) return false;
+            value = item->NumericValue();
+            return true;
+        }
+        case Term::Decay:
+            value = b.DecayValue();
+            return true;
+        case Term::StoredMass:
+            value = b.StoredMassValue();
+            return true;
+        case Term::InOut:
+            value = b.InMinusOutValue();
+            return true;
+        case Term::Discrepancy:
+            value = b.PercentDiscrepancyValue();
+            return true;
+    }
+    return false;
 }
 
 std::vector<Term> Terms(const BudgetChartRequest& r, bool timeSeries)
 {
     std::vector<Term> terms;
-    for (const QString& n : r.inItems) terms.push_back({Term::In, n.toStdString(), InPrefix(r.dataSource, timeSeries) + n});
+    for (const QString& n : r.inItems)
+        terms.push_back({Term::In, n.toStdString(), InPrefix(r.dataSource, timeSeries) + n});
     if (r.outShown)
         for (const QString& n : r.outItems) terms.push_back({Term::Out, n.toStdString(), OutPrefix(r.dataSource) + n});
     if (r.netShown)
         for (const QString& n : r.netItems)
-            terms.push_back({Term::Net, n.toStdString(), (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
+            terms.push_back(
+                {Term::Net, n.toStdString(), (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
     if (r.decay) terms.push_back({Term::Decay, {}, r.decayCaption});
     if (r.storedMass) terms.push_back({Term::StoredMass, {}, r.storedMassCaption});
     if (r.inOut) terms.push_back({Term::InOut, {}, r.inOutCaption});
@@ -101,10 +153,71 @@ void BuildBars(ChartModel& chart, const TBudgetList& budgets, const BudgetChartR
     QColor color;
     for (const Term& t : Terms(r, false)) {
         double value;
-        if (!TermValue(*budget, t, value)) continue;
+        if (!TermValue(TItemIndex(*budget), t, value)) continue;
         bars.add(value, t.title, color.isValid() ? color : bars.color);
         color = NextBudgetColor(color);
     }
+}
+
+TLineStoredProperties* FindStored(std::vector<TLineStoredProperties>& stored, const QString& title)
+{
+    for (TLineStoredProperties& p : stored)
+        if (p.Title == title) return &p;
+    return nullptr;
+}
+
+// Colours beyond the cycle, for charts of more series than it has colours:
+// hues spread by the golden angle, in a few shades.
+QColor ExtraColor(int k)
+{
+    const double hue = std::fmod(0.07 + 0.6180339887 * k, 1.0);
+    const double saturation = (k / 5) % 2 ? 0.55 : 0.95;
+    const double value = (k / 10) % 2 ? 0.6 : 0.85;
+    return QColor::fromHsvF(float(hue), float(saturation), float(value));
+}
+
+// The colour of each series of a chart, all distinct. A colour the user chose
+// for a title stays with it; a title shown before keeps its colour unless a
+// series listed earlier (or a user's choice) has it; every other series takes
+// the next unused colour of the cycle, continuing from the series before it.
+std::vector<QColor> SeriesColors(const std::vector<Term>& terms, std::vector<TLineStoredProperties>& stored)
+{
+    std::unordered_map<QString, const TLineStoredProperties*> byTitle;
+    byTitle.reserve(stored.size());
+    for (const TLineStoredProperties& p : stored) byTitle.emplace(p.Title, &p);
+    auto storedOf = [&](const QString& title) -> const TLineStoredProperties* {
+        auto it = byTitle.find(title);
+        return it == byTitle.end() ? nullptr : it->second;
+    };
+    std::vector<QColor> colors(terms.size());
+    std::unordered_set<QRgb> used;
+    for (std::size_t k = 0; k < terms.size(); ++k)
+        if (const TLineStoredProperties* p = storedOf(terms[k].title); p && p->UserChosen) {
+            colors[k] = p->Color;
+            used.insert(p->Color.rgb());
+        }
+    const int cycleSize = int(std::size(kCycle));
+    QColor running(0, 255, 255);  // so that the first series is black
+    int extra = 0;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const TLineStoredProperties* p = storedOf(terms[k].title);
+        if (p && p->UserChosen) {
+            running = p->Color;
+            continue;
+        }
+        QColor color;
+        if (p && !used.count(p->Color.rgb())) {
+            color = p->Color;
+        } else {
+            color = NextBudgetColor(running);
+            for (int tries = 0; used.count(color.rgb()) && tries < cycleSize; ++tries) color = NextBudgetColor(color);
+            while (used.count(color.rgb())) color = ExtraColor(extra++);
+        }
+        colors[k] = color;
+        used.insert(color.rgb());
+        running = color;
+    }
+    return colors;
 }
 
 void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChartRequest& r,
@@ -129,42 +242,56 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         const TBudget& b = *budgets[i];
         if (QString::fromStdString(b.Title) != zone) continue;
         double x = static_cast<double>(i + 1);
-        if (!b.Time.empty() && TryModelStrToFloat(b.Time, x)) anyTime = true;
-        else x = static_cast<double>(i + 1);
+        if (!b.Time.empty() && TryModelStrToFloat(b.Time, x))
+            anyTime = true;
+        else
+            x = static_cast<double>(i + 1);
         points.emplace_back(&b, x);
     }
     chart.bottomAxis().title = anyTime ? QStringLiteral("STORED TIME") : QStringLiteral("STORED TIME STEP");
 
-    QColor color(0, 255, 255);
+    // Per budget: the label of its points and its items by name, made once
+    // for all series.
+    std::vector<QString> labels;
+    std::vector<TItemIndex> indexes;
+    labels.reserve(points.size());
+    indexes.reserve(points.size());
+    for (const auto& [b, x] : points) {
+        QString label;
+        if (!b->StressPeriod.empty() && !b->TimeStep.empty())
+            label = QStringLiteral("Stress Period: %1; Time Step: %2")
+                        .arg(QString::fromStdString(b->StressPeriod), QString::fromStdString(b->TimeStep));
+        labels.push_back(label);
+        indexes.emplace_back(*b);
+    }
+
+    const std::vector<Term> terms = Terms(r, true);
+    const std::vector<QColor> colors = SeriesColors(terms, stored);
     MarkerStyle style = MarkerStyle::RightTriangle;
-    for (const Term& t : Terms(r, true)) {
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const Term& t = terms[k];
         ChartSeries& s = chart.addSeries(SeriesKind::Line);
-        color = NextBudgetColor(color);
         NextSymbolStyle(style);
         s.title = t.title;
         s.markerVisible = true;
         s.markerStyle = style;
         s.marksVisible = (t.kind == Term::In && t.title.startsWith(QLatin1String("In: "))) ||
                          (t.kind == Term::Out && t.title.startsWith(QLatin1String("Out: ")));
-        auto it = std::find_if(stored.begin(), stored.end(), [&](const TLineStoredProperties& p) { return p.Title == t.title; });
-        if (it != stored.end()) {
-            s.markerStyle = it->PointerStyle;
-            color = it->Color;
+        TLineStoredProperties* p = FindStored(stored, t.title);
+        if (p) {
+            s.markerStyle = p->PointerStyle;
+            p->Color = colors[k];
         } else {
-            stored.push_back({style, t.title, color});
+            stored.push_back({style, t.title, colors[k]});
         }
-        s.color = color;
-        s.penColor = color;
-        s.areaColor = color;
+        s.color = colors[k];
+        s.penColor = colors[k];
+        s.areaColor = colors[k];
         if (prepareLine) prepareLine(s);
-        for (const auto& [b, x] : points) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
             double y = 0;
-            if (!TermValue(*b, t, y)) y = 0;
-            QString label;
-            if (!b->StressPeriod.empty() && !b->TimeStep.empty())
-                label = QStringLiteral("Stress Period: %1; Time Step: %2")
-                            .arg(QString::fromStdString(b->StressPeriod), QString::fromStdString(b->TimeStep));
-            s.addXY(x, y, label);
+            if (!TermValue(indexes[i], t, y)) y = 0;
+            s.addXY(points[i].second, y, labels[i]);
         }
     }
 }

@@ -17,6 +17,9 @@ struct TLineStoredProperties {
     MarkerStyle PointerStyle = MarkerStyle::Rectangle;
     QString Title;
     QColor Color;
+    // The user gave this title its colour (in the chart editor or a format
+    // dialog): it keeps it even where another series had it before.
+    bool UserChosen = false;
 };
 
 // The data sources of the window, by their index in "Read Data From".

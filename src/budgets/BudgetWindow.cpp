@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 #include "budgets/ModelUnitsDialog.h"
 #include "budgets/SelectDiscretizationDialog.h"
@@ -18,13 +20,16 @@
 #include "budgets/reading/BudgetExport.h"
 #include "budgets/reading/ModelBudgetReaders.h"
 #include "budgets/reading/SectabReader.h"
+#include "budgets/reading/SourceSniff.h"
 #include "chart/ChartCommands.h"
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
+#include "common/TextUtil.h"
+#include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
-#include "ui/AppWindows.h"
+#include "widgets/BatchControls.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
 
@@ -50,16 +55,13 @@ const char* const kSourceNames[10] = {"SECTAB", "AQUILEX", "AQUILEX", "PELIX",  
 
 const char* const kSaveFilter = "text files (*.txt)|*.txt|All files (*.*)|*.*";
 
-QString InCaption() { return QStringLiteral("\"In\" Budget Items"); }
-QString OutCaption() { return QStringLiteral("\"Out\" Budget Items"); }
-
-bool ParseBool(const QString& text, bool& value)
+QString InCaption()
 {
-    const QString t = text.trimmed().toLower();
-    if (t == "true" || t == "yes" || t == "1" || t == "on") value = true;
-    else if (t == "false" || t == "no" || t == "0" || t == "off") value = false;
-    else return false;
-    return true;
+    return QStringLiteral("\"In\" Budget Items");
+}
+QString OutCaption()
+{
+    return QStringLiteral("\"Out\" Budget Items");
 }
 
 }  // namespace
@@ -83,6 +85,8 @@ void TfrmSectabReader::BuildControls()
 {
     chartSECTAB.addTitle(QStringLiteral("SECTAB Data"));
     chartSECTAB.leftAxis().valueFormat = QStringLiteral("#,##0.###,###,###");
+    // Clicking a bar or a point shows its label as a tip.
+    chartSECTAB.marksTip = true;
 
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Budget Plot");
@@ -128,9 +132,9 @@ void TfrmSectabReader::BuildControls()
     comboTimeStep = new QComboBox(controls);
     comboTimeStep->setToolTip(QStringLiteral("Stress period and time step to plot"));
     comboTimeStep->setMinimumContentsLength(18);
-    rgPlotType = new TRadioGroup(QStringLiteral("Plot Type"),
-                                 {"Plot bar chart of one time step and zone", "Plot time series of one zone"}, 1,
-                                 controls);
+    rgPlotType =
+        new TRadioGroup(QStringLiteral("Plot Type"),
+                        {"Plot bar chart of one time step and zone", "Plot time series of one zone"}, 1, controls);
     rgPlotType->SetItemIndex(1);
     middle->addWidget(new QLabel(QStringLiteral("Zone"), controls));
     middle->addWidget(comboZone);
@@ -188,7 +192,9 @@ void TfrmSectabReader::BuildControls()
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(false);
     comboZone->setEnabled(false);
 
-    auto run = [this](auto handler) { return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); }; };
+    auto run = [this](auto handler) {
+        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
     rgDataSource->OnClick = run(&TfrmSectabReader::rgDataSourceClick);
     rgPlotType->OnClick = run(&TfrmSectabReader::rgPlotTypeClick);
     connect(btnOpen, &QPushButton::clicked, this, run(&TfrmSectabReader::btnReadClick));
@@ -228,66 +234,19 @@ void TfrmSectabReader::RegisterBatchControls()
     BatchCommands& batch = Batch();
     batch.open = [this] { guarded(this, [this] { btnReadClick(); }); };
     batch.save = [this] { guarded(this, [this] { btnSaveClick(); }); };
-    auto radio = [](TRadioGroup* group) {
-        return [group](const QString& value) -> QString {
-            const int index = group->IndexFromText(value);
-            if (index < 0) return QStringLiteral("\"%1\" is not an item of \"%2\".").arg(value, group->title());
-            group->SetItemIndex(index);
-            return {};
-        };
-    };
-    batch.controls["rgDataSource"] = radio(rgDataSource);
-    batch.controls["rgPlotType"] = radio(rgPlotType);
-    auto combo = [this](QComboBox* box, void (TfrmSectabReader::*handler)()) {
-        return [this, box, handler](const QString& value) -> QString {
-            int index = box->findText(value, Qt::MatchFixedString);
-            bool ok = false;
-            if (index < 0) {
-                const int n = value.toInt(&ok);
-                if (ok && n >= 0 && n < box->count()) index = n;
-            }
-            if (index < 0) return QStringLiteral("\"%1\" is not in the list.").arg(value);
-            box->setCurrentIndex(index);
-            (this->*handler)();
-            return {};
-        };
-    };
-    batch.controls["comboZone"] = combo(comboZone, &TfrmSectabReader::comboZoneChange);
-    batch.controls["comboTimeStep"] = combo(comboTimeStep, &TfrmSectabReader::RebuildChart);
-    const std::pair<const char*, QCheckBox*> boxes[] = {{"cbDecay", cbDecay},
-                                                        {"cbStoredMass", cbStoredMass},
-                                                        {"cbInOut", cbInOut},
-                                                        {"cbDiscrepancy", cbDiscrepancy}};
-    for (auto [name, box] : boxes)
-        batch.controls[name] = [this, box](const QString& value) -> QString {
-            bool on;
-            if (!ParseBool(value, on)) return QStringLiteral("\"%1\" is neither true nor false.").arg(value);
-            box->setChecked(on);
-            RebuildChart();
-            return {};
-        };
-    const std::tuple<const char*, const char*, QCheckBox*, TCheckListBox*> lists[] = {
-        {"cbIn", "clbIn", cbIn, clbIn}, {"cbOut", "clbOut", cbOut, clbOut}, {"cbNet", "clbNet", cbNet, clbNet}};
-    for (auto [allName, listName, all, list] : lists) {
-        batch.controls[allName] = [this, all, list](const QString& value) -> QString {
-            bool on;
-            if (!ParseBool(value, on)) return QStringLiteral("\"%1\" is neither true nor false.").arg(value);
-            all->setChecked(on);
-            AllBoxClick(all, list);
-            return {};
-        };
-        batch.controls[listName] = [this, list](const QString& value) -> QString {
-            const int colon = value.lastIndexOf(':');
-            bool on;
-            if (colon < 0 || !ParseBool(value.mid(colon + 1), on))
-                return QStringLiteral("Use ITEM:true or ITEM:false, not \"%1\".").arg(value);
-            const int index = list->IndexOf(value.left(colon).trimmed());
-            if (index < 0) return QStringLiteral("\"%1\" is not in the list.").arg(value.left(colon));
-            list->SetChecked(index, on);
-            RebuildChart();
-            return {};
-        };
-    }
+    // Check boxes and radio groups run their own handlers as for a click.
+    batch.controls["rgDataSource"] = BatchRadio(rgDataSource);
+    batch.controls["rgPlotType"] = BatchRadio(rgPlotType);
+    batch.controls["comboZone"] = BatchCombo(comboZone, [this] { comboZoneChange(); });
+    batch.controls["comboTimeStep"] = BatchCombo(comboTimeStep, [this] { RebuildChart(); });
+    const std::pair<const char*, QCheckBox*> boxes[] = {{"cbDecay", cbDecay}, {"cbStoredMass", cbStoredMass},
+                                                        {"cbInOut", cbInOut}, {"cbDiscrepancy", cbDiscrepancy},
+                                                        {"cbIn", cbIn},       {"cbOut", cbOut},
+                                                        {"cbNet", cbNet}};
+    for (auto [name, box] : boxes) batch.controls[name] = BatchCheck(box);
+    batch.controls["clbIn"] = BatchCheckList(clbIn, [this] { RebuildChart(); });
+    batch.controls["clbOut"] = BatchCheckList(clbOut, [this] { RebuildChart(); });
+    batch.controls["clbNet"] = BatchCheckList(clbNet, [this] { RebuildChart(); });
 }
 
 void TfrmSectabReader::rgDataSourceClick()
@@ -311,55 +270,66 @@ void TfrmSectabReader::rgDataSourceClick()
     set(cbDecay, decay, false, false);
     set(cbStoredMass, stored, false, false);
     switch (source) {
-    case dsPelix:
-        set(cbDecay, decay, true, true);
-        set(cbStoredMass, stored, true, true);
-        set(cbInOut, QStringLiteral("Residual"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
-    case dsVeldaOld:
-        set(cbInOut, QStringLiteral("IN - OUT"), false, false);
-        set(cbDiscrepancy, discrepancy, false, false);
-        outShown = false;
-        cbIn->setText(QStringLiteral("Budget Items"));
-        leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
-        break;
-    case dsVelda:
-        set(cbInOut, QStringLiteral("IN - OUT"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        cbIn->setText(QStringLiteral("\"+\" Budget Items"));
-        cbOut->setText(QStringLiteral("\"-\" Budget Items"));
-        leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
-        break;
-    case dsMt3d:
-        set(cbInOut, QStringLiteral("NET (IN - OUT)"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
-    case dsKorva:
-        set(cbInOut, QStringLiteral("Residual Imbalance"), false, false);
-        set(cbDiscrepancy, QStringLiteral("Fractional Imbalance"), true, true);
-        outShown = false;
-        cbIn->setText(QStringLiteral("Budget Items"));
-        break;
-    case dsBriska:
-        set(cbInOut, QStringLiteral("BUDGET ERROR"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
-    default:  // SECTAB, AQUILEX, AQUILEX 6, MAREVA-2000
-        set(cbInOut, QStringLiteral("IN - OUT"), true, true);
-        set(cbDiscrepancy, discrepancy, true, true);
-        break;
+        case dsPelix:
+            set(cbDecay, decay, true, true);
+            set(cbStoredMass, stored, true, true);
+            set(cbInOut, QStringLiteral("Residual"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
+        case dsVeldaOld:
+            set(cbInOut, QStringLiteral("IN - OUT"), false, false);
+            set(cbDiscrepancy, discrepancy, false, false);
+            outShown = false;
+            cbIn->setText(QStringLiteral("Budget Items"));
+            leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
+            break;
+        case dsVelda:
+            set(cbInOut, QStringLiteral("IN - OUT"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            cbIn->setText(QStringLiteral("\"+\" Budget Items"));
+            cbOut->setText(QStringLiteral("\"-\" Budget Items"));
+            leftTitle = QStringLiteral("DECREASE(-) / INCREASE(+)");
+            break;
+        case dsMt3d:
+            set(cbInOut, QStringLiteral("NET (IN - OUT)"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
+        case dsKorva:
+            set(cbInOut, QStringLiteral("Residual Imbalance"), false, false);
+            set(cbDiscrepancy, QStringLiteral("Fractional Imbalance"), true, true);
+            outShown = false;
+            cbIn->setText(QStringLiteral("Budget Items"));
+            break;
+        case dsBriska:
+            set(cbInOut, QStringLiteral("BUDGET ERROR"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
+        default:  // SECTAB, AQUILEX, AQUILEX 6, MAREVA-2000
+            set(cbInOut, QStringLiteral("IN - OUT"), true, true);
+            set(cbDiscrepancy, discrepancy, true, true);
+            break;
     }
     cbOut->setVisible(outShown);
-    if (!outShown) cbOut->setChecked(false);
+    if (!outShown) {
+        // Hidden and unticked, entries included: the next source that shows
+        // the Out side starts with nothing of it drawn, as its box says.
+        cbOut->setChecked(false);
+        clbOut->SetAllChecked(false);
+    }
     m_outPanel->setVisible(outShown);
     chartSECTAB.leftAxis().title = leftTitle;
     LayoutItemPanels();
     if (m_fileRead) RebuildChart();
 }
 
-bool TfrmSectabReader::OutSideShown() const { return m_outPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this)); }
-bool TfrmSectabReader::NetSideShown() const { return m_netPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this)); }
+bool TfrmSectabReader::OutSideShown() const
+{
+    return m_outPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this));
+}
+bool TfrmSectabReader::NetSideShown() const
+{
+    return m_netPanel->isVisibleTo(const_cast<TfrmSectabReader*>(this));
+}
 
 void TfrmSectabReader::LayoutItemPanels()
 {
@@ -367,20 +337,34 @@ void TfrmSectabReader::LayoutItemPanels()
     m_netPanel->setVisible(velda);
     m_itemSplitter->setOrientation(velda ? Qt::Vertical : Qt::Horizontal);
     const int total = velda ? std::max(90, m_itemSplitter->height()) : std::max(200, m_itemSplitter->width());
-    if (velda) m_itemSplitter->setSizes({total / 3, total / 3, total - 2 * (total / 3)});
-    else m_itemSplitter->setSizes({0, total / 2, total - total / 2});
+    if (velda)
+        m_itemSplitter->setSizes({total / 3, total / 3, total - 2 * (total / 3)});
+    else
+        m_itemSplitter->setSizes({0, total / 2, total - total / 2});
 }
 
 void TfrmSectabReader::btnReadClick()
 {
     const int source = std::max(0, rgDataSource->ItemIndex());
-    const FileChoice choice = AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]),
-                                                    1, m_fileName);
+    const FileChoice choice =
+        AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]), 1, m_fileName);
     if (choice.fileName.isEmpty()) return;
-    ReadChosenFile(choice.fileName);
+    if (ReadChosenFile(choice.fileName)) return;
+    // Nothing found is no success: say so, and offer the kind the file looks like.
+    const QStringList sources = rgDataSource->Items();
+    const int other = SniffOtherBudgetSource(choice.fileName.toStdString(), source);
+    QString text = QStringLiteral("No budgets of the kind \"%1\" were found in \"%2\".")
+                       .arg(sources.value(source), QDir::toNativeSeparators(choice.fileName));
+    if (other >= 0) text += QStringLiteral(" It looks like a file of the kind \"%1\".").arg(sources.value(other));
+    AppPrompts().message(this, MessageKind::Warning, text);
+    if (other >= 0 &&
+        AppPrompts().question(this, QStringLiteral("Read it as \"%1\" instead?").arg(sources.value(other)))) {
+        rgDataSource->SetItemIndex(other);
+        ReadChosenFile(choice.fileName);
+    }
 }
 
-void TfrmSectabReader::ReadChosenFile(const QString& fileName)
+bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
 {
     WaitCursor wait;
     m_fileRead = true;
@@ -406,7 +390,14 @@ void TfrmSectabReader::ReadChosenFile(const QString& fileName)
             }
         }
     } show{this};
-    RunReader(fileName);
+    try {
+        RunReader(fileName);
+    } catch (...) {
+        // What was read before the error keeps every printed term too.
+        DistinguishRepeatedNames(m_file.Budgets);
+        throw;
+    }
+    return !m_file.Budgets.empty();
 }
 
 void TfrmSectabReader::RunReader(const QString& fileName)
@@ -416,36 +407,53 @@ void TfrmSectabReader::RunReader(const QString& fileName)
     ProgressFeedback progress(this, QStringLiteral("Reading %1").arg(QFileInfo(fileName).fileName()));
     const Feedback* feedback = progress.feedback();
     const TTimeUnitQuery askTimeUnit = [this] { return AskModelTimeUnit(this).toStdString(); };
+    // The progress object lives only for this read: the line reader gives it
+    // back on every path out, also when the read fails or is cancelled.
+    TScopedSearchFeedback searchFeedback(m_file.LineReader, feedback);
     // The flow-model readers index their own filtered copy.
-    if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) {
-        m_file.LineReader.SetFeedback(feedback);
-        m_file.LineReader.OpenFile(path, feedback);
-    }
+    if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) m_file.LineReader.OpenFile(path, feedback);
     switch (source) {
-    case dsSectab: {
-        const TDiscretizationFileQuery askDis = [this]() -> std::optional<std::string> {
-            if (AppPrompts().execDialog(*frmSelectDiscretization) != QDialog::Accepted) return std::nullopt;
-            if (!frmSelectDiscretization->ReadDiscretization()) return std::nullopt;
-            return frmSelectDiscretization->FileName().toStdString();
-        };
-        const std::string problem = ReadSectabListing(m_file, askDis);
-        if (!problem.empty()) {
-            AppPrompts().beep();
-            AppPrompts().message(this, MessageKind::Error, QString::fromStdString(problem));
+        case dsSectab: {
+            const TDiscretizationFileQuery askDis = [this]() -> std::optional<std::string> {
+                if (AppPrompts().execDialog(*frmSelectDiscretization) != QDialog::Accepted) return std::nullopt;
+                if (!frmSelectDiscretization->ReadDiscretization()) return std::nullopt;
+                return frmSelectDiscretization->FileName().toStdString();
+            };
+            const std::string problem = ReadSectabListing(m_file, askDis);
+            if (!problem.empty()) {
+                AppPrompts().beep();
+                AppPrompts().message(this, MessageKind::Error, QString::fromStdString(problem));
+            }
+            break;
         }
-        break;
+        case dsAquilex:
+            ReadAquilexListing(m_file, path, kAquilexMarker, askTimeUnit, feedback);
+            break;
+        case dsAquilex6:
+            ReadAquilexListing(m_file, path, kAquilex6Marker, askTimeUnit, feedback);
+            break;
+        case dsPelix:
+            ReadPelixListing(m_file);
+            break;
+        case dsVeldaOld:
+            ReadVeldaOldListing(m_file);
+            break;
+        case dsVelda:
+            ReadVeldaListing(m_file);
+            break;
+        case dsMt3d:
+            ReadMt3dListing(m_file);
+            break;
+        case dsKorva:
+            ReadKorvaBalance(m_file);
+            break;
+        case dsMareva:
+            ReadMarevaListing(m_file, path, askTimeUnit, feedback);
+            break;
+        case dsBriska:
+            ReadBriskaListing(m_file);
+            break;
     }
-    case dsAquilex: ReadAquilexListing(m_file, path, kAquilexMarker, askTimeUnit, feedback); break;
-    case dsAquilex6: ReadAquilexListing(m_file, path, kAquilex6Marker, askTimeUnit, feedback); break;
-    case dsPelix: ReadPelixListing(m_file); break;
-    case dsVeldaOld: ReadVeldaOldListing(m_file); break;
-    case dsVelda: ReadVeldaListing(m_file); break;
-    case dsMt3d: ReadMt3dListing(m_file); break;
-    case dsKorva: ReadKorvaBalance(m_file); break;
-    case dsMareva: ReadMarevaListing(m_file, path, askTimeUnit, feedback); break;
-    case dsBriska: ReadBriskaListing(m_file); break;
-    }
-    m_file.LineReader.SetFeedback(nullptr);
 }
 
 void TfrmSectabReader::rgPlotTypeClick()
@@ -464,17 +472,30 @@ void TfrmSectabReader::comboZoneChange()
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->Clear();
     const QString zone = comboZone->currentText();
     if (comboZone->currentIndex() >= 0) {
-        const std::pair<TCheckListBox*, TBudgetItemList TBudget::*> lists[] = {
-            {clbIn, &TBudget::InItems}, {clbOut, &TBudget::OutItems}, {clbNet, &TBudget::NetItems}};
+        // Names already listed, by their upper-case form (a zone may hold
+        // thousands of terms in hundreds of budgets: no search of the list).
+        struct Side {
+            TCheckListBox* list;
+            TBudgetItemList TBudget::*items;
+            std::unordered_set<std::string> seen;
+            QStringList names;
+        };
+        Side sides[] = {{clbIn, &TBudget::InItems, {}, {}},
+                        {clbOut, &TBudget::OutItems, {}, {}},
+                        {clbNet, &TBudget::NetItems, {}, {}}};
+        const std::string title = zone.toStdString();
+        QStringList captions;
         for (const auto& b : m_file.Budgets) {
-            if (QString::fromStdString(b->Title) != zone) continue;
-            comboTimeStep->addItem(QString::fromStdString(b->TimeStepCaption()));
-            for (auto [list, items] : lists)
-                for (const auto& item : (*b).*items) {
-                    const QString name = QString::fromStdString(item->Name);
-                    if (list->IndexOf(name) < 0) list->AddItem(name);
-                }
+            if (b->Title != title) continue;
+            captions << QString::fromStdString(b->TimeStepCaption());
+            for (Side& side : sides)
+                for (const auto& item : (*b).*side.items)
+                    if (side.seen.insert(UpperCase(item->Name)).second)
+                        side.names << QString::fromStdString(item->Name);
         }
+        comboTimeStep->addItems(captions);
+        for (Side& side : sides)
+            for (const QString& name : side.names) side.list->AddItem(name);
         if (comboTimeStep->count() > 0) comboTimeStep->setCurrentIndex(0);
     }
     clbIn->SetAllChecked(cbIn->isChecked());
@@ -527,21 +548,24 @@ void TfrmSectabReader::RebuildChart()
         ~Done() { flag = false; }
     } done{m_rebuilding};
     const BudgetChartRequest request = CurrentRequest();
-    const bool built = BuildBudgetChart(chartSECTAB, m_file.Budgets, request, m_storedProperties, [this](ChartSeries& s) {
-        if (s.marksVisible)
-            s.onGetMarkText = [this](int index, QString& text) {
-                if (m_markedPoints.IndexOf(index) < 0) text.clear();
-            };
-        s.onClick = [this](int index, const ChartMouse&) { ToggleMarkedPoint(index); };
-    });
+    const bool built =
+        BuildBudgetChart(chartSECTAB, m_file.Budgets, request, m_storedProperties, [this](ChartSeries& s) {
+            if (s.marksVisible)
+                s.onGetMarkText = [this](int index, QString& text) {
+                    if (m_markedPoints.IndexOf(index) < 0) text.clear();
+                };
+            s.onClick = [this](int index, const ChartMouse&) { ToggleMarkedPoint(index); };
+        });
     if (!built) AppPrompts().message(this, MessageKind::Information, QStringLiteral("No plot type selected"));
 }
 
 void TfrmSectabReader::ToggleMarkedPoint(int index)
 {
     const int at = m_markedPoints.IndexOf(index);
-    if (at < 0) m_markedPoints.Add(index);
-    else m_markedPoints.Delete(at);
+    if (at < 0)
+        m_markedPoints.Add(index);
+    else
+        m_markedPoints.Delete(at);
     chartSECTAB.repaint();
 }
 
@@ -552,6 +576,7 @@ void TfrmSectabReader::StoreSeriesProperties()
         if (s.kind() != SeriesKind::Line) continue;
         for (TLineStoredProperties& p : m_storedProperties)
             if (p.Title == s.title) {
+                if (p.Color != s.color) p.UserChosen = true;
                 p.Color = s.color;
                 p.PointerStyle = s.markerStyle;
             }
@@ -560,9 +585,9 @@ void TfrmSectabReader::StoreSeriesProperties()
 
 void TfrmSectabReader::btnSaveClick()
 {
-    const FileChoice choice =
-        AppPrompts().saveFile(this, QStringLiteral("Save"), QString::fromLatin1(kSaveFilter), 1,
-                              QString::fromStdString(ProposedExportName(m_fileName.toStdString())), QStringLiteral("txt"));
+    const FileChoice choice = AppPrompts().saveFile(
+        this, QStringLiteral("Save"), QString::fromLatin1(kSaveFilter), 1,
+        QString::fromStdString(ProposedExportName(m_fileName.toStdString())), QStringLiteral("txt"));
     if (choice.fileName.isEmpty()) return;
     std::vector<std::string> zones;
     for (int i = 0; i < comboZone->count(); ++i) zones.push_back(comboZone->itemText(i).toStdString());

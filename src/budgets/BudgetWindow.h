@@ -71,6 +71,7 @@ public:
     void RebuildChart();
 
     const TBudgetList& Budgets() const { return m_file.Budgets; }
+    const TBudgetFile& File() const { return m_file; }
     const TIntegerList& MarkedPoints() const { return m_markedPoints; }
     const std::vector<TLineStoredProperties>& StoredProperties() const { return m_storedProperties; }
     // After the chart editor: remember the colours and symbols now shown.
@@ -83,7 +84,8 @@ public:
 private:
     void BuildControls();
     void RegisterBatchControls();
-    void ReadChosenFile(const QString& fileName);
+    // Returns whether budgets were found; raises what the reader raised.
+    bool ReadChosenFile(const QString& fileName);
     void RunReader(const QString& fileName);
     void LayoutItemPanels();
     void AllBoxClick(QCheckBox* all, TCheckListBox* list);

@@ -57,9 +57,15 @@ TfrmSelectDiscretization::TfrmSelectDiscretization(QWidget* parent) : QDialog(pa
     UpdateControls();
 }
 
-QString TfrmSelectDiscretization::FileName() const { return edFileName->text().trimmed(); }
+QString TfrmSelectDiscretization::FileName() const
+{
+    return edFileName->text().trimmed();
+}
 
-bool TfrmSelectDiscretization::ReadDiscretization() const { return rgChoose->ItemIndex() == 0; }
+bool TfrmSelectDiscretization::ReadDiscretization() const
+{
+    return rgChoose->ItemIndex() == 0;
+}
 
 void TfrmSelectDiscretization::UpdateControls()
 {
@@ -68,8 +74,9 @@ void TfrmSelectDiscretization::UpdateControls()
     edFileName->setEnabled(yes);
     btnBrowse->setEnabled(yes);
     QPalette p = edFileName->palette();
-    p.setColor(QPalette::Base, !yes ? palette().color(QPalette::Button) : exists ? palette().color(QPalette::Base)
-                                                                                  : QColor(Qt::red));
+    p.setColor(QPalette::Base, !yes     ? palette().color(QPalette::Button)
+                               : exists ? palette().color(QPalette::Base)
+                                        : QColor(Qt::red));
     edFileName->setPalette(p);
     btnOK->setEnabled(yes && exists);
 }

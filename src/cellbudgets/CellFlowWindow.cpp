@@ -1,10 +1,361 @@
 #include "cellbudgets/CellFlowWindow.h"
 
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "cellbudgets/BudgetPrecisionDialog.h"
+#include "chart/ChartCommands.h"
+#include "chart/ChartView.h"
+#include "common/AtomicFile.h"
+#include "common/Errors.h"
+#include "ui/Guarded.h"
+#include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/LumoDataGrid4.h"
+
 namespace quillon {
+
+namespace {
+
+const char* const kOpenFilter = "*.bud, *.cbc|*.bud;*.cbc|*.zta|*.zta|*.*|*.*";
+const char* const kExportFilter = "Text Files|*.txt|All Files|*.*";
+constexpr int kProgressMaximum = 10000;
+
+QString InitialCounts()
+{
+    return QStringLiteral("Columns: 0, Rows: 0, Layers: 0");
+}
+
+}  // namespace
 
 TfrmCellFlows::TfrmCellFlows(QWidget* parent) : TMyForm(QStringLiteral("Flow Rates vs. Time"), 635, parent)
 {
     setObjectName(QStringLiteral("frmCellFlows"));
+    BuildControls();
+    RegisterBatchControls();
+}
+
+TfrmCellFlows::~TfrmCellFlows() = default;
+
+void TfrmCellFlows::BuildControls()
+{
+    chartFlow.addTitle(QStringLiteral("Flow Rates"));
+    chartView = new ChartView(chartFlow, this);
+    ChartCommandsOptions options;
+    options.editorTitle = QStringLiteral("Editing Flow Rate Plot");
+    options.drawingCreatedSeries = [] { return true; };
+    options.afterToolbarDock = [this] { MergeSharedMenu(); };
+    m_commands = new ChartCommands(this, chartFlow, *chartView, options);
+
+    miOpenFile = new QAction(QStringLiteral("&Open File"), this);
+    miUpdatePlot = new QAction(QStringLiteral("&Update Plot"), this);
+    miExportData = new QAction(QStringLiteral("&Export Data"), this);
+    for (QAction* a : {miOpenFile, miUpdatePlot, miExportData}) m_fileMenu->insertAction(m_exitAction, a);
+    m_fileMenu->insertSeparator(m_exitAction);
+    m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->removeAction(m_exitAction);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_exitAction);
+    menuBar()->removeAction(m_helpMenu->menuAction());
+    m_commands->addConfigureMenu(menuBar());
+    m_commands->addDockMenuItem(menuBar());
+    menuBar()->addMenu(m_helpMenu);
+
+    auto* controls = new QWidget(this);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(4, 2, 4, 2);
+
+    auto* left = new QVBoxLayout;
+    comboModelChoice = new QComboBox(controls);
+    comboModelChoice->addItems({QStringLiteral("AQUILEX (DE96 or ZI2D Version 1.1 or earlier)"),
+                                QStringLiteral("AQUILEX-2000 (Version 1.2 or later)")});
+    comboModelChoice->setCurrentIndex(1);
+    left->addWidget(comboModelChoice);
+    auto* buttons = new QHBoxLayout;
+    btnOpenFile = new QPushButton(QStringLiteral("Open File"), controls);
+    btnUpdatePlot = new QPushButton(QStringLiteral("Update Plot"), controls);
+    buttons->addWidget(btnOpenFile);
+    buttons->addWidget(btnUpdatePlot);
+    left->addLayout(buttons);
+    lblCounts = new QLabel(InitialCounts(), controls);
+    left->addWidget(lblCounts);
+    pbFileProgress = new QProgressBar(controls);
+    pbFileProgress->setRange(0, kProgressMaximum);
+    pbFileProgress->setValue(0);
+    pbFileProgress->setTextVisible(false);
+    left->addWidget(pbFileProgress);
+    left->addWidget(new QLabel(QStringLiteral("Data sets"), controls));
+    clbDataSets = new TCheckListBox(controls);
+    left->addWidget(clbDataSets, 1);
+    row->addLayout(left, 2);
+
+    auto* right = new QVBoxLayout;
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(new QLabel(QStringLiteral("Number of cells"), controls));
+    seCells = new QSpinBox(controls);
+    seCells->setRange(1, 1000000);
+    seCells->setValue(1);
+    countRow->addWidget(seCells);
+    countRow->addStretch();
+    btnPlotAll = new QPushButton(QStringLiteral("Plot All"), controls);
+    btnPlotNone = new QPushButton(QStringLiteral("Plot None"), controls);
+    countRow->addWidget(btnPlotAll);
+    countRow->addWidget(btnPlotNone);
+    right->addLayout(countRow);
+    dgCells = new TLumoDataGrid4(controls);
+    dgCells->SetColCount(4);
+    dgCells->SetRowCount(2);
+    dgCells->setHorizontalHeaderLabels(
+        {QStringLiteral("Col"), QStringLiteral("Row"), QStringLiteral("Lay"), QStringLiteral("Plot")});
+    for (int c = 0; c < 3; ++c) {
+        TLumoColumn4& column = dgCells->Columns(c);
+        column.Format = rcf4Integer;
+        column.Min = 1;
+        column.CheckMin = true;
+        dgCells->SetCells(c, 1, QStringLiteral("1"));
+        dgCells->setColumnWidth(c, 60);
+    }
+    dgCells->Columns(3).Format = rcf4Boolean;
+    dgCells->SetChecked(3, 1, true);
+    dgCells->AutoIncreaseRowCount = true;
+    dgCells->AutoDistributeText = true;
+    dgCells->AutoMultiEdit = true;
+    right->addWidget(dgCells, 1);
+    row->addLayout(right, 2);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(chartView);
+    split->addWidget(controls);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    setCentralWidget(split);
+
+    auto run = [this](void (TfrmCellFlows::*handler)()) {
+        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(btnOpenFile, &QPushButton::clicked, this, run(&TfrmCellFlows::btnOpenFileClick));
+    connect(miOpenFile, &QAction::triggered, this, run(&TfrmCellFlows::btnOpenFileClick));
+    connect(btnUpdatePlot, &QPushButton::clicked, this, run(&TfrmCellFlows::btnUpdatePlotClick));
+    connect(miUpdatePlot, &QAction::triggered, this, run(&TfrmCellFlows::btnUpdatePlotClick));
+    connect(miExportData, &QAction::triggered, this, run(&TfrmCellFlows::miExportDataClick));
+    connect(btnPlotAll, &QPushButton::clicked, this, run(&TfrmCellFlows::btnPlotAllClick));
+    connect(btnPlotNone, &QPushButton::clicked, this, run(&TfrmCellFlows::btnPlotNoneClick));
+    connect(seCells, &QSpinBox::valueChanged, this, run(&TfrmCellFlows::seCellsChange));
+    clbDataSets->OnClickCheck = [this](int) { guarded(this, [this] { ApplyVisibility(); }); };
+    dgCells->OnStateChange = [this](int col, int, TCheckBoxState) {
+        if (col == 3 && !m_gridChanging) guarded(this, [this] { ApplyVisibility(); });
+    };
+    // Rows typed or pasted past the end: the cell count follows.
+    auto follow = [this] {
+        if (m_gridChanging) return;
+        const QSignalBlocker block(seCells);
+        seCells->setValue(std::max(1, dgCells->RowCount() - 1));
+    };
+    dgCells->OnEndUpdate = follow;
+    dgCells->OnSetEditText = [follow](int, int, const QString&) { follow(); };
+    SetScanned(false);
+    resize(1000, 760);
+}
+
+void TfrmCellFlows::RegisterBatchControls()
+{
+    BatchCommands& batch = Batch();
+    batch.open = [this] { guarded(this, [this] { btnOpenFileClick(); }); };
+    batch.save = [this] { guarded(this, [this] { miExportDataClick(); }); };
+    batch.controls["comboModelChoice"] = BatchCombo(comboModelChoice);
+    batch.controls["seCells"] = BatchSpin(seCells);
+    batch.controls["clbDataSets"] = BatchCheckList(clbDataSets, [this] { ApplyVisibility(); });
+    batch.controls["dgCells"] = BatchGridRow(dgCells, [this] {
+        const QSignalBlocker block(seCells);
+        seCells->setValue(std::max(1, dgCells->RowCount() - 1));
+    });
+    auto click = [this](void (TfrmCellFlows::*handler)()) {
+        return [this, handler](const QString& value) -> QString {
+            bool on = false;
+            if (!ParseBatchBool(value, on))
+                return QStringLiteral("Use true to press the button, not \"%1\".").arg(value);
+            if (on) guarded(this, [this, handler] { (this->*handler)(); });
+            return {};
+        };
+    };
+    batch.controls["btnUpdatePlot"] = click(&TfrmCellFlows::btnUpdatePlotClick);
+    batch.controls["btnPlotAll"] = click(&TfrmCellFlows::btnPlotAllClick);
+    batch.controls["btnPlotNone"] = click(&TfrmCellFlows::btnPlotNoneClick);
+}
+
+void TfrmCellFlows::SetScanned(bool scanned)
+{
+    dgCells->setEnabled(scanned);
+    seCells->setEnabled(scanned);
+    btnUpdatePlot->setEnabled(scanned);
+    miUpdatePlot->setEnabled(scanned);
+    m_commands->setCommandsEnabled(scanned);
+}
+
+TCellBudgetFormat TfrmCellFlows::Format() const
+{
+    return comboModelChoice->currentIndex() == 0 ? TCellBudgetFormat::Old96 : TCellBudgetFormat::New;
+}
+
+void TfrmCellFlows::ShowMessage(const TCellFlowMessage& message)
+{
+    if (message.Text.empty()) return;
+    if (message.Beep) AppPrompts().beep();
+    AppPrompts().message(this, MessageKind::Information, QString::fromStdString(message.Text));
+}
+
+void TfrmCellFlows::SetProgress(int value)
+{
+    pbFileProgress->setValue(value);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastEvents >= 100) {
+        m_lastEvents = now;
+        pbFileProgress->repaint();
+    }
+}
+
+void TfrmCellFlows::btnOpenFileClick()
+{
+    const FileChoice choice =
+        AppPrompts().openFile(this, QStringLiteral("Open File"), QString::fromLatin1(kOpenFilter), 1, m_fileName);
+    if (choice.fileName.isEmpty()) return;
+    OpenFile(choice.fileName);
+}
+
+void TfrmCellFlows::OpenFile(const QString& fileName)
+{
+    WaitCursor wait;
+    m_fileName = fileName;
+    pbFileProgress->setValue(0);
+    lblCounts->setText(InitialCounts());
+    chartFlow.clearTitle();
+    chartFlow.addTitle("Flow Rates: " + QFileInfo(fileName).fileName());
+    clbDataSets->Clear();
+    chartFlow.removeAllSeries();
+    m_scan = TCellFlowScan{};
+    SetScanned(false);
+
+    const bool fresh = Format() == TCellBudgetFormat::New;
+    ScanCellFlows(
+        fileName.toStdString(), Format(), BudgetPrecisionPrompt(this),
+        [this, fresh](std::int64_t position, std::int64_t size) {
+            if (fresh && size > 0)
+                SetProgress(static_cast<int>(std::lround(double(kProgressMaximum) * position / (2.0 * size))));
+        },
+        m_scan);
+    ShowMessage(m_scan.Message);
+    for (const TCellFlowDataSet& d : m_scan.DataSets) clbDataSets->AddItem(QString::fromStdString(d.Name));
+    if (!m_scan.Ok) return;
+    SetScanned(true);
+    const int layers = std::abs(m_scan.LayerCount);
+    lblCounts->setText(
+        QStringLiteral("Columns: %1, Rows: %2, Layers: %3").arg(m_scan.ColCount).arg(m_scan.RowCount).arg(layers));
+    const int maxima[3] = {m_scan.ColCount, m_scan.RowCount, layers};
+    for (int c = 0; c < 3; ++c) {
+        dgCells->Columns(c).Max = maxima[c];
+        dgCells->Columns(c).CheckMax = true;
+    }
+    btnUpdatePlotClick();
+}
+
+CellFlowChartRequest TfrmCellFlows::CurrentRequest() const
+{
+    CellFlowChartRequest r;
+    for (int i = 0; i < clbDataSets->Count(); ++i) {
+        r.dataSets << clbDataSets->Items(i);
+        r.checked.push_back(clbDataSets->Checked(i));
+    }
+    for (int row = 1; row < dgCells->RowCount(); ++row)
+        r.cells.push_back(
+            {dgCells->Cells(0, row), dgCells->Cells(1, row), dgCells->Cells(2, row), dgCells->Checked(3, row)});
+    return r;
+}
+
+void TfrmCellFlows::btnUpdatePlotClick()
+{
+    WaitCursor wait;
+    const CellFlowChartRequest request = CurrentRequest();
+    std::vector<TCellFlowCell> cells;
+    for (const auto& row : request.cells) {
+        auto integer = [](const QString& text) {
+            bool ok = false;
+            const int v = text.trimmed().toInt(&ok);
+            if (!ok) throw EConvertError("'" + text.toStdString() + "' is not a valid integer value");
+            return v;
+        };
+        cells.push_back({integer(row.col), integer(row.row), integer(row.layer)});
+    }
+    TCellFlowRead read;
+    // What was read before an error is plotted all the same.
+    struct Plot {
+        TfrmCellFlows* w;
+        const CellFlowChartRequest& request;
+        const TCellFlowRead& read;
+        ~Plot() { BuildCellFlowChart(w->chartFlow, request, read); }
+    } plot{this, request, read};
+    const bool fresh = Format() == TCellBudgetFormat::New;
+    ReadCellFlows(
+        m_fileName.toStdString(), Format(), m_scan.DataSets, cells, m_scan.ColCount, m_scan.RowCount,
+        std::abs(m_scan.LayerCount), BudgetPrecisionPrompt(this),
+        [this, fresh](std::int64_t position, std::int64_t size) {
+            if (fresh && size > 0)
+                SetProgress(kProgressMaximum / 2 +
+                            static_cast<int>(std::lround(double(kProgressMaximum) * position / (2.0 * size))));
+        },
+        read);
+    ShowMessage(read.Message);
+}
+
+void TfrmCellFlows::ApplyVisibility()
+{
+    ApplyCellFlowVisibility(chartFlow, CurrentRequest());
+}
+
+void TfrmCellFlows::btnPlotAllClick()
+{
+    m_gridChanging = true;
+    for (int row = 1; row < dgCells->RowCount(); ++row) dgCells->SetChecked(3, row, true);
+    m_gridChanging = false;
+    ApplyVisibility();
+}
+
+void TfrmCellFlows::btnPlotNoneClick()
+{
+    for (int row = 1; row < dgCells->RowCount(); ++row) dgCells->SetChecked(3, row, false);
+}
+
+void TfrmCellFlows::seCellsChange()
+{
+    const int oldRows = dgCells->RowCount();
+    const int newRows = seCells->value() + 1;
+    m_gridChanging = true;
+    dgCells->SetRowCount(newRows);
+    // Added rows copy the row above.
+    for (int r = std::max(2, oldRows); r < newRows; ++r) {
+        for (int c = 0; c < 3; ++c) dgCells->SetCells(c, r, dgCells->Cells(c, r - 1));
+        dgCells->SetChecked(3, r, dgCells->Checked(3, r - 1));
+    }
+    m_gridChanging = false;
+}
+
+void TfrmCellFlows::miExportDataClick()
+{
+    const FileChoice choice = AppPrompts().saveFile(
+        this, QStringLiteral("Export Data"), QString::fromLatin1(kExportFilter), 1, QString(), QStringLiteral("txt"));
+    if (choice.fileName.isEmpty()) return;
+    WriteWholeFile(choice.fileName.toStdString(), CellFlowExportText(chartFlow, CurrentRequest()));
 }
 
 }  // namespace quillon

@@ -1,14 +1,81 @@
 #pragma once
+// "Flow Rates vs. Time": open a cell-by-cell budget or zeta file, tick the
+// budget terms (data sets) and list the cells, and plot each term's value in
+// each cell against time; the plotted data can be exported as text.
 
+#include <QString>
+
+#include "cellbudgets/CellFlowCharting.h"
+#include "cellbudgets/core/CellFlowReading.h"
+#include "chart/ChartModel.h"
 #include "ui/MyForm.h"
 
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QAction;
+
 namespace quillon {
+
+class ChartView;
+class ChartCommands;
+class TCheckListBox;
+class TLumoDataGrid4;
 
 class TfrmCellFlows : public TMyForm {
     Q_OBJECT
 public:
     explicit TfrmCellFlows(QWidget* parent = nullptr);
+    ~TfrmCellFlows() override;
     QString BatchName() const override { return QStringLiteral("cellflows"); }
+
+    // Controls, by the names the program gives them.
+    QPushButton* btnOpenFile;
+    QPushButton* btnUpdatePlot;
+    QPushButton* btnPlotAll;
+    QPushButton* btnPlotNone;
+    TCheckListBox* clbDataSets;
+    TLumoDataGrid4* dgCells;
+    QSpinBox* seCells;
+    QComboBox* comboModelChoice;
+    QProgressBar* pbFileProgress;
+    QLabel* lblCounts;
+    QAction* miOpenFile;
+    QAction* miUpdatePlot;
+    QAction* miExportData;
+
+    ChartModel chartFlow;
+    ChartView* chartView;
+
+    // Handlers.
+    void btnOpenFileClick();
+    void OpenFile(const QString& fileName);
+    void btnUpdatePlotClick();
+    void miExportDataClick();
+    void btnPlotAllClick();
+    void btnPlotNoneClick();
+    void seCellsChange();
+    void ApplyVisibility();
+
+    const std::vector<TCellFlowDataSet>& DataSets() const { return m_scan.DataSets; }
+    const TCellFlowScan& LastScan() const { return m_scan; }
+    CellFlowChartRequest CurrentRequest() const;
+
+private:
+    void BuildControls();
+    void RegisterBatchControls();
+    void SetScanned(bool scanned);
+    TCellBudgetFormat Format() const;
+    void ShowMessage(const TCellFlowMessage& message);
+    void SetProgress(int value);
+
+    QString m_fileName;
+    TCellFlowScan m_scan;
+    ChartCommands* m_commands = nullptr;
+    bool m_gridChanging = false;
+    qint64 m_lastEvents = 0;
 };
 
 }  // namespace quillon

@@ -1,17 +1,315 @@
 #include "cellbudgets/ConvertWindow.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "cellbudgets/BudgetPrecisionDialog.h"
+#include "ui/Guarded.h"
+#include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
+#include "widgets/LumoDataGrid4.h"
+#include "widgets/RadioGroup.h"
+
 namespace quillon {
+
+namespace {
+
+const char* const kFlowFilter =
+    "Flow Files (*.cbc, *.bud, *.out)|*.cbc;*.bud;*.out|Zeta files (*.zta)|*.zta|All files (*.*)|*.*";
+
+}  // namespace
 
 TfrmConvertFlows::TfrmConvertFlows(QWidget* parent)
     : TMyForm(QStringLiteral("Convert Flows or Zeta Files"), 640, parent)
 {
     setObjectName(QStringLiteral("frmConvertFlows"));
+    BuildControls();
+    RegisterBatchControls();
 }
 
-void TfrmConvertFlows::RunUnattended(const QStringList& fileNames)
+void TfrmConvertFlows::BuildControls()
 {
-    // The conversion itself comes with the converter; the file list is kept.
-    m_unattendedFiles = fileNames;
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Flow or Zeta File"), central));
+    feFlowFile = new QLineEdit(central);
+    feFlowFile->setReadOnly(true);
+    btnBrowse = new QPushButton(QStringLiteral("..."), central);
+    btnBrowse->setFixedWidth(32);
+    fileRow->addWidget(feFlowFile, 1);
+    fileRow->addWidget(btnBrowse);
+    layout->addLayout(fileRow);
+
+    auto* middle = new QHBoxLayout;
+    rdgExportFiles = new TLumoDataGrid4(central);
+    rdgExportFiles->SetColCount(2);
+    rdgExportFiles->SetRowCount(2);
+    rdgExportFiles->Columns(0).Format = rcf4Boolean;
+    rdgExportFiles->Columns(1).Format = rcf4String;
+    rdgExportFiles->setHorizontalHeaderLabels(
+        {QStringLiteral("Budget Term"), QStringLiteral("Exported File Extension")});
+    rdgExportFiles->setColumnWidth(0, 220);
+    rdgExportFiles->setColumnWidth(1, 170);
+    // An extension matters only for a term that is exported.
+    rdgExportFiles->OnSelectCell = [this](int col, int row, bool& canSelect) {
+        if (col == 1 && row >= 1) canSelect = rdgExportFiles->Checked(0, row);
+    };
+    rdgExportFiles->OnCellColor = [this](int col, int row, QColor& color) {
+        if (col == 1 && ExtensionIsRed(row)) color = Qt::red;
+    };
+    rdgExportFiles->OnStateChange = [this](int, int, TCheckBoxState) { rdgExportFiles->viewport()->update(); };
+    middle->addWidget(rdgExportFiles, 3);
+
+    auto* cellsPanel = new QVBoxLayout;
+    rgCellsToExport = new TRadioGroup(QStringLiteral("Cells to Export"),
+                                      {QStringLiteral("All cells"), QStringLiteral("Selected cells")}, 1, central);
+    rgCellsToExport->SetItemIndex(0);
+    cellsPanel->addWidget(rgCellsToExport);
+    cellsPanel->addWidget(new QLabel(QStringLiteral("Number of cells to export"), central));
+    spinCellCount = new QSpinBox(central);
+    spinCellCount->setRange(1, 1000000);
+    spinCellCount->setValue(1);
+    cellsPanel->addWidget(spinCellCount);
+    rdgCellsToExport = new TLumoDataGrid4(central);
+    rdgCellsToExport->SetColCount(3);
+    rdgCellsToExport->SetRowCount(2);
+    rdgCellsToExport->setHorizontalHeaderLabels(
+        {QStringLiteral("Layer"), QStringLiteral("Row"), QStringLiteral("Column")});
+    for (int c = 0; c < 3; ++c) {
+        rdgCellsToExport->Columns(c).Format = rcf4Integer;
+        rdgCellsToExport->Columns(c).Min = 1;
+        rdgCellsToExport->Columns(c).CheckMin = true;
+        rdgCellsToExport->setColumnWidth(c, 70);
+    }
+    rdgCellsToExport->AutoIncreaseRowCount = true;
+    rdgCellsToExport->AutoDistributeText = true;
+    cellsPanel->addWidget(rdgCellsToExport, 1);
+    middle->addLayout(cellsPanel, 2);
+    layout->addLayout(middle, 1);
+
+    pbProgress = new QProgressBar(central);
+    pbProgress->setRange(0, 100);
+    pbProgress->setValue(0);
+    pbProgress->setTextVisible(false);
+    layout->addWidget(pbProgress);
+
+    auto* buttons = new QHBoxLayout;
+    btnConvert = new QPushButton(QStringLiteral("Convert"), central);
+    btnConvert->setEnabled(false);
+    auto* btnHelp = new QPushButton(QStringLiteral("Help"), central);
+    auto* btnClose = new QPushButton(QStringLiteral("Close"), central);
+    buttons->addWidget(btnHelp);
+    buttons->addStretch();
+    buttons->addWidget(btnConvert);
+    buttons->addWidget(btnClose);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+
+    auto run = [this](void (TfrmConvertFlows::*handler)()) {
+        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(btnBrowse, &QPushButton::clicked, this, run(&TfrmConvertFlows::btnBrowseClick));
+    connect(btnConvert, &QPushButton::clicked, this, run(&TfrmConvertFlows::btnConvertClick));
+    connect(btnHelp, &QPushButton::clicked, this, [this] { Help2Click(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+    rgCellsToExport->OnClick = run(&TfrmConvertFlows::rgCellsToExportClick);
+    connect(spinCellCount, &QSpinBox::valueChanged, this, run(&TfrmConvertFlows::spinCellCountChange));
+    rdgCellsToExport->OnEndUpdate = [this] {
+        const QSignalBlocker block(spinCellCount);
+        spinCellCount->setValue(std::max(1, rdgCellsToExport->RowCount() - 1));
+    };
+    rgCellsToExportClick();
+    resize(720, 480);
+}
+
+void TfrmConvertFlows::RegisterBatchControls()
+{
+    BatchCommands& batch = Batch();
+    batch.open = [this] { guarded(this, [this] { btnBrowseClick(); }); };
+    batch.controls["feFlowFile"] = [this](const QString& value) -> QString {
+        QStringList files;
+        for (const QString& f : value.split(';', Qt::SkipEmptyParts)) files << f.trimmed();
+        SetFiles(files);
+        return {};
+    };
+    batch.controls["rdgExportFiles"] = BatchGridRow(rdgExportFiles, [this] { rdgExportFiles->viewport()->update(); });
+    batch.controls["rgCellsToExport"] = BatchRadio(rgCellsToExport);
+    batch.controls["spinCellCount"] = BatchSpin(spinCellCount);
+    batch.controls["rdgCellsToExport"] = BatchGridRow(rdgCellsToExport, [this] {
+        const QSignalBlocker block(spinCellCount);
+        spinCellCount->setValue(std::max(1, rdgCellsToExport->RowCount() - 1));
+    });
+    batch.controls["btnConvert"] = [this](const QString& value) -> QString {
+        bool on = false;
+        if (!ParseBatchBool(value, on)) return QStringLiteral("Use btnConvert=true, not \"%1\".").arg(value);
+        if (on) guarded(this, [this] { btnConvertClick(); });
+        return {};
+    };
+}
+
+void TfrmConvertFlows::btnBrowseClick()
+{
+    const QStringList files = AppPrompts().openFiles(this, QStringLiteral("Flow or Zeta File"),
+                                                     QString::fromLatin1(kFlowFilter), m_files.value(0));
+    if (files.isEmpty()) return;
+    SetFiles(files);
+}
+
+void TfrmConvertFlows::SetFiles(const QStringList& files)
+{
+    m_files = files;
+    QStringList quoted;
+    for (const QString& f : files) quoted << (files.size() > 1 ? "\"" + f + "\"" : f);
+    feFlowFile->setText(quoted.join(' '));
+    feFlowFileChange();
+}
+
+void TfrmConvertFlows::feFlowFileChange()
+{
+    WaitCursor wait;
+    std::vector<std::string> files;
+    for (const QString& f : m_files) files.push_back(f.toStdString());
+    // Whatever the scan finds, the grid shows it; an error leaves it empty.
+    m_scan = TTermScan{};
+    struct Fill {
+        TfrmConvertFlows* w;
+        ~Fill()
+        {
+            TLumoDataGrid4* grid = w->rdgExportFiles;
+            const auto& terms = w->m_scan.Terms;
+            grid->SetRowCount(std::max<int>(2, static_cast<int>(terms.size()) + 1));
+            if (terms.empty()) {
+                grid->SetCells(0, 1, QString());
+                grid->SetCells(1, 1, QString());
+                grid->SetChecked(0, 1, false);
+            }
+            for (int i = 0; i < static_cast<int>(terms.size()); ++i) {
+                grid->SetCells(0, i + 1, QString::fromStdString(terms[static_cast<std::size_t>(i)]));
+                grid->SetChecked(0, i + 1, false);
+                grid->SetCells(1, i + 1, QStringLiteral(".f%1").arg(i + 1));
+            }
+            w->btnConvert->setEnabled(!terms.empty());
+            grid->viewport()->update();
+        }
+    } fill{this};
+    m_scan = ScanBudgetTerms(files, BudgetPrecisionPrompt(this));
+}
+
+bool TfrmConvertFlows::ExtensionIsRed(int row) const
+{
+    if (row < 1 || row >= rdgExportFiles->RowCount() || !rdgExportFiles->Checked(0, row)) return false;
+    const QString ext = rdgExportFiles->Cells(1, row).trimmed();
+    if (ext.isEmpty()) return true;
+    for (int r = 1; r < row; ++r)
+        if (rdgExportFiles->Checked(0, r) &&
+            rdgExportFiles->Cells(1, r).trimmed().compare(ext, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void TfrmConvertFlows::rgCellsToExportClick()
+{
+    const bool selected = rgCellsToExport->ItemIndex() == 1;
+    spinCellCount->setEnabled(selected);
+    rdgCellsToExport->setEnabled(selected);
+}
+
+void TfrmConvertFlows::spinCellCountChange()
+{
+    const int oldRows = rdgCellsToExport->RowCount();
+    const int newRows = spinCellCount->value() + 1;
+    rdgCellsToExport->SetRowCount(newRows);
+    // New rows start as copies of the row above.
+    for (int r = std::max(2, oldRows); r < newRows; ++r)
+        for (int c = 0; c < 3; ++c) rdgCellsToExport->SetCells(c, r, rdgCellsToExport->Cells(c, r - 1));
+}
+
+TConvertRequest TfrmConvertFlows::CurrentRequest() const
+{
+    TConvertRequest r;
+    for (const QString& f : m_files) r.Files.push_back(f.toStdString());
+    for (int row = 1; row <= static_cast<int>(m_scan.Terms.size()) && row < rdgExportFiles->RowCount(); ++row)
+        r.Terms.push_back({rdgExportFiles->Cells(0, row).toStdString(), rdgExportFiles->Checked(0, row),
+                           rdgExportFiles->Cells(1, row).toStdString()});
+    r.AllCells = rgCellsToExport->ItemIndex() != 1;
+    if (!r.AllCells) {
+        for (int row = 1; row < rdgCellsToExport->RowCount(); ++row) {
+            bool ok[3];
+            const int layer = rdgCellsToExport->Cells(0, row).trimmed().toInt(&ok[0]);
+            const int cellRow = rdgCellsToExport->Cells(1, row).trimmed().toInt(&ok[1]);
+            const int column = rdgCellsToExport->Cells(2, row).trimmed().toInt(&ok[2]);
+            if (ok[0] && ok[1] && ok[2]) r.Cells.push_back({layer, cellRow, column});
+        }
+    }
+    r.GridColCount = m_scan.ColCount;
+    r.GridRowCount = m_scan.RowCount;
+    r.GridLayerCount = m_scan.LayerCount;
+    return r;
+}
+
+void TfrmConvertFlows::ShowProgress(std::int64_t position, std::int64_t maximum)
+{
+    if (pbProgress->maximum() != static_cast<int>(maximum)) pbProgress->setMaximum(static_cast<int>(maximum));
+    pbProgress->setValue(static_cast<int>(position));
+    // Keep the window painting, without paying for it on every record.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastEvents >= 100) {
+        m_lastEvents = now;
+        QCoreApplication::processEvents();
+    }
+}
+
+void TfrmConvertFlows::btnConvertClick()
+{
+    m_written.clear();
+    struct Done {
+        TfrmConvertFlows* w;
+        ~Done()
+        {
+            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+            if (!w->m_batch) AppPrompts().message(w, MessageKind::Information, QStringLiteral("Done"));
+        }
+    } done{this};
+    WaitCursor wait;
+    const TConvertRequest request = CurrentRequest();
+    if (!request.AllCells && request.Cells.empty()) {
+        AppPrompts().beep();
+        AppPrompts().message(this, MessageKind::Warning, QStringLiteral("No cells specified. Aborting."));
+        return;
+    }
+    m_written = ConvertBudgetFiles(request, BudgetPrecisionPrompt(this),
+                                   [this](std::int64_t p, std::int64_t m) { ShowProgress(p, m); });
+}
+
+bool TfrmConvertFlows::RunUnattended(const QStringList& fileNames)
+{
+    m_unattendedFiles.clear();
+    for (const QString& name : fileNames) {
+        const QString trimmed = name.trimmed();
+        if (QFileInfo(trimmed).isFile()) m_unattendedFiles << trimmed;
+    }
+    m_batch = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_batch};
+    bool ok = guarded(this, [this] { SetFiles(m_unattendedFiles); });
+    if (!ok) return false;
+    for (int row = 1; row <= static_cast<int>(m_scan.Terms.size()); ++row) rdgExportFiles->SetChecked(0, row, true);
+    // Only the files that exist: nothing to do is not a failure.
+    if (m_scan.Terms.empty()) return true;
+    return guarded(this, [this] { btnConvertClick(); });
 }
 
 }  // namespace quillon

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "chart/ChartData.h"
 #include "chart/ChartEditor.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
@@ -23,6 +24,7 @@
 #include "ui/Guarded.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
 
 namespace quillon {
 
@@ -95,6 +97,7 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     miPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     miSaveImage = action(QStringLiteral("&Save as image"), &ChartCommands::saveImageClick);
     miSaveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    miSaveChartData = action(QStringLiteral("Save Chart Data…"), &ChartCommands::saveChartDataClick);
     miZoomIn = action(QStringLiteral("Zoom &in"), &ChartCommands::zoomInMenuClick);
     miZoomExtents = action(QStringLiteral("Zoom &extents"), &ChartCommands::zoomOutClick);
     miPan = action(QStringLiteral("&Pan"), &ChartCommands::panMenuClick);
@@ -129,8 +132,15 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     });
 
     // The batch command line saves images through the same command.
-    if (auto* form = qobject_cast<TMyForm*>(window))
+    if (auto* form = qobject_cast<TMyForm*>(window)) {
         form->Batch().image = [this](QSize size) { saveImage(size, true); };
+        form->Batch().chartData = [this] { saveChartDataClick(); };
+        form->Batch().controls[QStringLiteral("EmfPlain")] = [this](const QString& value) {
+            if (!ParseBatchBool(value, m_imageOptions.plainEmf))
+                return QStringLiteral("EmfPlain takes true or false, not \"%1\".").arg(value);
+            return QString();
+        };
+    }
 
     m_legendTitle.install(m_chart);
     // Very small left-axis labels are written so that they can be read.
@@ -158,6 +168,7 @@ void ChartCommands::addFileMenuItems(QMenu* file)
     file->addAction(miPrintPreview);
     file->addAction(miPrint);
     file->addAction(miSaveImage);
+    file->addAction(miSaveChartData);
 }
 
 QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
@@ -179,8 +190,8 @@ void ChartCommands::addDockMenuItem(QMenuBar* menuBar)
 void ChartCommands::setCommandsEnabled(bool enabled)
 {
     for (QAction* a :
-         {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miPrintSetup, miPrintPreview,
-          miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart, miFormatChartOld})
+         {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miSaveChartData, miPrintSetup,
+          miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart, miFormatChartOld})
         a->setEnabled(enabled);
 }
 
@@ -367,10 +378,22 @@ void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
         WaitCursor wait;
         // An unknown extension writes nothing; asked for from the command
         // line, that is worth saying.
-        if (!SaveChartImage(m_view, choice.fileName, size) && reportUnknownExtension)
+        if (!SaveChartImage(m_view, choice.fileName, size, m_imageOptions) && reportUnknownExtension)
             AppPrompts().message(
                 m_window, MessageKind::Error,
                 QStringLiteral("No image was written: \"%1\" has no image extension.").arg(choice.fileName));
+    });
+}
+
+void ChartCommands::saveChartDataClick()
+{
+    guarded(m_window, [&] {
+        const FileChoice choice = AppPrompts().saveFile(m_window, QStringLiteral("Save Chart Data"),
+                                                        QStringLiteral("text files (*.txt)|*.txt|All files (*.*)|*.*"),
+                                                        1, QString(), QStringLiteral(".txt"));
+        if (choice.fileName.isEmpty()) return;
+        WaitCursor wait;
+        SaveChartData(m_chart, choice.fileName.toStdString());
     });
 }
 

@@ -28,6 +28,7 @@
 #include <QString>
 #include <functional>
 
+#include "chart/ChartExport.h"
 #include "chart/LegendTitle.h"
 
 class QAction;
@@ -98,6 +99,7 @@ public:
     QAction* miPrintPreview;
     QAction* miPrint;
     QAction* miSaveImage;
+    QAction* miSaveChartData;
     QAction* miZoomIn;
     QAction* miZoomExtents;
     QAction* miPan;
@@ -111,7 +113,7 @@ public:
     QToolBar* toolBar() const { return m_toolBar; }
     QAction* windowTools() const { return m_windowTools; }
     // Standard menu places.
-    void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image
+    void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image, Save Chart Data
     QMenu* addConfigureMenu(QMenuBar* menuBar);  // "&Configure"
     void addDockMenuItem(QMenuBar* menuBar);     // "&Undock Toolbar"
 
@@ -134,8 +136,12 @@ public:
     void printPreviewClick();
     void printSetupClick();
     void saveImageClick();
+    // "Save Chart Data…": the numbers of the shown series as tab-delimited text.
+    void saveChartDataClick();
     // Save as image at `size` (the chart's own size when empty).
     void saveImage(QSize size, bool reportUnknownExtension);
+    // How images are saved (batch control "EmfPlain": true or false).
+    ChartImageOptions& imageOptions() { return m_imageOptions; }
     void formatClick();
     void oldFormatClick();
     void dockClick();
@@ -165,6 +171,7 @@ private:
     QAction* m_windowTools;
     QActionGroup* m_toggles;
     LegendTitle m_legendTitle;
+    ChartImageOptions m_imageOptions;
     PanDrag m_pan;
     int m_switchHook = 0;
     bool m_floatLeftStrip = false;

@@ -37,7 +37,7 @@ static void WriteBytes(const QString& fileName, const QByteArray& bytes)
     WriteWholeFile(fileName.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-bool SaveChartImage(ChartView& view, const QString& fileName, QSize size)
+bool SaveChartImage(ChartView& view, const QString& fileName, QSize size, const ChartImageOptions& options)
 {
     const ChartImageFormat format = ChartImageFormatOf(fileName);
     if (format == ChartImageFormat::None) return false;
@@ -82,9 +82,11 @@ bool SaveChartImage(ChartView& view, const QString& fileName, QSize size)
         }
         case ChartImageFormat::Emf:
         case ChartImageFormat::Wmf:
-            WriteMetafile(fileName, format == ChartImageFormat::Emf ? MetafileKind::Emf : MetafileKind::Wmf, size,
-                          [&](QPainter& painter) { view.render(painter, target); },
-                          {QStringLiteral("Quillon"), QStringLiteral("Chart")});
+            WriteMetafile(
+                fileName, format == ChartImageFormat::Emf ? MetafileKind::Emf : MetafileKind::Wmf, size,
+                [&](QPainter& painter) { view.render(painter, target); },
+                {QStringLiteral("Quillon"), QStringLiteral("Chart")},
+                options.plainEmf ? EmfRecords::Plain : EmfRecords::Dual);
             return true;
         case ChartImageFormat::None:
             return false;

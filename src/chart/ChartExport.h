@@ -17,9 +17,15 @@ extern const char* const ChartImageFilter;
 
 ChartImageFormat ChartImageFormatOf(const QString& fileName);
 
+struct ChartImageOptions {
+    // .emf files without EMF+ records, for readers that know only plain EMF.
+    bool plainEmf = false;
+};
+
 // Writes the chart at `size` (the chart's own size when empty). Returns false,
 // writing nothing, for an extension that names no format. Raises EInOutError
 // when the file cannot be written; the file is then left as it was.
-bool SaveChartImage(ChartView& view, const QString& fileName, QSize size = QSize());
+bool SaveChartImage(ChartView& view, const QString& fileName, QSize size = QSize(),
+                    const ChartImageOptions& options = {});
 
 }  // namespace quillon

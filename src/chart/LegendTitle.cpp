@@ -58,7 +58,7 @@ void LegendTitle::draw(QPainter& painter, const QFont& legendFont) const
     painter.save();
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(titlePos.x(), titlePos.y() + fm.ascent(), QString::fromLatin1(Text));
+    painter.drawText(titlePos.x(), titlePos.y() + fm.ascent(), text);
     painter.restore();
 }
 

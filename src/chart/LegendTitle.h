@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 class QPainter;
 
@@ -16,6 +17,8 @@ class ChartModel;
 class LegendTitle {
 public:
     static constexpr const char* Text = "EXPLANATION";
+    // The words drawn; a window may put its own (the hydrograph window's legend text).
+    QString text = QString::fromLatin1(Text);
 
     bool wanted = false;
     // Bubble legends move each item further down by the bubble's symbol size.

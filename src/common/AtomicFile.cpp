@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <random>
 
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 
 namespace quillon {
 
@@ -15,7 +15,7 @@ TAtomicFile::TAtomicFile(std::string path) : m_path(std::move(path))
     for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
         m_tempPath = m_path + ".tmp" + std::to_string(rd() % 1000000);
         // "x": never reuse a file that happens to exist.
-        m_file = std::fopen(m_tempPath.c_str(), "wbx");
+        m_file = OpenFileStream(m_tempPath, "wbx");
         if (!m_file && errno != EEXIST) break;
     }
     if (!m_file) {
@@ -27,7 +27,7 @@ TAtomicFile::TAtomicFile(std::string path) : m_path(std::move(path))
 TAtomicFile::~TAtomicFile()
 {
     if (m_file) std::fclose(m_file);
-    if (!m_committed) std::remove(m_tempPath.c_str());
+    if (!m_committed) RemoveFileNamed(m_tempPath);
 }
 
 void TAtomicFile::Fail(const std::string& what, int code)
@@ -37,7 +37,7 @@ void TAtomicFile::Fail(const std::string& what, int code)
         std::fclose(m_file);
         m_file = nullptr;
     }
-    std::remove(m_tempPath.c_str());
+    RemoveFileNamed(m_tempPath);
     throw EInOutError(what + " \"" + m_path + "\". " + std::strerror(err), code);
 }
 
@@ -58,11 +58,10 @@ void TAtomicFile::Commit()
         Fail("Disk write error on file", 101);
     }
     m_file = nullptr;
-    std::error_code ec;
-    std::filesystem::rename(m_tempPath, m_path, ec);
-    if (ec) {
-        std::remove(m_tempPath.c_str());
-        throw EInOutError("Cannot write file \"" + m_path + "\". " + ec.message(), 5);
+    std::string error;
+    if (!ReplaceFileWith(m_tempPath, m_path, error)) {
+        RemoveFileNamed(m_tempPath);
+        throw EInOutError("Cannot write file \"" + m_path + "\". " + error, 5);
     }
     m_committed = true;
 }

@@ -1,10 +1,377 @@
 #include "farm/FarmWindow.h"
 
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "chart/ChartCommands.h"
+#include "chart/ChartView.h"
+#include "common/AtomicFile.h"
+#include "farm/FarmFileTypeDialog.h"
+#include "farm/reading/FarmReaders.h"
+#include "ui/AppWindows.h"
+#include "ui/Guarded.h"
+#include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
+#include "widgets/CheckListBox.h"
+
 namespace quillon {
+
+const char* const TfrmFarm::OpenFilter =
+    "FB_DETAILS.OUT, FB_COMPACT.OUT|FB_DETAILS*.OUT;FB_COMPACT*.OUT;*_fb_details.txt;*_fb_compact.txt|FDS.OUT|FDS*.OUT|"
+    "Any file (*.*)|*.*";
+
+namespace {
+
+std::vector<bool> CheckedList(const TCheckListBox* list)
+{
+    std::vector<bool> checked;
+    for (int i = 0; i < list->Count(); ++i) checked.push_back(list->Checked(i));
+    return checked;
+}
+
+// Holds visibility passes while lists are being set.
+struct Suppress {
+    int& counter;
+    explicit Suppress(int& c) : counter(c) { ++counter; }
+    ~Suppress() { --counter; }
+};
+
+}  // namespace
 
 TfrmFarm::TfrmFarm(QWidget* parent) : TMyForm(QStringLiteral("Farm Budgets"), 645, parent)
 {
     setObjectName(QStringLiteral("frmFarm"));
+    BuildControls();
+    RegisterBatchControls();
+    resize(1000, 700);
+}
+
+TfrmFarm::~TfrmFarm() = default;
+
+void TfrmFarm::BuildControls()
+{
+    chtFarmPlot.addTitle(QStringLiteral("Farm Budget"));
+    chtFarmPlot.bottomAxis().title = QStringLiteral("Time");
+    chtFarmPlot.leftAxis().title = QStringLiteral("Value");
+    chartView = new ChartView(chtFarmPlot, this);
+
+    ChartCommandsOptions options;
+    options.editorTitle = QStringLiteral("Editing Farm Budget Plot");
+    options.drawingCreatedSeries = [this] { return !m_series.farmSeries.empty(); };
+    options.afterToolbarDock = [this] { MergeSharedMenu(); };
+    m_commands = new ChartCommands(this, chtFarmPlot, *chartView, options);
+
+    // Menus: File, Format Chart, Configure, dock item, Help.
+    miOpen = new QAction(QStringLiteral("&Open File"), this);
+    miSaveData = new QAction(QStringLiteral("Save &Data…"), this);
+    m_fileMenu->insertAction(m_exitAction, miOpen);
+    m_fileMenu->insertSeparator(m_exitAction);
+    m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->addAction(miSaveData);
+    m_fileMenu->removeAction(m_exitAction);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_exitAction);
+    menuBar()->removeAction(m_helpMenu->menuAction());
+    menuBar()->addAction(m_commands->miFormatChart);
+    m_commands->addConfigureMenu(menuBar());
+    m_commands->addDockMenuItem(menuBar());
+    menuBar()->addMenu(m_helpMenu);
+    QAction* openTool = new QAction(QStringLiteral("Open File"), this);
+    m_commands->toolBar()->insertAction(m_commands->windowTools(), openTool);
+
+    auto makeList = [](QWidget* parent, QVBoxLayout* box, const QString& caption, bool checked, QCheckBox*& all,
+                       TCheckListBox*& list) {
+        all = new QCheckBox(caption, parent);
+        all->setChecked(checked);
+        list = new TCheckListBox(parent);
+        box->addWidget(all);
+        box->addWidget(list, 1);
+    };
+
+    // Pages on the left.
+    jvplPages = new QStackedWidget(this);
+    jvspFarmBudget = new QWidget(jvplPages);
+    auto* fb = new QVBoxLayout(jvspFarmBudget);
+    makeList(jvspFarmBudget, fb, QStringLiteral("In"), true, cbIn, clbIn);
+    makeList(jvspFarmBudget, fb, QStringLiteral("Out"), true, cbOut, clbOut);
+    makeList(jvspFarmBudget, fb, QStringLiteral("In - Out"), true, cbNet, clbInMinusOut);
+    makeList(jvspFarmBudget, fb, QStringLiteral("% Discrepancy"), true, cbDiscrepancy, clbDiscrepancy);
+    jvspDemandSupply = new QWidget(jvplPages);
+    auto* ds = new QVBoxLayout(jvspDemandSupply);
+    cbOFE = new QCheckBox(QStringLiteral("On-farm efficiency"), jvspDemandSupply);
+    cbDefFlag = new QCheckBox(QStringLiteral("Deficiency scenario flag"), jvspDemandSupply);
+    cbOFE->setChecked(true);
+    cbDefFlag->setChecked(true);
+    ds->addWidget(cbOFE);
+    ds->addWidget(cbDefFlag);
+    makeList(jvspDemandSupply, ds, QStringLiteral("Farms"), true, cbFarmsSupplyDef, clbFarmsSupplyDef);
+    makeList(jvspDemandSupply, ds, QStringLiteral("Initial"), true, cbDefInitial, clbDefInitial);
+    makeList(jvspDemandSupply, ds, QStringLiteral("Final"), true, cbDefFinal, clbDefFinal);
+    jvplPages->addWidget(jvspFarmBudget);
+    jvplPages->addWidget(jvspDemandSupply);
+
+    // Farm panel on the right.
+    pnlFarms = new QWidget(this);
+    auto* fp = new QVBoxLayout(pnlFarms);
+    makeList(pnlFarms, fp, QStringLiteral("Farm"), true, cbFarm, clbFarm);
+    makeList(pnlFarms, fp, QStringLiteral("Farm Aggregates"), false, cbFarmAggregates, clbFarmAggregates);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(jvplPages);
+    split->addWidget(chartView);
+    split->addWidget(pnlFarms);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 600, 160});
+    setCentralWidget(split);
+
+    auto run = [this](std::function<void()> f) { return [this, f] { guarded(this, f); }; };
+    connect(miOpen, &QAction::triggered, this, run([this] { miOpenClick(); }));
+    connect(openTool, &QAction::triggered, this, run([this] { miOpenClick(); }));
+    connect(miSaveData, &QAction::triggered, this, run([this] { miSaveDataClick(); }));
+    const std::pair<QCheckBox*, TCheckListBox*> lists[] = {{cbIn, clbIn},
+                                                           {cbOut, clbOut},
+                                                           {cbNet, clbInMinusOut},
+                                                           {cbDiscrepancy, clbDiscrepancy},
+                                                           {cbFarm, clbFarm},
+                                                           {cbFarmsSupplyDef, clbFarmsSupplyDef},
+                                                           {cbDefInitial, clbDefInitial},
+                                                           {cbDefFinal, clbDefFinal}};
+    for (auto [all, list] : lists) {
+        connect(all, &QCheckBox::clicked, this, run([this, all = all, list = list] { AllBoxClick(all, list); }));
+        list->OnClickCheck = [this](int) { guarded(this, [this] { ApplyVisibility(); }); };
+    }
+    clbFarm->OnClickCheck = [this](int) { guarded(this, [this] { clbFarmClickCheck(); }); };
+    clbFarmAggregates->OnClickCheck = [this](int) { guarded(this, [this] { clbFarmClickCheck(); }); };
+    connect(cbFarmAggregates, &QCheckBox::clicked, this, run([this] { cbFarmAggregatesClick(); }));
+    for (QCheckBox* cb : {cbOFE, cbDefFlag}) connect(cb, &QCheckBox::clicked, this, run([this] { ApplyVisibility(); }));
+
+    jvplPages->setCurrentWidget(jvspFarmBudget);
+    SetCommandsEnabled(false);
+}
+
+void TfrmFarm::SetCommandsEnabled(bool enabled)
+{
+    m_commands->setCommandsEnabled(enabled);
+    miSaveData->setEnabled(enabled);
+}
+
+void TfrmFarm::miOpenClick()
+{
+    const FileChoice choice = AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(OpenFilter),
+                                                    openFilterIndex, m_fileName);
+    if (choice.fileName.isEmpty()) return;
+    FarmFileKind kind;
+    if (choice.filterIndex == 1)
+        kind = FarmFileKind::Budget;
+    else if (choice.filterIndex == 2)
+        kind = FarmFileKind::DemandSupply;
+    else {
+        auto* dialog = dynamic_cast<TfrmFarmFileType*>(frmFarmFileType);
+        const bool accepted = dialog && AppPrompts().execDialog(*dialog) == QDialog::Accepted;
+        if (!accepted || dialog->FileType() < 0) {
+            AppPrompts().beep();
+            AppPrompts().message(this, MessageKind::Information,
+                                 QStringLiteral("You must specify a file type that Quillon can read."));
+            return;
+        }
+        kind = FarmFileKind(dialog->FileType());
+    }
+    ReadFile(choice.fileName, kind);
+}
+
+void TfrmFarm::ReadFile(const QString& fileName, FarmFileKind chosen)
+{
+    WaitCursor wait;
+    std::exception_ptr failure;
+    {
+        Suppress hold(m_updating);
+        const std::string path = fileName.toStdString();
+        const FarmFileKind kind = DetectFarmFileKind(path, chosen);
+        m_fileName = fileName;
+        m_kind = kind;
+        m_commands->legendTitle().wanted = false;
+        m_series.Clear(chtFarmPlot);
+        m_budget.Clear();
+        m_supply.Clear();
+        for (TCheckListBox* l : {clbIn, clbOut, clbInMinusOut, clbDiscrepancy, clbFarm, clbFarmAggregates,
+                                 clbFarmsSupplyDef, clbDefInitial, clbDefFinal})
+            l->Clear();
+        const bool demandSupply = kind == FarmFileKind::DemandSupply;
+        const bool table = kind == FarmFileKind::Table;
+        jvplPages->setCurrentWidget(demandSupply ? jvspDemandSupply : jvspFarmBudget);
+        pnlFarms->setVisible(!demandSupply);
+        cbIn->setText(table ? QStringLiteral("Columns") : QStringLiteral("In"));
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{cbOut, cbNet, cbDiscrepancy, clbOut, clbInMinusOut, clbDiscrepancy})
+            w->setVisible(!table);
+        SetCommandsEnabled(true);
+        // What was read before an error is charted all the same.
+        try {
+            if (demandSupply)
+                ReadFarmDemandSupplyFile(path, m_supply);
+            else if (table)
+                ReadFarmTable(path, m_budget);
+            else
+                ReadFarmBudgetFile(path, m_budget);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        FillAndChart();
+    }
+    ApplyVisibility();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TfrmFarm::FillAndChart()
+{
+    const QString unit =
+        QString::fromStdString(m_kind == FarmFileKind::DemandSupply ? m_supply.TimeUnit : m_budget.TimeUnit);
+    chtFarmPlot.bottomAxis().title = QStringLiteral("Time (%1)").arg(unit);
+    chtFarmPlot.bottomAxis().setAutomatic();
+    chtFarmPlot.leftAxis().setAutomatic();
+    auto fill = [](TCheckListBox* list, const std::vector<std::string>& names) {
+        for (const std::string& n : names) list->AddItem(QString::fromStdString(n));
+    };
+    if (m_kind == FarmFileKind::DemandSupply) {
+        fill(clbDefInitial, m_supply.InitialNames);
+        fill(clbDefFinal, m_supply.FinalNames);
+        for (const TFarmSupplyDeficiency& f : m_supply.Farms) clbFarmsSupplyDef->AddItem(QString::number(f.FarmNumber));
+        m_series.BuildDemandSupply(chtFarmPlot, m_supply, cbOFE->text(), cbDefFlag->text());
+        for (auto [all, list] : {std::pair{cbFarmsSupplyDef, clbFarmsSupplyDef}, std::pair{cbDefInitial, clbDefInitial},
+                                 std::pair{cbDefFinal, clbDefFinal}})
+            list->SetAllChecked(all->isChecked());
+        statusBar()->showMessage(QStringLiteral("%1 farms").arg(m_supply.Farms.size()));
+    } else {
+        fill(clbIn, m_budget.Names[0]);
+        fill(clbOut, m_budget.Names[1]);
+        fill(clbInMinusOut, m_budget.Names[2]);
+        fill(clbDiscrepancy, m_budget.Names[3]);
+        for (const TDetailedFarmBudget& f : m_budget.Farms) {
+            clbFarm->AddItem(QString::number(f.FarmNumber));
+            clbFarmAggregates->AddItem(QString::number(f.FarmNumber));
+        }
+        m_series.BuildBudget(chtFarmPlot, m_budget);
+        for (auto [all, list] : {std::pair{cbIn, clbIn}, std::pair{cbOut, clbOut}, std::pair{cbNet, clbInMinusOut},
+                                 std::pair{cbDiscrepancy, clbDiscrepancy}, std::pair{cbFarm, clbFarm}})
+            list->SetAllChecked(all->isChecked());
+        ComputeAggregates();
+        QString how;
+        switch (m_budget.Layout) {
+            case FarmLayoutSource::Header:
+                how = QStringLiteral("columns from the header");
+                break;
+            case FarmLayoutSource::ParentFile:
+                how = QStringLiteral("no header: columns from %1").arg(QString::fromStdString(m_budget.LayoutFile));
+                break;
+            case FarmLayoutSource::ColumnCount:
+                how = QStringLiteral("no header: columns from the column count");
+                break;
+            case FarmLayoutSource::Generic:
+                how = QStringLiteral("no header: columns numbered");
+                break;
+        }
+        if (m_budget.Table) how = QStringLiteral("table by %1").arg(QString::fromStdString(m_budget.IdName));
+        QString dates;
+        if (m_budget.HasDates && !m_budget.Farms.empty() && !m_budget.Farms.front().Items.empty())
+            dates = QStringLiteral("; first period starts %1")
+                        .arg(QString::fromStdString(m_budget.Farms.front().Items.front().Date));
+        statusBar()->showMessage(QStringLiteral("%1 farms; %2%3").arg(m_budget.Farms.size()).arg(how, dates));
+    }
+    m_commands->legendTitle().wanted = !m_series.farmSeries.empty();
+    chtFarmPlot.repaint();
+}
+
+void TfrmFarm::ComputeAggregates()
+{
+    std::vector<int> farms;
+    for (int i = 0; i < clbFarmAggregates->Count(); ++i)
+        if (clbFarmAggregates->Checked(i)) farms.push_back(i);
+    const std::vector<bool> columns[kFarmColumnKinds] = {CheckedList(clbIn), CheckedList(clbOut),
+                                                         CheckedList(clbInMinusOut), CheckedList(clbDiscrepancy)};
+    m_series.ComputeAggregates(m_budget, farms, columns);
+    chtFarmPlot.repaint();
+}
+
+void TfrmFarm::ApplyVisibility()
+{
+    if (m_updating > 0) return;
+    if (m_kind == FarmFileKind::DemandSupply) {
+        m_series.ApplyDemandSupplyVisibility(CheckedList(clbFarmsSupplyDef), cbOFE->isChecked(), cbDefFlag->isChecked(),
+                                             CheckedList(clbDefInitial), CheckedList(clbDefFinal));
+    } else {
+        const std::vector<bool> columns[kFarmColumnKinds] = {CheckedList(clbIn), CheckedList(clbOut),
+                                                             CheckedList(clbInMinusOut), CheckedList(clbDiscrepancy)};
+        m_series.ApplyBudgetVisibility(CheckedList(clbFarm), columns);
+    }
+    chtFarmPlot.repaint();
+}
+
+void TfrmFarm::AllBoxClick(QCheckBox* all, TCheckListBox* list)
+{
+    list->SetAllChecked(all->isChecked());
+    if (list == clbFarm)
+        clbFarmClickCheck();
+    else
+        ApplyVisibility();
+}
+
+void TfrmFarm::clbFarmClickCheck()
+{
+    if (m_kind != FarmFileKind::DemandSupply) ComputeAggregates();
+    ApplyVisibility();
+}
+
+void TfrmFarm::cbFarmAggregatesClick()
+{
+    clbFarmAggregates->SetAllChecked(cbFarmAggregates->isChecked());
+    clbFarmClickCheck();
+}
+
+void TfrmFarm::miSaveDataClick()
+{
+    const FileChoice choice =
+        AppPrompts().saveFile(this, QStringLiteral("Save data"), QStringLiteral("Text Files|*.txt|All Files|*.*"), 1,
+                              QString(), QStringLiteral("txt"));
+    if (choice.fileName.isEmpty()) return;
+    WaitCursor wait;
+    WriteWholeFile(choice.fileName.toStdString(), FarmSeriesTableText(chtFarmPlot));
+}
+
+void TfrmFarm::RegisterBatchControls()
+{
+    BatchCommands& batch = Batch();
+    batch.open = [this] { guarded(this, [this] { miOpenClick(); }); };
+    batch.save = [this] { guarded(this, [this] { miSaveDataClick(); }); };
+    batch.controls["dlgOpenFarm"] = [this](const QString& value) -> QString {
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > 3) return QStringLiteral("\"%1\" is not a filter number (1, 2 or 3).").arg(value);
+        openFilterIndex = n;
+        return {};
+    };
+    // Check boxes run their own click handlers.
+    for (auto [name, box] : {std::pair{"cbIn", cbIn}, std::pair{"cbOut", cbOut}, std::pair{"cbNet", cbNet},
+                             std::pair{"cbDiscrepancy", cbDiscrepancy}, std::pair{"cbFarm", cbFarm},
+                             std::pair{"cbFarmAggregates", cbFarmAggregates}, std::pair{"cbOFE", cbOFE},
+                             std::pair{"cbDefFlag", cbDefFlag}, std::pair{"cbFarmsSupplyDef", cbFarmsSupplyDef},
+                             std::pair{"cbDefInitial", cbDefInitial}, std::pair{"cbDefFinal", cbDefFinal}})
+        batch.controls[name] = BatchCheck(box);
+    for (auto [name, list] :
+         {std::pair{"clbIn", clbIn}, std::pair{"clbOut", clbOut}, std::pair{"clbInMinusOut", clbInMinusOut},
+          std::pair{"clbDiscrepancy", clbDiscrepancy}, std::pair{"clbFarmsSupplyDef", clbFarmsSupplyDef},
+          std::pair{"clbDefInitial", clbDefInitial}, std::pair{"clbDefFinal", clbDefFinal}})
+        batch.controls[name] = BatchCheckList(list, [this] { ApplyVisibility(); });
+    for (auto [name, list] : {std::pair{"clbFarm", clbFarm}, std::pair{"clbFarmAggregates", clbFarmAggregates}})
+        batch.controls[name] = BatchCheckList(list, [this] { clbFarmClickCheck(); });
 }
 
 }  // namespace quillon

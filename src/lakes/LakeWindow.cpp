@@ -1,10 +1,307 @@
 #include "lakes/LakeWindow.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "budgets/reading/LineReader.h"
+#include "chart/ChartCommands.h"
+#include "chart/ChartView.h"
+#include "common/AtomicFile.h"
+#include "lakes/reading/LakeExport.h"
+#include "lakes/reading/LakeListing.h"
+#include "ui/Guarded.h"
+#include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
+
 namespace quillon {
 
-TfrmLakePlot::TfrmLakePlot(QWidget* parent) : TMyForm(QStringLiteral("Quillon Lake and Gage Plot: Lake and stream output from numerical models"), 500, parent)
+namespace {
+
+const char* const kFilters[3] = {
+    "Aquilex Listing files (*.lst)|*.lst|All Files|*.*",
+    "TRANSIX or PELIX Listing files (*.out)|*.out|All Files|*.*",
+    "Gage files (*.ggo; *.lakg*; *.sfrg*; *.got; *.gs1; *.sg1; *.gg1; *.dvsg*; *.uzf*; *.out)|*.ggo;*.lakg*;*.sfrg*;"
+    "*.got;*.gs*;*.sg*;*.gg*;*.dvsg*;*.uzf*;*.out;*.txt|All Files|*.*",
+};
+const char* const kFirstFilter = "Aquilex Listing files (*.lst)|*.lst;*.out|All Files|*.*";
+
+}  // namespace
+
+TfrmLakePlot::TfrmLakePlot(QWidget* parent)
+    : TMyForm(QStringLiteral("Quillon Lake and Gage Plot: Lake and stream output from numerical models"), 500, parent)
 {
     setObjectName(QStringLiteral("frmLakePlot"));
+    BuildControls();
+    RegisterBatchControls();
+    // Creation: AQUILEX, its graph list, the first graph; no chart title.
+    comboDataSource->setCurrentIndex(0);
+    FillGraphTypes();
+    m_filter = QString::fromLatin1(kFirstFilter);
+    chrtLake.clearTitle();
+    resize(900, 650);
+    setMinimumSize(width() / 2, height() / 2);
+}
+
+TfrmLakePlot::~TfrmLakePlot() = default;
+
+void TfrmLakePlot::BuildControls()
+{
+    chartView = new ChartView(chrtLake, this);
+    setCentralWidget(chartView);
+
+    ChartCommandsOptions options;
+    options.editorTitle = QStringLiteral("Editing Lake Plot");
+    options.oldFormatHelpContext = 20;
+    options.drawingCreatedSeries = [this] { return chrtLake.seriesCount() > 0; };
+    options.afterToolbarDock = [this] { MergeSharedMenu(); };
+    m_commands = new ChartCommands(this, chrtLake, *chartView, options);
+    m_commands->sbFormat->setText(QStringLiteral("Format Chart (Advanced)"));
+    m_commands->sbOldFormatChart->setText(QStringLiteral("Format Chart"));
+
+    // Window tools on the toolbar: open, save data, data source and graph.
+    QToolBar* bar = m_commands->toolBar();
+    QAction* before = m_commands->windowTools();
+    sbOpen = new QAction(QStringLiteral("Open File"), this);
+    sbSaveData = new QAction(QStringLiteral("Save data to disk"), this);
+    bar->insertAction(before, sbOpen);
+    bar->insertAction(before, sbSaveData);
+    comboDataSource = new QComboBox(bar);
+    comboDataSource->setObjectName(QStringLiteral("comboDataSource"));
+    comboDataSource->addItems(
+        {QStringLiteral("AQUILEX"), QStringLiteral("TRANSIX or PELIX"), QStringLiteral("Gage file")});
+    comboDataSource->setToolTip(QStringLiteral("Data Source"));
+    comboGraphType = new QComboBox(bar);
+    comboGraphType->setObjectName(QStringLiteral("comboGraphType"));
+    comboGraphType->setToolTip(QStringLiteral("Graph Type"));
+    comboGraphType->setMinimumContentsLength(22);
+    comboGraphType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lblProfile = new QLabel(QStringLiteral("Depth:"), bar);
+    comboProfile = new QComboBox(bar);
+    comboProfile->setObjectName(QStringLiteral("comboProfile"));
+    comboProfile->setMinimumContentsLength(10);
+    bar->insertWidget(before, new QLabel(QStringLiteral(" Data Source: "), bar));
+    bar->insertWidget(before, comboDataSource);
+    bar->insertWidget(before, new QLabel(QStringLiteral(" Graph Type: "), bar));
+    bar->insertWidget(before, comboGraphType);
+    m_profileActions = {bar->insertWidget(before, lblProfile), bar->insertWidget(before, comboProfile)};
+    for (QAction* a : m_profileActions) a->setVisible(false);
+
+    // Menus: File, Format, Configure, dock item, Help.
+    QAction* open = new QAction(QStringLiteral("Open"), this);
+    QAction* save = new QAction(QStringLiteral("Save Data"), this);
+    m_fileMenu->insertAction(m_exitAction, open);
+    m_fileMenu->insertAction(m_exitAction, save);
+    m_fileMenu->insertSeparator(m_exitAction);
+    m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->removeAction(m_exitAction);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_exitAction);
+    menuBar()->removeAction(m_helpMenu->menuAction());
+    QMenu* format = menuBar()->addMenu(QStringLiteral("Format"));
+    miFormatSimple = format->addAction(QStringLiteral("Format (Simple)"));
+    miFormatAdvanced = format->addAction(QStringLiteral("Format (Advanced)"));
+    m_commands->addConfigureMenu(menuBar());
+    m_commands->addDockMenuItem(menuBar());
+    menuBar()->addMenu(m_helpMenu);
+
+    auto run = [this](void (TfrmLakePlot::*handler)()) {
+        return [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(sbOpen, &QAction::triggered, this, run(&TfrmLakePlot::Open1Click));
+    connect(open, &QAction::triggered, this, run(&TfrmLakePlot::Open1Click));
+    connect(sbSaveData, &QAction::triggered, this, run(&TfrmLakePlot::sbSaveDataClick));
+    connect(save, &QAction::triggered, this, run(&TfrmLakePlot::sbSaveDataClick));
+    connect(miFormatSimple, &QAction::triggered, this, [this] { m_commands->oldFormatClick(); });
+    connect(miFormatAdvanced, &QAction::triggered, this, [this] { m_commands->formatClick(); });
+    connect(comboDataSource, &QComboBox::activated, this, run(&TfrmLakePlot::comboDataSourceChange));
+    connect(comboGraphType, &QComboBox::activated, this, run(&TfrmLakePlot::comboGraphTypeChange));
+    connect(comboProfile, &QComboBox::activated, this, run(&TfrmLakePlot::comboProfileChange));
+    m_saveActions = {sbSaveData, save};
+    SetCommandsEnabled(false);
+    statusBar()->showMessage(QString());
+}
+
+void TfrmLakePlot::SetCommandsEnabled(bool enabled)
+{
+    m_commands->setCommandsEnabled(enabled);
+    for (QAction* a : m_saveActions) a->setEnabled(enabled);
+    miFormatSimple->setEnabled(enabled);
+    miFormatAdvanced->setEnabled(enabled);
+}
+
+void TfrmLakePlot::WidenGraphList()
+{
+    const QFontMetrics fm(comboGraphType->font());
+    int widest = 0;
+    for (int i = 0; i < comboGraphType->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(comboGraphType->itemText(i)));
+    comboGraphType->view()->setMinimumWidth(std::max(widest + 30, comboGraphType->width()));
+}
+
+void TfrmLakePlot::FillGraphTypes()
+{
+    comboGraphType->clear();
+    const int source = comboDataSource->currentIndex();
+    if (source == lsAquilex)
+        for (const std::string& s : StrSetAquilexStrings()) comboGraphType->addItem(QString::fromStdString(s));
+    else if (source == lsPelix)
+        for (const std::string& s : StrSetPelixStrings()) comboGraphType->addItem(QString::fromStdString(s));
+    else if (m_loadedSource == lsGage)
+        for (const TGageGraph& g : GageGraphTypes(m_gage)) comboGraphType->addItem(QString::fromStdString(g.entry));
+    if (comboGraphType->count() > 0) comboGraphType->setCurrentIndex(0);
+    WidenGraphList();
+    FillProfileChoices();
+}
+
+void TfrmLakePlot::FillProfileChoices()
+{
+    comboProfile->clear();
+    bool shown = false;
+    if (comboDataSource->currentIndex() == lsGage && m_loadedSource == lsGage) {
+        const auto graphs = GageGraphTypes(m_gage);
+        const int g = comboGraphType->currentIndex();
+        if (g >= 0 && g < int(graphs.size()) && graphs[std::size_t(g)].kind != TGageGraph::TimeSeries) {
+            shown = true;
+            if (graphs[std::size_t(g)].kind == TGageGraph::AtDepth) {
+                lblProfile->setText(QStringLiteral(" Depth: "));
+                for (double d : GageDepths(m_gage)) comboProfile->addItem(QString::number(d, 'g', 15));
+            } else {
+                lblProfile->setText(QStringLiteral(" Time: "));
+                for (const TGageLakeTime& t : m_gage.Times) comboProfile->addItem(QString::number(t.Time, 'g', 15));
+            }
+            if (comboProfile->count() > 0) comboProfile->setCurrentIndex(0);
+        }
+    }
+    for (QAction* a : m_profileActions) a->setVisible(shown);
+}
+
+void TfrmLakePlot::comboDataSourceChange()
+{
+    const int source = std::max(0, comboDataSource->currentIndex());
+    chrtLake.beginUpdate();
+    chrtLake.removeAllSeries();
+    chrtLake.clearTitle();
+    chrtLake.addTitle(QFileInfo(m_fileName).fileName());
+    chrtLake.legend().visible = false;
+    chrtLake.endUpdate();
+    m_filter = QString::fromLatin1(kFilters[source]);
+    FillGraphTypes();
+}
+
+void TfrmLakePlot::Open1Click()
+{
+    const FileChoice choice = AppPrompts().openFile(this, QStringLiteral("Open"), m_filter, 1, m_fileName);
+    if (choice.fileName.isEmpty()) return;
+    ReadFile(choice.fileName);
+}
+
+void TfrmLakePlot::ReadFile(const QString& fileName)
+{
+    WaitCursor wait;
+    m_fileRead = true;
+    m_fileName = fileName;
+    m_listing.Clear();
+    m_pelix.clear();
+    m_gage.Clear();
+    const int source = std::max(0, comboDataSource->currentIndex());
+    m_loadedSource = source;
+    m_commands->legendTitle().wanted = true;
+    SetCommandsEnabled(true);
+
+    // What was read stays charted when the reader stops with an error.
+    struct ShowWhatWasRead {
+        TfrmLakePlot* w;
+        ~ShowWhatWasRead()
+        {
+            try {
+                w->FillGraphTypes();
+                w->comboGraphTypeChange();
+            } catch (...) {
+            }
+        }
+    } show{this};
+    const std::string path = fileName.toStdString();
+    if (source == lsGage) {
+        ReadGageFile(path, m_gage);
+        statusBar()->showMessage(QStringLiteral("%1 times, %2 columns%3")
+                                     .arg(m_gage.Times.size())
+                                     .arg(m_gage.Names.size())
+                                     .arg(m_gage.Profile ? QStringLiteral(", profiles by depth") : QString()));
+        return;
+    }
+    TLineReader lines;
+    lines.OpenFile(path);
+    if (source == lsAquilex) {
+        ReadAquilexLakes(lines, m_listing);
+        statusBar()->showMessage(QStringLiteral("%1 stage/volume tables, %2 times")
+                                     .arg(m_listing.StageVolume.size())
+                                     .arg(m_listing.Times.size()));
+    } else {
+        ReadPelixLakes(lines, m_pelix);
+        statusBar()->showMessage(QStringLiteral("%1 times").arg(m_pelix.size()));
+    }
+}
+
+void TfrmLakePlot::comboGraphTypeChange()
+{
+    FillProfileChoices();
+    comboProfileChange();
+}
+
+void TfrmLakePlot::comboProfileChange()
+{
+    const int source = std::max(0, comboDataSource->currentIndex());
+    if (m_loadedSource != source) return;  // no file of this kind opened yet
+    LakeChartRequest r;
+    r.dataSource = source;
+    r.graph = comboGraphType->currentIndex();
+    r.graphEntry = comboGraphType->currentText();
+    r.fileTitle = QFileInfo(m_fileName).fileName();
+    r.pick = comboProfile->currentIndex();
+    BuildLakeChart(chrtLake, LakeChartData{&m_listing, &m_pelix, &m_gage}, r);
+    m_commands->legendTitle().wanted = m_fileRead;
+}
+
+void TfrmLakePlot::sbSaveDataClick()
+{
+    const FileChoice choice =
+        AppPrompts().saveFile(this, QStringLiteral("Save data"), QStringLiteral("Text Files|*.txt|All Files|*.*"), 1,
+                              QString(), QStringLiteral("txt"));
+    if (choice.fileName.isEmpty()) return;
+    WaitCursor wait;
+    const int graph = comboGraphType->currentIndex();
+    std::string text;
+    switch (m_loadedSource) {
+        case lsAquilex:
+            text = LakeExportText(m_listing, graph);
+            break;
+        case lsPelix:
+            text = PelixExportText(m_pelix, graph);
+            break;
+        case lsGage:
+            text = GageExportText(m_gage);
+            break;
+        default:
+            return;
+    }
+    WriteWholeFile(choice.fileName.toStdString(), text);
+}
+
+void TfrmLakePlot::RegisterBatchControls()
+{
+    BatchCommands& batch = Batch();
+    batch.open = [this] { guarded(this, [this] { Open1Click(); }); };
+    batch.save = [this] { guarded(this, [this] { sbSaveDataClick(); }); };
+    batch.controls["comboDataSource"] = BatchCombo(comboDataSource, [this] { comboDataSourceChange(); });
+    batch.controls["comboGraphType"] = BatchCombo(comboGraphType, [this] { comboGraphTypeChange(); });
+    batch.controls["comboProfile"] = BatchCombo(comboProfile, [this] { comboProfileChange(); });
 }
 
 }  // namespace quillon

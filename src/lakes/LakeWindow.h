@@ -1,14 +1,77 @@
 #pragma once
+// "Lake, Gage, and UZF Plots": lake stage, volume and budget terms from a
+// flow-model listing, lake solute budgets from a transport listing, and gage
+// tables (stream, lake and unsaturated-zone gages, profiles included), with
+// the data of the graph shown saved as tab-delimited text.
 
+#include <QString>
+#include <vector>
+
+#include "chart/ChartModel.h"
+#include "lakes/LakeCharting.h"
+#include "lakes/reading/LakeData.h"
 #include "ui/MyForm.h"
 
+class QAction;
+class QComboBox;
+class QLabel;
+
 namespace quillon {
+
+class ChartView;
+class ChartCommands;
 
 class TfrmLakePlot : public TMyForm {
     Q_OBJECT
 public:
     explicit TfrmLakePlot(QWidget* parent = nullptr);
+    ~TfrmLakePlot() override;
     QString BatchName() const override { return QStringLiteral("lakes"); }
+
+    QComboBox* comboDataSource;
+    QComboBox* comboGraphType;
+    QComboBox* comboProfile;  // depth or time of profile gage graphs
+    QLabel* lblProfile;
+    QAction* sbOpen;
+    QAction* sbSaveData;
+    QAction* miFormatSimple;
+    QAction* miFormatAdvanced;
+    ChartModel chrtLake;
+    ChartView* chartView;
+
+    // Handlers.
+    void Open1Click();
+    void comboDataSourceChange();
+    void comboGraphTypeChange();
+    void comboProfileChange();
+    void sbSaveDataClick();
+    // Reads `fileName` as the current data source says (what Open does after its dialog).
+    void ReadFile(const QString& fileName);
+
+    const TLakeListing& Listing() const { return m_listing; }
+    const std::vector<TPelixLakeTime>& PelixTimes() const { return m_pelix; }
+    const TGageFile& Gage() const { return m_gage; }
+    QString OpenFilter() const { return m_filter; }
+    ChartCommands* Commands() const { return m_commands; }
+
+private:
+    void BuildControls();
+    void RegisterBatchControls();
+    void FillGraphTypes();
+    void FillProfileChoices();
+    void WidenGraphList();
+    void SetCommandsEnabled(bool enabled);
+
+    TLakeListing m_listing;
+    std::vector<TPelixLakeTime> m_pelix;
+    TGageFile m_gage;
+    QString m_fileName;
+    QString m_filter;
+    int m_loadedSource = -1;  // the data source of the records held; -1: none
+    bool m_fileRead = false;
+    ChartCommands* m_commands = nullptr;
+    std::vector<QAction*> m_saveActions;
+    std::vector<QAction*> m_profileActions;  // label and box of the depth or time
 };
 
 }  // namespace quillon

@@ -1,7 +1,8 @@
 #pragma once
 // A paint device that records what is painted on it as an enhanced Windows
 // metafile (EMF): one logical unit per pixel, text kept as UTF-16 text
-// records, the frame in 0.01 mm from the device's resolution.
+// records, the frame in 0.01 mm from the device's resolution. Unless asked
+// for plain records only, EMF+ records come first, in comment records.
 
 #include <QPaintDevice>
 #include <QSize>
@@ -16,12 +17,13 @@ class TEmfPaintEngine;
 
 class TEmfPaintDevice : public QPaintDevice {
 public:
-    explicit TEmfPaintDevice(QSize size, const MetafileDescription& description = {});
+    explicit TEmfPaintDevice(QSize size, const MetafileDescription& description = {},
+                             EmfRecords records = EmfRecords::Dual);
     ~TEmfPaintDevice() override;
 
     QPaintEngine* paintEngine() const override;
     // The whole file; complete once the painter has ended.
-    const std::string& Bytes() const;
+    std::string Bytes() const;
     // Writes the finished file whole, or raises EInOutError and leaves none.
     void Save(const QString& path) const;
 

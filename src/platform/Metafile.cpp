@@ -23,11 +23,12 @@ void RenderAndSave(Device& device, const QString& path, const std::function<void
 }  // namespace
 
 void RenderMetafile(const QString& path, MetafileKind kind, QSize size,
-                    const std::function<void(QPaintDevice&)>& render, const MetafileDescription& description)
+                    const std::function<void(QPaintDevice&)>& render, const MetafileDescription& description,
+                    EmfRecords records)
 {
     QUILLON_CHECK(size.width() > 0 && size.height() > 0);
     if (kind == MetafileKind::Emf) {
-        TEmfPaintDevice device(size, description);
+        TEmfPaintDevice device(size, description, records);
         RenderAndSave(device, path, render);
     } else {
         // A classic metafile's coordinates are 16-bit.
@@ -38,7 +39,7 @@ void RenderMetafile(const QString& path, MetafileKind kind, QSize size,
 }
 
 void WriteMetafile(const QString& path, MetafileKind kind, QSize size, const std::function<void(QPainter&)>& paint,
-                   const MetafileDescription& description)
+                   const MetafileDescription& description, EmfRecords records)
 {
     RenderMetafile(
         path, kind, size,
@@ -49,7 +50,7 @@ void WriteMetafile(const QString& path, MetafileKind kind, QSize size, const std
             }
             paint(painter);
         },
-        description);
+        description, records);
 }
 
 }  // namespace quillon

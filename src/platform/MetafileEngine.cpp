@@ -11,8 +11,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/MetafileBytes.h"
-
 namespace quillon {
 
 static bool IsFinite(const QPointF& p)
@@ -402,6 +400,71 @@ bool TMetafileEngine::IsTranslucent(const QBrush& brush) const
     return alpha > 0.0 && alpha < 1.0;
 }
 
+// The colour an EMF+ fill uses: as on screen, alpha and opacity kept;
+// invalid where nothing is filled.
+QColor TMetafileEngine::PlusBrushColor(const QBrush& brush) const
+{
+    if (brush.style() == Qt::NoBrush) return {};
+    QColor c = brush.color();
+    if (brush.gradient() && !brush.gradient()->stops().isEmpty()) {
+        c = brush.gradient()->stops().first().second;
+    } else if (brush.style() == Qt::TexturePattern && !brush.textureImage().isNull()) {
+        c = brush.textureImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    }
+    c.setAlphaF(std::clamp(c.alphaF() * m_opacity, 0.0, 1.0));
+    return c.alpha() > 0 ? c : QColor();
+}
+
+void TMetafileEngine::PlusSyncClip()
+{
+    PlusClip(m_clipEnabled && m_clip ? m_clip : std::nullopt);
+}
+
+void TMetafileEngine::PlusStrokeLine(const QPolygonF& line)
+{
+    if (!WritesPlus() || m_pen.style() == Qt::NoPen) return;
+    QColor color = m_pen.color();
+    color.setAlphaF(std::clamp(color.alphaF() * m_opacity, 0.0, 1.0));
+    if (color.alpha() == 0) return;
+    TPlusPen pen;
+    pen.color = color;
+    const qreal width = m_pen.widthF() > 0 ? m_pen.widthF() : 1.0;
+    pen.width = float(m_pen.isCosmetic() ? width : width * Scale());
+    if (m_pen.style() != Qt::SolidLine) {
+        pen.dashes = m_pen.dashPattern();
+        pen.dashOffset = m_pen.dashOffset();
+    }
+    pen.cap = m_pen.capStyle();
+    pen.join = m_pen.joinStyle();
+    PlusSyncClip();
+    // A point that is not a number breaks the line.
+    QPolygonF run;
+    for (const QPointF& p : line) {
+        if (IsFinite(p)) {
+            run.append(p);
+            continue;
+        }
+        PlusStroke(run, pen);
+        run.clear();
+    }
+    PlusStroke(run, pen);
+}
+
+void TMetafileEngine::PlusFillShapes(const QList<QPolygonF>& polygons)
+{
+    if (!WritesPlus()) return;
+    const QColor color = PlusBrushColor(m_brush);
+    if (!color.isValid()) return;
+    QList<QPolygonF> finite;
+    for (QPolygonF p : polygons) {
+        p.erase(std::remove_if(p.begin(), p.end(), [](const QPointF& q) { return !IsFinite(q); }), p.end());
+        if (p.size() >= 3) finite.append(p);
+    }
+    if (finite.isEmpty()) return;
+    PlusSyncClip();
+    PlusFill(finite, color);
+}
+
 // A translucent fill goes out as a bitmap with an alpha channel covering the
 // filled area, so that lines drawn before it still show through as they do
 // on screen. Returns false where the format cannot blend.
@@ -437,6 +500,12 @@ void TMetafileEngine::drawPolygon(const QPointF* points, int pointCount, Polygon
     QPolygonF poly;
     poly.reserve(pointCount);
     for (int i = 0; i < pointCount; ++i) poly.append(m_transform.map(points[i]));
+    if (mode == PolylineMode) {
+        PlusStrokeLine(poly);
+    } else if (!poly.isEmpty()) {
+        PlusFillShapes({poly});
+        PlusStrokeLine(QPolygonF(poly) << poly.first());
+    }
     bool stroke = PenFor(m_pen).style != psNull;
     if (mode == PolylineMode) {
         if (!stroke) return;
@@ -472,6 +541,8 @@ void TMetafileEngine::drawPolygon(const QPoint* points, int pointCount, PolygonD
 void TMetafileEngine::drawPath(const QPainterPath& path)
 {
     const QList<QPolygonF> polys = path.toSubpathPolygons(m_transform);
+    PlusFillShapes(polys);
+    for (const QPolygonF& p : polys) PlusStrokeLine(p);
     const bool stroke = PenFor(m_pen).style != psNull;
     const bool fill = !BrushFor(m_brush).hollow;
     if (fill && IsTranslucent(m_brush) && FillTranslucent(polys, path.fillRule())) {
@@ -520,6 +591,16 @@ void TMetafileEngine::DrawClosedShape(const QRectF& r, bool ellipse)
         drawPath(path);
         return;
     }
+    if (WritesPlus()) {
+        QPainterPath path;
+        if (ellipse)
+            path.addEllipse(r);
+        else
+            path.addRect(r);
+        const QList<QPolygonF> polys = path.toSubpathPolygons(m_transform);
+        PlusFillShapes(polys);
+        for (const QPolygonF& p : polys) PlusStrokeLine(p);
+    }
     Prepare(true, true);
     if (ellipse)
         WriteEllipse(DeviceRect(r));
@@ -549,6 +630,9 @@ void TMetafileEngine::drawEllipse(const QRect& r)
 
 void TMetafileEngine::drawLines(const QLineF* lines, int lineCount)
 {
+    for (int i = 0; i < lineCount; ++i) {
+        PlusStrokeLine(QPolygonF{m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2())});
+    }
     if (PenFor(m_pen).style == psNull) return;
     Prepare(true, false);
     for (int i = 0; i < lineCount; ++i) {
@@ -569,6 +653,19 @@ void TMetafileEngine::drawPoints(const QPointF* points, int pointCount)
 {
     const TGdiPen pen = PenFor(m_pen);
     if (pen.style == psNull) return;
+    if (WritesPlus()) {
+        const qreal w = m_pen.widthF() > 0 ? m_pen.widthF() : 1.0;
+        const qreal side = m_pen.isCosmetic() ? w : w * Scale();
+        QList<QPolygonF> squares;
+        for (int i = 0; i < pointCount; ++i) {
+            const QPointF c = m_transform.map(points[i]);
+            if (IsFinite(c)) squares.append(QPolygonF(QRectF(c.x() - side / 2, c.y() - side / 2, side, side)));
+        }
+        QColor color = m_pen.color();
+        color.setAlphaF(std::clamp(color.alphaF() * m_opacity, 0.0, 1.0));
+        PlusSyncClip();
+        if (!squares.isEmpty() && color.alpha() > 0) PlusFill(squares, color);
+    }
     ApplyClip();
     TGdiPen nullPen;
     nullPen.style = psNull;
@@ -601,6 +698,17 @@ void TMetafileEngine::drawImage(const QRectF& r, const QImage& image, const QRec
     QRect source = sr.toAlignedRect().intersected(image.rect());
     const QRectF d = m_transform.mapRect(r);
     if (source.isEmpty() || r.isEmpty() || !IsFinite(d.topLeft()) || !IsFinite(d.bottomRight())) return;
+    if (WritesPlus()) {
+        QImage translucent(source.size(), QImage::Format_ARGB32_Premultiplied);
+        translucent.fill(Qt::transparent);
+        {
+            QPainter p(&translucent);
+            p.setOpacity(m_opacity);
+            p.drawImage(QPoint(0, 0), image, source);
+        }
+        PlusSyncClip();
+        PlusImage(d, translucent);
+    }
     // Bitmaps in a metafile are opaque: composite over white as shown.
     QImage opaque(source.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
@@ -656,6 +764,27 @@ void TMetafileEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
         if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) std::swap(dx[i], dx[i + 1]);
     }
 
+    if (WritesPlus() && IsFinite(origin)) {
+        QList<qreal> advances;
+        advances.reserve(text.size());
+        qreal previousF = 0;
+        for (qsizetype i = 1; i <= text.size(); ++i) {
+            const qreal position = fm.horizontalAdvance(text.left(i)) * alongScale;
+            advances.append(position - previousF);
+            previousF = position;
+        }
+        TPlusFont plus;
+        plus.family = g.family;
+        plus.pixels = float(pixels * upScale);
+        plus.bold = g.weight >= 600;
+        plus.italic = g.italic;
+        plus.underline = g.underline;
+        plus.strikeOut = g.strikeOut;
+        QColor color = m_pen.color();
+        color.setAlphaF(std::clamp(color.alphaF() * m_opacity, 0.0, 1.0));
+        PlusSyncClip();
+        PlusText(origin, angle, plus, text, advances, color);
+    }
     ApplyClip();
     UseFont(g);
     const uint32_t color = GdiColor(m_pen.color(), m_opacity);

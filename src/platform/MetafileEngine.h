@@ -20,8 +20,6 @@
 
 namespace quillon {
 
-class TLeBytes;
-
 // An integer rectangle by its edges, as metafile records store it.
 struct TGdiRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -70,12 +68,25 @@ private:
     int m_extent = 0;
 };
 
-uint32_t GdiColor(const QColor& color, qreal opacity = 1.0);
+// The pen and font of EMF+ records: as Qt has them, in device pixels.
+struct TPlusPen {
+    QColor color;  // alpha included
+    float width = 1;
+    QList<qreal> dashes;  // in pen widths, dash and gap alternating; empty for solid
+    qreal dashOffset = 0;
+    Qt::PenCapStyle cap = Qt::SquareCap;
+    Qt::PenJoinStyle join = Qt::BevelJoin;
+    bool operator==(const TPlusPen&) const = default;
+};
 
-// A 24-bit bottom-up device-independent bitmap: BITMAPINFOHEADER, then rows
-// padded to four bytes. Returns where the pixel bits start.
-size_t AppendDib(TLeBytes& out, const QImage& rgb32, int dpi);
-size_t DibBitsSize(const QImage& image);
+struct TPlusFont {
+    QString family;
+    float pixels = 12;  // em height
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+    bool operator==(const TPlusFont&) const = default;
+};
+
+uint32_t GdiColor(const QColor& color, qreal opacity = 1.0);
 
 // The metrics both metafile devices report: one logical unit per pixel at
 // the resolution of Qt's bitmaps, so that fonts come out at the sizes a BMP
@@ -146,6 +157,20 @@ protected:
     // short piece the same way).
     virtual bool WritesDashesApart() const { return false; }
 
+    // Formats that also carry the painting as Qt sees it (EMF+) get every
+    // primitive here first, in device pixels with fractions and with
+    // translucent colours kept, before its GDI records.
+    virtual bool WritesPlus() const { return false; }
+    virtual void PlusClip(const std::optional<QRectF>& clip) {}
+    virtual void PlusStroke(const QPolygonF& line, const TPlusPen& pen) {}
+    virtual void PlusFill(const QList<QPolygonF>& polygons, const QColor& color) {}
+    // `angle` turns the baseline clockwise on screen, in degrees.
+    virtual void PlusText(QPointF origin, qreal angle, const TPlusFont& font, const QString& text,
+                          const QList<qreal>& advances, const QColor& color)
+    {
+    }
+    virtual void PlusImage(const QRectF& dest, const QImage& image) {}
+
 private:
     enum TObjectKind { okPen, okBrush, okFont };
     using TDcObjects = std::array<int, 3>;  // slot selected per kind, -1 for the default
@@ -171,6 +196,10 @@ private:
     void EmitPolygons(const QList<QPolygonF>& devicePolygons, bool winding);
     void DrawClosedShape(const QRectF& r, bool ellipse);
     bool IsTranslucent(const QBrush& brush) const;
+    QColor PlusBrushColor(const QBrush& brush) const;
+    void PlusSyncClip();
+    void PlusStrokeLine(const QPolygonF& deviceLine);
+    void PlusFillShapes(const QList<QPolygonF>& devicePolygons);
     bool FillTranslucent(const QList<QPolygonF>& devicePolygons, Qt::FillRule rule);
 
     QSize m_size;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/MetafileBytes.h"
 #include "platform/MetafileEngine.h"
 
 // The small pieces both metafile formats share: the object table, colours,
@@ -42,42 +41,6 @@ uint32_t GdiColor(const QColor& color, qreal opacity)
     qreal a = std::clamp(c.alphaF() * opacity, 0.0, 1.0);
     auto mix = [a](int v) { return uint32_t(std::lround(v * a + 255.0 * (1.0 - a))); };
     return mix(c.red()) | (mix(c.green()) << 8) | (mix(c.blue()) << 16);
-}
-
-size_t DibBitsSize(const QImage& image)
-{
-    return size_t((image.width() * 3 + 3) / 4 * 4) * size_t(image.height());
-}
-
-size_t AppendDib(TLeBytes& out, const QImage& rgb32, int dpi)
-{
-    const int w = rgb32.width(), h = rgb32.height();
-    const uint32_t perMetre = uint32_t(std::lround(dpi / 0.0254));
-    out.U32(40);  // BITMAPINFOHEADER
-    out.I32(w);
-    out.I32(h);  // positive: rows bottom-up
-    out.U16(1);
-    out.U16(24);
-    out.U32(0);  // BI_RGB
-    out.U32(uint32_t(DibBitsSize(rgb32)));
-    out.U32(perMetre);
-    out.U32(perMetre);
-    out.U32(0);
-    out.U32(0);
-    const size_t bits = out.Size();
-    std::string row;
-    for (int y = h - 1; y >= 0; --y) {
-        row.clear();
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            row.push_back(char(qBlue(line[x])));
-            row.push_back(char(qGreen(line[x])));
-            row.push_back(char(qRed(line[x])));
-        }
-        while (row.size() % 4) row.push_back('\0');
-        out.Raw(row);
-    }
-    return bits;
 }
 
 int MetafileDefaultDpi()

@@ -2,44 +2,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
-#include "platform/MetafileBytes.h"
 #include "platform/MetafileEngine.h"
+#include "platform/MetafileRecords.h"
 
 namespace quillon {
 
 namespace {
 
-enum : uint16_t {
-    META_EOF = 0x0000,
-    META_SAVEDC = 0x001E,
-    META_SETBKMODE = 0x0102,
-    META_SETPOLYFILLMODE = 0x0106,
-    META_RESTOREDC = 0x0127,
-    META_SELECTOBJECT = 0x012D,
-    META_SETTEXTALIGN = 0x012E,
-    META_DELETEOBJECT = 0x01F0,
-    META_SETTEXTCOLOR = 0x0209,
-    META_SETWINDOWORG = 0x020B,
-    META_SETWINDOWEXT = 0x020C,
-    META_CREATEPENINDIRECT = 0x02FA,
-    META_CREATEFONTINDIRECT = 0x02FB,
-    META_CREATEBRUSHINDIRECT = 0x02FC,
-    META_POLYGON = 0x0324,
-    META_POLYLINE = 0x0325,
-    META_INTERSECTCLIPRECT = 0x0416,
-    META_ELLIPSE = 0x0418,
-    META_RECTANGLE = 0x041B,
-    META_POLYPOLYGON = 0x0538,
-    META_EXTTEXTOUT = 0x0A32,
-    META_STRETCHDIB = 0x0F43,
-};
-
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
-constexpr int kPlaceableSize = 22;
 constexpr int kMaxPoints = 32767;  // point counts are 16-bit
+
+U_COLORREF Colorref(uint32_t bgr)
+{
+    return colorref3_set(uint8_t(bgr), uint8_t(bgr >> 8), uint8_t(bgr >> 16));
+}
+
+int16_t Short(int v)
+{
+    return int16_t(std::clamp(v, -32768, 32767));
+}
+
+U_RECT16 Rect16(const TGdiRect& r)
+{
+    return U_RECT16_set(point16_set(Short(r.left), Short(r.top)), point16_set(Short(r.right), Short(r.bottom)));
+}
+
+std::vector<U_POINT16> Points16(const QPolygon& polygon)
+{
+    std::vector<U_POINT16> out;
+    out.reserve(size_t(polygon.size()));
+    for (const QPoint& p : polygon) out.push_back(point16_set(Short(p.x()), Short(p.y())));
+    return out;
+}
+
+QPolygon Thinned(const QPolygon& polygon)
+{
+    if (polygon.size() <= kMaxPoints) return polygon;
+    QPolygon out;
+    const qsizetype step = (polygon.size() + kMaxPoints - 1) / kMaxPoints;
+    for (qsizetype i = 0; i < polygon.size(); i += step) out.append(polygon[i]);
+    return out;
+}
 
 }  // namespace
 
@@ -48,46 +55,38 @@ public:
     // Coordinates are 16-bit; a little room is kept below the limit for
     // pen widths and rectangle edges.
     TWmfPaintEngine(QSize size, int dpi) : TMetafileEngine(size, dpi, 0, 32000) {}
-    const std::string& Bytes() const { return m_out.Bytes(); }
+    std::string_view Bytes() const { return m_out.Bytes(); }
     bool Finished() const { return m_finished; }
 
 protected:
     void WriteStart() override;
     void WriteFinish() override;
+    // Classic metafiles number objects implicitly: the lowest free slot.
     void WriteCreatePen(int, const TGdiPen& pen) override
     {
-        size_t at = Begin(META_CREATEPENINDIRECT);
-        m_out.U16(uint16_t(pen.style));
-        m_out.I16(int16_t(std::min(pen.width, 32767)));
-        m_out.I16(0);
-        m_out.U32(pen.color);
-        End(at);
+        m_out.Append(U_WMRCREATEPENINDIRECT_set(
+            U_PEN_set(uint16_t(pen.style), uint16_t(std::min(pen.width, 32767)), Colorref(pen.color))));
     }
     void WriteCreateBrush(int, const TGdiBrush& brush) override
     {
-        size_t at = Begin(META_CREATEBRUSHINDIRECT);
-        m_out.U16(brush.hollow ? 1 : 0);  // BS_NULL or BS_SOLID
-        m_out.U32(brush.hollow ? 0 : brush.color);
-        m_out.U16(0);
-        End(at);
+        m_out.Append(U_WMRCREATEBRUSHINDIRECT_set(
+            U_WLOGBRUSH_set(brush.hollow ? U_BS_NULL : U_BS_SOLID, Colorref(brush.hollow ? 0 : brush.color), 0)));
     }
     void WriteCreateFont(int slot, const TGdiFont& font) override;
-    void WriteSelect(int slot) override { Words(META_SELECTOBJECT, {slot}); }
-    void WriteDelete(int slot) override { Words(META_DELETEOBJECT, {slot}); }
-    void WriteSaveDC() override { Words(META_SAVEDC, {}); }
-    void WriteRestoreDC() override { Words(META_RESTOREDC, {-1}); }
-    void WriteIntersectClip(const TGdiRect& r) override { Box(META_INTERSECTCLIPRECT, r); }
-    void WriteTextColor(uint32_t color) override
+    void WriteSelect(int slot) override { m_out.Append(U_WMRSELECTOBJECT_set(uint16_t(slot))); }
+    void WriteDelete(int slot) override { m_out.Append(U_WMRDELETEOBJECT_set(uint16_t(slot))); }
+    void WriteSaveDC() override { m_out.Append(U_WMRSAVEDC_set()); }
+    void WriteRestoreDC() override { m_out.Append(U_WMRRESTOREDC_set(-1)); }
+    void WriteIntersectClip(const TGdiRect& r) override { m_out.Append(U_WMRINTERSECTCLIPRECT_set(Rect16(r))); }
+    void WriteTextColor(uint32_t color) override { m_out.Append(U_WMRSETTEXTCOLOR_set(Colorref(color))); }
+    void WritePolyFillMode(bool winding) override
     {
-        size_t at = Begin(META_SETTEXTCOLOR);
-        m_out.U32(color);
-        End(at);
+        m_out.Append(U_WMRSETPOLYFILLMODE_set(winding ? U_WINDING : U_ALTERNATE));
     }
-    void WritePolyFillMode(bool winding) override { Words(META_SETPOLYFILLMODE, {winding ? 2 : 1}); }
     void WritePolyline(const QPolygon& points) override;
     void WritePolyPolygon(const QList<QPolygon>& polygons) override;
-    void WriteRectangle(const TGdiRect& r) override { Box(META_RECTANGLE, r); }
-    void WriteEllipse(const TGdiRect& r) override { Box(META_ELLIPSE, r); }
+    void WriteRectangle(const TGdiRect& r) override { m_out.Append(U_WMRRECTANGLE_set(Rect16(r))); }
+    void WriteEllipse(const TGdiRect& r) override { m_out.Append(U_WMRELLIPSE_set(Rect16(r))); }
     void WriteText(QPoint reference, const QString& text, const QList<int>& dx) override;
     void WriteImage(const TGdiRect& dest, const QImage& image) override;
     // Some readers (LibreOffice among them) draw every pen of a classic
@@ -95,123 +94,53 @@ protected:
     bool WritesDashesApart() const override { return true; }
 
 private:
-    size_t Begin(uint16_t function)
-    {
-        size_t at = m_out.Size();
-        m_out.U32(0);
-        m_out.U16(function);
-        return at;
-    }
-    void End(size_t at)
-    {
-        m_out.PadTo(2);
-        uint32_t words = uint32_t((m_out.Size() - at) / 2);
-        m_out.PatchU32(at, words);
-        m_maxRecord = std::max(m_maxRecord, words);
-    }
-    void Words(uint16_t function, std::initializer_list<int> values)
-    {
-        size_t at = Begin(function);
-        for (int v : values) m_out.I16(int16_t(v));
-        End(at);
-    }
-    // Rectangles are stored bottom, right, top, left.
-    void Box(uint16_t function, const TGdiRect& r) { Words(function, {r.bottom, r.right, r.top, r.left}); }
-    void Points(const QPolygon& points)
-    {
-        for (const QPoint& p : points) {
-            m_out.I16(int16_t(p.x()));
-            m_out.I16(int16_t(p.y()));
-        }
-    }
-    static QPolygon Thinned(const QPolygon& polygon)
-    {
-        if (polygon.size() <= kMaxPoints) return polygon;
-        QPolygon out;
-        const qsizetype step = (polygon.size() + kMaxPoints - 1) / kMaxPoints;
-        for (qsizetype i = 0; i < polygon.size(); i += step) out.append(polygon[i]);
-        return out;
-    }
-
-    TLeBytes m_out;
-    uint32_t m_maxRecord = 0;
+    TWmfRecords m_out;
     bool m_finished = false;
 };
 
 void TWmfPaintEngine::WriteStart()
 {
     m_out.Clear();
-    m_maxRecord = 0;
     m_finished = false;
     const QSize size = Size();
-
-    // Placeable header: where the picture goes and how big it is.
-    m_out.U32(kPlaceableKey);
-    m_out.U16(0);
-    m_out.I16(0);
-    m_out.I16(0);
-    m_out.I16(int16_t(size.width()));
-    m_out.I16(int16_t(size.height()));
-    m_out.U16(uint16_t(Dpi()));  // logical units per inch
-    m_out.U32(0);
-    uint16_t checksum = 0;
-    const std::string& b = m_out.Bytes();
-    for (int i = 0; i < 20; i += 2) checksum ^= uint16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8));
-    m_out.U16(checksum);
-
-    m_out.U16(1);       // memory metafile
-    m_out.U16(9);       // header words
-    m_out.U16(0x0300);  // version
-    m_out.U32(0);       // size in words, filled in at the end
-    m_out.U16(0);       // objects
-    m_out.U32(0);       // largest record
-    m_out.U16(0);
-
-    Words(META_SETWINDOWORG, {0, 0});
-    Words(META_SETWINDOWEXT, {size.height(), size.width()});
-    Words(META_SETBKMODE, {1});      // transparent
-    Words(META_SETTEXTALIGN, {24});  // TA_BASELINE
+    // Placeable header: the picture's size in inches at the logical units
+    // per inch given, so that it spans exactly `size` units.
+    U_PAIRF inches{float(size.width()) / float(Dpi()), float(size.height()) / float(Dpi())};
+    m_out.AppendHeader(U_WMRHEADER_set(&inches, unsigned(Dpi())));
+    m_out.Append(U_WMRSETWINDOWORG_set(point16_set(0, 0)));
+    m_out.Append(U_WMRSETWINDOWEXT_set(point16_set(Short(size.width()), Short(size.height()))));
+    m_out.Append(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    m_out.Append(U_WMRSETTEXTALIGN_set(U_TA_BASELINE));
 }
 
 void TWmfPaintEngine::WriteFinish()
 {
-    Words(META_EOF, {});
-    m_out.PatchU32(kPlaceableSize + 6, uint32_t((m_out.Size() - kPlaceableSize) / 2));
-    m_out.PatchU16(kPlaceableSize + 10, uint16_t(ObjectTableExtent()));
-    m_out.PatchU32(kPlaceableSize + 12, m_maxRecord);
+    m_out.Append(U_WMREOF_set());
+    m_out.Finish(uint16_t(ObjectTableExtent()));
     m_finished = true;
 }
 
 void TWmfPaintEngine::WriteCreateFont(int, const TGdiFont& font)
 {
-    size_t at = Begin(META_CREATEFONTINDIRECT);
-    m_out.I16(int16_t(-std::min(font.height, 32767)));
-    m_out.I16(0);
-    m_out.I16(int16_t(font.escapement));
-    m_out.I16(int16_t(font.escapement));
-    m_out.I16(int16_t(font.weight));
-    m_out.U8(font.italic);
-    m_out.U8(font.underline);
-    m_out.U8(font.strikeOut);
-    m_out.U8(0);  // ANSI_CHARSET
-    m_out.U8(0);
-    m_out.U8(0);
-    m_out.U8(0);
-    m_out.U8(0);
-    const QByteArray face = font.family.left(31).toLatin1();
-    for (int i = 0; i < 32; ++i) m_out.U8(i < face.size() ? uint8_t(face[i]) : 0);
-    End(at);
+    QByteArray face = font.family.left(31).toLatin1();
+    face.append('\0');
+    // Negative height: the character (em) height, not the cell's.
+    U_FONT* f = U_FONT_set(int16_t(-std::min(font.height, 32767)), 0, int16_t(font.escapement),
+                           int16_t(font.escapement), int16_t(font.weight), font.italic, font.underline, font.strikeOut,
+                           U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
+                           U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
+    QUILLON_CHECK(f != nullptr);
+    char* record = U_WMRCREATEFONTINDIRECT_set(f);
+    std::free(f);
+    m_out.Append(record);
 }
 
 void TWmfPaintEngine::WritePolyline(const QPolygon& points)
 {
     // Long lines go out in pieces that share their end points.
     for (qsizetype start = 0; start + 1 < points.size(); start += kMaxPoints - 1) {
-        const QPolygon piece = points.mid(start, kMaxPoints);
-        size_t at = Begin(META_POLYLINE);
-        m_out.I16(int16_t(piece.size()));
-        Points(piece);
-        End(at);
+        const std::vector<U_POINT16> piece = Points16(points.mid(start, kMaxPoints));
+        m_out.Append(U_WMRPOLYLINE_set(uint16_t(piece.size()), piece.data()));
     }
 }
 
@@ -220,17 +149,18 @@ void TWmfPaintEngine::WritePolyPolygon(const QList<QPolygon>& polygons)
     QList<QPolygon> thinned;
     for (const QPolygon& p : polygons) thinned.append(Thinned(p));
     if (thinned.size() == 1) {
-        size_t at = Begin(META_POLYGON);
-        m_out.I16(int16_t(thinned[0].size()));
-        Points(thinned[0]);
-        End(at);
+        const std::vector<U_POINT16> p = Points16(thinned[0]);
+        m_out.Append(U_WMRPOLYGON_set(uint16_t(p.size()), p.data()));
         return;
     }
-    size_t at = Begin(META_POLYPOLYGON);
-    m_out.U16(uint16_t(thinned.size()));
-    for (const QPolygon& p : thinned) m_out.U16(uint16_t(p.size()));
-    for (const QPolygon& p : thinned) Points(p);
-    End(at);
+    std::vector<uint16_t> counts;
+    std::vector<U_POINT16> all;
+    for (const QPolygon& p : thinned) {
+        counts.push_back(uint16_t(p.size()));
+        const std::vector<U_POINT16> points = Points16(p);
+        all.insert(all.end(), points.begin(), points.end());
+    }
+    m_out.Append(U_WMRPOLYPOLYGON_set(uint16_t(counts.size()), counts.data(), all.data()));
 }
 
 // Classic metafiles hold 8-bit text in the font's character set; characters
@@ -238,7 +168,7 @@ void TWmfPaintEngine::WritePolyPolygon(const QList<QPolygon>& polygons)
 void TWmfPaintEngine::WriteText(QPoint reference, const QString& text, const QList<int>& dx)
 {
     std::string bytes;
-    QList<int> widths;
+    std::vector<int16_t> widths;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         int width = dx.value(i);
@@ -246,36 +176,21 @@ void TWmfPaintEngine::WriteText(QPoint reference, const QString& text, const QLi
             width += dx.value(++i);
         }
         bytes.push_back(c < 256 && !text[i].isSurrogate() ? char(c) : '?');
-        widths.append(width);
+        widths.push_back(Short(width));
     }
     if (bytes.size() > 32767) return;
-    size_t at = Begin(META_EXTTEXTOUT);
-    m_out.I16(int16_t(reference.y()));
-    m_out.I16(int16_t(reference.x()));
-    m_out.I16(int16_t(bytes.size()));
-    m_out.U16(0);  // options: no rectangle
-    m_out.Raw(bytes);
-    m_out.PadTo(2);
-    for (int w : widths) m_out.I16(int16_t(std::clamp(w, -32768, 32767)));
-    End(at);
+    m_out.Append(U_WMREXTTEXTOUT_set(point16_set(Short(reference.x()), Short(reference.y())), int16_t(bytes.size()), 0,
+                                     bytes.data(), widths.data(), U_RECT16{}));
 }
 
 void TWmfPaintEngine::WriteImage(const TGdiRect& dest, const QImage& image)
 {
     if (image.width() > 32767 || image.height() > 32767) return;
-    size_t at = Begin(META_STRETCHDIB);
-    m_out.U32(0x00CC0020);  // SRCCOPY
-    m_out.U16(0);           // DIB_RGB_COLORS
-    m_out.I16(int16_t(image.height()));
-    m_out.I16(int16_t(image.width()));
-    m_out.I16(0);
-    m_out.I16(0);
-    m_out.I16(int16_t(dest.bottom - dest.top));
-    m_out.I16(int16_t(dest.right - dest.left));
-    m_out.I16(int16_t(dest.top));
-    m_out.I16(int16_t(dest.left));
-    AppendDib(m_out, image, Dpi());
-    End(at);
+    const TDib dib(image, false, Dpi());
+    m_out.Append(U_WMRSTRETCHDIB_set(point16_set(Short(dest.left), Short(dest.top)),
+                                     point16_set(Short(dest.right - dest.left), Short(dest.bottom - dest.top)),
+                                     point16_set(0, 0), point16_set(Short(dib.Width()), Short(dib.Height())),
+                                     U_DIB_RGB_COLORS, U_SRCCOPY, dib.Info(), dib.BitsSize(), dib.Bits()));
 }
 
 TWmfPaintDevice::TWmfPaintDevice(QSize size)
@@ -290,15 +205,15 @@ QPaintEngine* TWmfPaintDevice::paintEngine() const
     return m_engine.get();
 }
 
-const std::string& TWmfPaintDevice::Bytes() const
+std::string TWmfPaintDevice::Bytes() const
 {
-    return m_engine->Bytes();
+    return std::string(m_engine->Bytes());
 }
 
 void TWmfPaintDevice::Save(const QString& path) const
 {
     QUILLON_CHECK(m_engine->Finished());
-    WriteWholeFile(path.toStdString(), Bytes());
+    WriteWholeFile(path.toStdString(), m_engine->Bytes());
 }
 
 int TWmfPaintDevice::metric(PaintDeviceMetric metric) const

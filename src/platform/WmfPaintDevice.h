@@ -20,7 +20,7 @@ public:
 
     QPaintEngine* paintEngine() const override;
     // The whole file; complete once the painter has ended.
-    const std::string& Bytes() const;
+    std::string Bytes() const;
     // Writes the finished file whole, or raises EInOutError and leaves none.
     void Save(const QString& path) const;
 

@@ -22,6 +22,8 @@ struct BatchCommands {
     std::function<void()> open;
     std::function<void()> save;
     std::function<void(QSize size)> image;
+    // "Save Chart Data…" (every window with chart commands).
+    std::function<void()> chartData;
     // Sets a control by its name from text ("AQUILEX", "1", "false",
     // "STORAGE:false"); returns an error text, empty when done.
     std::map<QString, std::function<QString(const QString& value)>> controls;

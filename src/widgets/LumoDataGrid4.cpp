@@ -352,7 +352,9 @@ QColor TLumoDataGrid4::CellColor(int col, int row, bool inRangeSelection) const
     if (!CanSelectCell(col, row)) return UnselectableColor;
     if (inRangeSelection && ColorRangeSelection) return RangeSelectionColor;
     if (ColorSelectedRow && row == currentRow() + 1) return SelectedRowOrColumnColor;
-    return palette().color(QPalette::Base);
+    QColor color = palette().color(QPalette::Base);
+    if (OnCellColor) OnCellColor(col, row, color);
+    return color;
 }
 
 void TLumoDataGrid4::keyPressEvent(QKeyEvent* event)

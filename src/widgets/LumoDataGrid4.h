@@ -96,6 +96,8 @@ public:
     std::function<void(int col, int row)> OnBeforeDrawCell;
     std::function<void()> OnEndUpdate;
     std::function<void(int position, int max)> OnDistributeTextProgress;
+    // Lets the window paint a selectable data cell in a colour of its own.
+    std::function<void(int col, int row, QColor& color)> OnCellColor;
     // Called after the text of a cell was set by typing or pasting.
     std::function<void(int col, int row, const QString& text)> OnSetEditText;
 

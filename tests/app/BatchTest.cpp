@@ -31,7 +31,8 @@ TEST(BatchArguments, ParsedInOrderWithErrors)
 TEST(Batch, RunsTheWindowsCommandsInOrder)
 {
     CreateWindows();
-    TMyForm* budgets = ChartWindowFor(ChartWindow::Farm);  // a window with no commands of its own yet
+    TMyForm* budgets = ChartWindowFor(ChartWindow::Farm);  // its commands replaced by recording ones
+    budgets->Batch().save = nullptr;                         // a command the window does not have
     QStringList log;
     budgets->Batch().controls["cbInOut"] = [&](const QString& v) {
         log << "set:" + v;

@@ -138,7 +138,10 @@ TEST(BudgetPrecision, AskingTheUserOnlyWhenUndecided)
         {TBudgetPrecisionChoice::DontKnow, false, guess},
         {TBudgetPrecisionChoice::Huh, false, explanation + guess},
     };
+    // Both first readings fit, and the file is cut in its fourth record, so
+    // that neither precision reads it through to its end.
     ArrayFileWriter undecided = FitsBothWays();
+    undecided.FullBudget({.label = R16("WELLS"), .cols = 2, .rows = 1, .layers = 1}, {1, 2}).CutLast(4);
     for (const Case& c : cases) {
         int asked = 0;
         std::vector<std::string> shown;

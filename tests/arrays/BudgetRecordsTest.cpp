@@ -293,7 +293,8 @@ TEST(BudgetRecords, TruncatedAndOverlongRecordsGiveClearErrors)
             }
         }
     }
-    // List counts and value counts far beyond the file.
+    // List counts and value counts far beyond the file: the header is
+    // damaged, the file was not cut.
     ArrayFileWriter list(8);
     list.Compact(h, 2).Int(1000000000);
     ArrayFileWriter names(8);
@@ -304,7 +305,8 @@ TEST(BudgetRecords, TruncatedAndOverlongRecordsGiveClearErrors)
         for (bool values : {true, false}) {
             TArrayStream s = f->Stream("long.cbc");
             TBudgetRecord r;
-            EXPECT_THROW(ReadDoublePrecisionBudget(s, values, r, 3, 2, 2), EInOutError);
+            const std::string msg = MessageOf<ERangeError>([&] { ReadDoublePrecisionBudget(s, values, r, 3, 2, 2); });
+            EXPECT_NE(msg.find("Record 1 of \"long.cbc\" is damaged: it declares "), std::string::npos) << msg;
         }
     }
 }

@@ -10,7 +10,6 @@ using namespace quillon::testing;
 
 namespace {
 
-
 }  // namespace
 
 TEST(HeadArrays, ReadsRecordsOfBothPrecisions)
@@ -137,16 +136,29 @@ TEST(HeadArrays, DamagedOrTruncatedRecordsNameFileAndRecord)
         EXPECT_NE(std::string(e.what()).find("record 2 of \"heads.bhd\""), std::string::npos) << e.what();
     }
 
-    // Absurd sizes are refused before anything is allocated.
+    std::string msg;
+    // Absurd sizes are refused before anything is allocated, as damage (the
+    // file was not cut).
     ArrayFileWriter huge(4);
     huge.Head({.cols = 2000000000, .rows = 2000000000}, {1});
     TArrayStream hs = huge.Stream("huge.bhd");
-    EXPECT_THROW(ReadSinglePrecisionArray(hs, h, a), EInOutError);
+    msg = MessageOf<ERangeError>([&] { ReadSinglePrecisionArray(hs, h, a); });
+    EXPECT_NE(msg.find("Record 1 of \"huge.bhd\" is damaged: it declares 4000000000000000000 values"),
+              std::string::npos)
+        << msg;
+
+    // Empty grids are no records the models write.
+    for (auto [cols, rows] : {std::pair{0, 3}, std::pair{3, 0}}) {
+        ArrayFileWriter empty(4);
+        empty.Head({.cols = cols, .rows = rows}, {}).Head({}, {1});
+        TArrayStream es = empty.Stream("empty.bhd");
+        EXPECT_THROW(ReadSinglePrecisionArray(es, h, a), ERangeError);
+    }
 
     ArrayFileWriter negative(8);
     negative.Head({.cols = -3, .rows = 2}, {});
     TArrayStream ns = negative.Stream("neg.bhd");
-    std::string msg = MessageOf<ERangeError>([&] { ReadDoublePrecisionArray(ns, h, a); });
+    msg = MessageOf<ERangeError>([&] { ReadDoublePrecisionArray(ns, h, a); });
     EXPECT_NE(msg.find("Record 1 of \"neg.bhd\" is damaged"), std::string::npos) << msg;
 
     // A header cut short.

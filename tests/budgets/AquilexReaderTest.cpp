@@ -236,3 +236,45 @@ TEST(ListingFilter, KeepsBlocksThroughTheirTimeLineWhateverTheLineEnds)
         EXPECT_EQ(ReadText(copy), expected);
     }
 }
+
+TEST(ListingFilter, AUsersOwnTempFileIsNeitherOverwrittenNorDeleted)
+{
+    AquilexRun run("aquilex.lst");
+    const std::string users = run.dir.File("model.temp");
+    const std::string usersOther = run.dir.File("model.1.temp");
+    WriteText(users, "the user's own notes\n");
+    WriteText(usersOther, "more notes\n");
+    std::string copy;
+    {
+        TBudgetFile file;
+        ReadAquilexListing(file, run.listing, kAquilexMarker, nullptr);
+        copy = file.FilteredCopy.FileName();
+        EXPECT_EQ(copy, run.dir.File("model.2.temp"));
+        EXPECT_EQ(file.Budgets.size(), 22u);
+        // A second read replaces only the copy it wrote.
+        file.Clear();
+        ReadAquilexListing(file, run.listing, kAquilexMarker, nullptr);
+        EXPECT_EQ(file.FilteredCopy.FileName(), copy);
+        EXPECT_EQ(ReadText(users), "the user's own notes\n");
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(ReadText(users), "the user's own notes\n");
+    EXPECT_EQ(ReadText(usersOther), "more notes\n");
+}
+
+TEST(ListingFilter, AReadOnlyFolderGetsItsCopyInTheTemporaryFolder)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    AquilexRun run("aquilex.lst");
+    fs::permissions(run.dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string copy;
+    {
+        TBudgetFile file;
+        ReadAquilexListing(file, run.listing, kAquilexMarker, nullptr);
+        copy = file.FilteredCopy.FileName();
+        EXPECT_EQ(fs::path(copy).parent_path(), fs::temp_directory_path());
+        EXPECT_EQ(file.Budgets.size(), 22u);
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    fs::permissions(run.dir.Path(), fs::perms::owner_all);
+}

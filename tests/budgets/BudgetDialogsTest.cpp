@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/Windows.h"
 #include "budgets/ModelUnitsDialog.h"
 #include "budgets/SelectDiscretizationDialog.h"
 #include "ui/Prompts.h"
-#include "app/Windows.h"
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;

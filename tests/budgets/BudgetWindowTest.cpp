@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
-#include "FixturePaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include "FixturePaths.h"
+#include "app/Windows.h"
 #include "budgets/BudgetWindow.h"
 #include "budgets/reading/BudgetExport.h"
 #include "chart/ChartModel.h"
 #include "ui/Prompts.h"
-#include "app/Windows.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
 
@@ -214,4 +214,30 @@ TEST_F(BudgetWindowTest, AboutBoxDoesNotWait)
     w->AboutClick();
     EXPECT_TRUE(frmAbout->isVisible());
     EXPECT_FALSE(frmAbout->isModal());
+}
+
+TEST_F(BudgetWindowTest, ChartDataHoldsTheShownSeries)
+{
+    Open(1, "aquilex.lst");
+    QTemporaryDir dir;
+    const QString out = dir.filePath("chart.txt");
+    prompts.queueFile(out);
+    ASSERT_TRUE(w->Batch().chartData);
+    w->Batch().chartData();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    // One block per active series, each headed by its title, with one line per point.
+    int active = 0;
+    for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i) {
+        const ChartSeries& s = w->chartSECTAB.series(i);
+        if (!s.active) continue;
+        ++active;
+        EXPECT_TRUE(text.contains(s.title + "\r\nX\tY")) << s.title.toStdString();
+    }
+    ASSERT_GT(active, 0);
+    const ChartSeries& first = w->chartSECTAB.series(0);
+    const QStringList lines = text.split("\r\n");
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[2].split('\t').value(1).toDouble(), first.yValue(0));
 }

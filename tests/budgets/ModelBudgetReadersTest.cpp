@@ -91,6 +91,27 @@ TEST(VeldaReader, OldOutputShortensKnownLabels)
     EXPECT_EQ(file.Budgets[2]->TimeStepCaption(), "Time Step: 1");
 }
 
+TEST(VeldaReader, OldOutputBudgetWithoutItsEndLineStopsAtTheNextBudgetOfAnyKind)
+{
+    // The first solute budget lacks its end line; the fluid mass budget that
+    // follows prints "NET" in a term of its own.
+    std::string text = ReadText(Fixture("velda_old.lst"));
+    const std::string endLine = " SOLUTE SOURCES OR SINKS AT FLUID SOURCES AND SINKS\n  NODE  NET RATE\n";
+    text.erase(text.find(endLine), endLine.size());
+    ScratchDir dir("velda_cut");
+    WriteText(dir.File("velda.lst"), text);
+    TBudgetFile file;
+    file.LineReader.OpenFile(dir.File("velda.lst"));
+    ReadVeldaOldListing(file);
+    ASSERT_EQ(file.Budgets.size(), 4u);
+    EXPECT_EQ(ItemsOf(file.Budgets[0]->InItems),
+              (Items{{"Solute Change due to Concentration Change", "+1.0000E-03"},
+                     {"Adsorbate Change", "-2.0000E-04"},
+                     {"Gain of Solute at Specified Concentration Points", "+3.0000E-05"},
+                     {"NET MYSTERY TERM OF SOLUTE", "+4.0000E-06"}}));
+    EXPECT_EQ(file.Budgets[1]->InItems.size(), 4u);
+}
+
 TEST(VeldaReader, NewOutputSplitsPositiveNegativeAndNet)
 {
     TBudgetFile file;

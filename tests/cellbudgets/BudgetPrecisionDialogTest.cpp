@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/Windows.h"
 #include "cellbudgets/BudgetPrecisionDialog.h"
 #include "ui/Prompts.h"
-#include "app/Windows.h"
 
 using namespace quillon;
 

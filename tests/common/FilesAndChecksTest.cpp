@@ -17,9 +17,12 @@ TEST(AtomicFile, WritesWholeOrNothing)
     std::string target = (dir / "out.txt").string();
 
     WriteWholeFile(target, "a\r\nb\r\n");
-    std::ifstream in(target, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(content, "a\r\nb\r\n");
+    {
+        // Closed before the folder goes: Windows keeps open files.
+        std::ifstream in(target, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(content, "a\r\nb\r\n");
+    }
 
     {
         // Abandoned before commit: the old file stays, no temporary is left.

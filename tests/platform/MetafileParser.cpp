@@ -228,6 +228,31 @@ TParsedMetafile ParseEmf(const std::string& bytes)
             case 1:
                 if (pos != 0) problem(where + ": second header");
                 break;
+            case 70: {  // comment: EMF+ records walked, others skipped
+                const uint32_t cb = in.U32(pos + 8);
+                if (12 + cb > size) {
+                    problem(where + ": comment data outside the record");
+                    break;
+                }
+                if (cb < 4 || in.U32(pos + 12) != 0x2B464D45) break;  // "EMF+"
+                size_t at = pos + 16;
+                const size_t end = pos + 12 + cb;
+                while (at < end) {
+                    const uint16_t plusType = in.U16(at), plusFlags = in.U16(at + 2);
+                    const uint32_t plusSize = in.U32(at + 4), plusData = in.U32(at + 8);
+                    if (plusSize < 12 || plusSize % 4 || at + plusSize > end || plusData + 12 > plusSize) {
+                        problem(where + ": EMF+ record of bad size");
+                        break;
+                    }
+                    ++m.plusRecordCounts[plusType];
+                    if (plusType == 0x4001) m.plusDual = (plusFlags & 1) != 0;
+                    // FillPolygon, FillPath with the colour in the record
+                    if ((plusType == 0x400C || plusType == 0x4014) && (plusFlags & 0x8000))
+                        m.plusFillColors.push_back(in.U32(at + 12));
+                    at += plusSize;
+                }
+                break;
+            }
             case 14:
                 expect(20);
                 if (in.U32(pos + 8) != 0 || in.U32(pos + 16) != 20) problem(where + ": EOF fields");
@@ -495,7 +520,8 @@ TParsedMetafile ParseWmf(const std::string& bytes)
             case 0x0102:
             case 0x0106:
             case 0x012E:
-                expect(4);
+                // The mode, and an optional reserved word.
+                if (words != 4 && words != 5) expect(4);
                 break;
             case 0x0209:
                 expect(5);
@@ -540,14 +566,15 @@ TParsedMetafile ParseWmf(const std::string& bytes)
                     o.style = int(in.U16(pos + 6));
                     o.color = in.U32(pos + 8);
                 } else {
-                    expect(28);
+                    // The face name is as long as it needs, up to 32 bytes.
+                    if (words < 13 || words > 28) expect(28);
                     o.kind = TObject::Font;
                     o.font.fontHeight = in.I16(pos + 6);
                     o.font.escapement = in.I16(pos + 10);
                     o.font.weight = in.I16(pos + 14);
                     o.font.italic = in.U8(pos + 16);
                     o.font.underline = in.U8(pos + 17);
-                    for (int i = 0; i < 32 && in.U8(pos + 24 + i); ++i)
+                    for (int i = 0; i < 32 && 24 + i < int(words) * 2 && in.U8(pos + 24 + i); ++i)
                         o.font.face.append(QChar(char16_t(in.U8(pos + 24 + i))));
                 }
                 objects.Create(slot, o, where);

@@ -54,6 +54,10 @@ struct TParsedMetafile {
     QRect frame;
     QString description;  // creator and description, separated by '|'
     int handles = 0;
+    // EMF+ records (in comment records), by type; fill colours as ARGB
+    std::map<int, int> plusRecordCounts;
+    bool plusDual = false;
+    std::vector<uint32_t> plusFillColors;
     // WMF headers
     QRect placeableBox;
     int inch = 0;

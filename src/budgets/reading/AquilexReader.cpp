@@ -207,15 +207,32 @@ private:
         last = std::max(last, in);
         int out = r.FindLine("OUT:", in + 1);
         if (out < 0) return -1;
-        for (int i = in; i <= out; ++i) ReadTwoColumnTerm(r.GetLine(i), pair.First->InItems, pair.Second->InItems);
+        ReadTermLines(pair, in, out + 1, true);
         last = std::max(last, out);
         int inOut = r.FindLine("IN - OUT", out + 2);
         if (inOut < 0) return -1;
-        for (int i = out + 1; i < inOut; ++i)
-            ReadTwoColumnTerm(r.GetLine(i), pair.First->OutItems, pair.Second->OutItems);
+        ReadTermLines(pair, out + 1, inOut, false);
         ReadTotal(inOut, "IN - OUT", pair.First->InMinusOut, pair.Second->InMinusOut);
         last = std::max(last, inOut);
         return inOut;
+    }
+
+    // Term lines [from, to) of one side. A name printed again (one line per
+    // package of a kind) is told apart by the package name printed after the
+    // rate: "RCH (RCH-ZONE_2)".
+    void ReadTermLines(TBudgetPair pair, int from, int to, bool in)
+    {
+        TBudgetItemList& cumulative = in ? pair.First->InItems : pair.First->OutItems;
+        TBudgetItemList& rates = in ? pair.Second->InItems : pair.Second->OutItems;
+        const std::size_t start = cumulative.size();
+        std::vector<std::string> alternatives;
+        std::string package;
+        for (int i = from; i < to; ++i)
+            if (ReadTwoColumnTerm(r.GetLine(i), cumulative, rates, true, true, &package))
+                alternatives.push_back(package.empty() ? std::string()
+                                                       : cumulative.back()->Name + " (" + package + ")");
+        DistinguishRepeatedNames(cumulative, alternatives, start);
+        DistinguishRepeatedNames(rates, alternatives, start);
     }
 
     // A package block counted from line; returns the last line found.
@@ -260,6 +277,7 @@ std::string ReadAquilexBudgets(TBudgetFile& file, std::string_view marker, const
     parser.ReadPackageBudgets();
     parser.ReadSwiBudgets();
     parser.ReadStreamUnsatBudgets();
+    DistinguishRepeatedNames(file.Budgets);
     return parser.unit;
 }
 
@@ -267,7 +285,11 @@ void ReadAquilexListing(TBudgetFile& file, const std::string& listing, std::stri
                         const TTimeUnitQuery& askTimeUnit, const Feedback* feedback)
 {
     const std::string& copy = file.FilteredCopy.Write(listing, marker, feedback);
+    // Index the copy afresh (it may have the name of the copy indexed last);
+    // searches keep the feedback their caller lent.
+    const Feedback* search = file.LineReader.SearchFeedback();
     file.LineReader.Clear();
+    file.LineReader.SetFeedback(search);
     file.LineReader.OpenFile(copy, feedback);
     ReadAquilexBudgets(file, marker, askTimeUnit);
 }

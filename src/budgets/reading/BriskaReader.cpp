@@ -90,6 +90,7 @@ void ReadBriskaListing(TBudgetFile& file)
         }
         b = r.FindLine(kMarker, last + 1);
     }
+    DistinguishRepeatedNames(file.Budgets);
 }
 
 }  // namespace quillon

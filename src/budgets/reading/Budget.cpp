@@ -1,5 +1,9 @@
 #include "budgets/reading/Budget.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "common/Errors.h"
 #include "common/NumberText.h"
 
@@ -108,6 +112,58 @@ void TBudget::AddOut(std::string name, std::string value)
 void TBudget::AddNet(std::string name, std::string value)
 {
     NetItems.push_back(std::make_unique<TBudgetItem>(std::move(name), std::move(value)));
+}
+
+void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::string>& alternatives, std::size_t from)
+{
+    if (items.size() < 2) return;
+    // Most lists have no repeat at all: find that out cheaply first.
+    bool repeats = false;
+    if (items.size() <= 32) {
+        for (std::size_t i = 1; i < items.size() && !repeats; ++i)
+            for (std::size_t j = 0; j < i && !repeats; ++j) repeats = items[i]->Name == items[j]->Name;
+    } else {
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(items.size());
+        for (const auto& item : items)
+            if (!seen.insert(item->Name).second) {
+                repeats = true;
+                break;
+            }
+    }
+    if (!repeats) return;
+    std::unordered_set<std::string> used;
+    std::unordered_map<std::string, int> occurrences;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::string& name = items[i]->Name;
+        const int n = ++occurrences[name];
+        if (n == 1 || i < from) {
+            used.insert(name);
+            continue;
+        }
+        const std::string* alternative =
+            i - from < alternatives.size() && !alternatives[i - from].empty() ? &alternatives[i - from] : nullptr;
+        std::string distinct;
+        if (alternative && !used.count(*alternative)) {
+            distinct = *alternative;
+        } else {
+            for (int k = n;; ++k) {
+                distinct = name + " #" + std::to_string(k);
+                if (!used.count(distinct)) break;
+            }
+        }
+        used.insert(distinct);
+        name = std::move(distinct);
+    }
+}
+
+void DistinguishRepeatedNames(TBudgetList& budgets, std::size_t firstBudget)
+{
+    for (std::size_t i = firstBudget; i < budgets.size(); ++i) {
+        DistinguishRepeatedNames(budgets[i]->InItems);
+        DistinguishRepeatedNames(budgets[i]->OutItems);
+        DistinguishRepeatedNames(budgets[i]->NetItems);
+    }
 }
 
 std::string TBudget::TimeStepCaption() const

@@ -62,4 +62,15 @@ public:
 // All budgets of a file, in the order the readers made them.
 using TBudgetList = std::vector<std::unique_ptr<TBudget>>;
 
+// Models print some terms more than once under one name (one line per
+// package, the immobile domain under the mobile names). Every printed term is
+// kept: the first occurrence of a name keeps it, a later one takes its
+// alternative (alternatives[i - from] for items[i], when given, not empty and
+// not yet used) or the name followed by " #2", " #3", ... Only items[from..]
+// are renamed; earlier items count as already named.
+void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::string>& alternatives = {},
+                              std::size_t from = 0);
+// The same for the three item lists of budgets[firstBudget..].
+void DistinguishRepeatedNames(TBudgetList& budgets, std::size_t firstBudget = 0);
+
 }  // namespace quillon

@@ -1,37 +1,73 @@
 #include "budgets/reading/BudgetExport.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "common/TextUtil.h"
 
 namespace quillon {
 
 namespace {
 
-bool ContainsNoCase(const std::vector<std::string>& names, const std::string& name)
+// Each name once, compared without regard to case, in order of appearance.
+class TDistinctNames {
+public:
+    bool Add(const std::string& name)
+    {
+        if (!m_seen.insert(UpperCase(name)).second) return false;
+        m_names.push_back(name);
+        return true;
+    }
+    std::vector<std::string>& Names() { return m_names; }
+
+private:
+    std::unordered_set<std::string> m_seen;
+    std::vector<std::string> m_names;
+};
+
+// The printed value of every column of one side of a budget: the first item
+// of each column's name (exactly), "0" where the budget lacks it.
+void AppendValues(std::string& out, const TBudgetItemList& items,
+                  const std::unordered_map<std::string_view, std::size_t>& columns, std::size_t columnCount,
+                  std::vector<const std::string*>& row)
 {
-    for (const std::string& n : names)
-        if (EqualsNoCase(n, name)) return true;
-    return false;
+    row.assign(columnCount, nullptr);
+    for (const auto& item : items) {
+        auto it = columns.find(item->Name);
+        if (it != columns.end() && !row[it->second]) row[it->second] = &item->Value;
+    }
+    static const std::string zero = "0";
+    for (const std::string* value : row) {
+        out += '\t';
+        out += value ? *value : zero;
+    }
+}
+
+std::unordered_map<std::string_view, std::size_t> ColumnsOf(const std::vector<std::string>& names)
+{
+    std::unordered_map<std::string_view, std::size_t> columns;
+    columns.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) columns.emplace(names[i], i);
+    return columns;
 }
 
 }  // namespace
 
 std::vector<std::string> BudgetZones(const TBudgetList& budgets)
 {
-    std::vector<std::string> zones;
-    for (const auto& b : budgets)
-        if (!ContainsNoCase(zones, b->Title)) zones.push_back(b->Title);
-    return zones;
+    TDistinctNames zones;
+    for (const auto& b : budgets) zones.Add(b->Title);
+    return std::move(zones.Names());
 }
 
 std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone, bool inItems)
 {
-    std::vector<std::string> names;
+    TDistinctNames names;
     for (const auto& b : budgets) {
         if (b->Title != zone) continue;
-        for (const auto& item : inItems ? b->InItems : b->OutItems)
-            if (!ContainsNoCase(names, item->Name)) names.push_back(item->Name);
+        for (const auto& item : inItems ? b->InItems : b->OutItems) names.Add(item->Name);
     }
-    return names;
+    return std::move(names.Names());
 }
 
 std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::string>& zones,
@@ -44,6 +80,9 @@ std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::
     for (const std::string& zone : zones) {
         const std::vector<std::string> inNames = ZoneItemNames(budgets, zone, true);
         const std::vector<std::string> outNames = ZoneItemNames(budgets, zone, false);
+        const auto inColumns = ColumnsOf(inNames);
+        const auto outColumns = ColumnsOf(outNames);
+        std::vector<const std::string*> row;
         const bool velda = zone.find("VELDA") != std::string::npos;
         const bool pelix = zone.find("PELIX") != std::string::npos;
         out += kLineEnd;
@@ -70,14 +109,8 @@ std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::
                 if (timeColumn) out += "\t" + b->Time;
             }
             if (pelix) out += "\t" + b->TransportStep + "\t" + b->Time;
-            for (const std::string& n : inNames) {
-                const TBudgetItem* item = b->FindInItem(n);
-                out += "\t" + (item ? item->Value : std::string("0"));
-            }
-            for (const std::string& n : outNames) {
-                const TBudgetItem* item = b->FindOutItem(n);
-                out += "\t" + (item ? item->Value : std::string("0"));
-            }
+            AppendValues(out, b->InItems, inColumns, inNames.size(), row);
+            AppendValues(out, b->OutItems, outColumns, outNames.size(), row);
             if (pelix) out += "\t" + b->Decay + "\t" + b->StoredMass;
             out += "\t" + b->InMinusOut + "\t" + b->PercentDiscrepancy;
             out += kLineEnd;

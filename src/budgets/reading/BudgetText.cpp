@@ -48,11 +48,12 @@ std::string Columns(std::string_view line, std::size_t first, std::size_t last)
     return std::string(Trim(line.substr(first - 1, last - first + 1)));
 }
 
-void ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudgetItemList& rates,
-                       bool stripCarriageControl, bool cutRateAtBlank)
+bool ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudgetItemList& rates,
+                       bool stripCarriageControl, bool cutRateAtBlank, std::string* package)
 {
+    if (package) package->clear();
     auto eq = line.find('=');
-    if (eq == std::string_view::npos) return;
+    if (eq == std::string_view::npos) return false;
     std::string_view name = Trim(line.substr(0, eq));
     if (stripCarriageControl && !name.empty() && name[0] == '0') name = Trim(name.substr(1));
     std::string_view rest = line.substr(eq + 1);
@@ -64,12 +65,16 @@ void ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudg
         if (eq2 != std::string_view::npos) {
             rate = Trim(rest.substr(eq2 + 1));
             if (cutRateAtBlank) {
-                if (auto blank = rate.find(' '); blank != std::string_view::npos) rate = rate.substr(0, blank);
+                if (auto blank = rate.find(' '); blank != std::string_view::npos) {
+                    if (package) *package = std::string(Trim(rate.substr(blank)));
+                    rate = rate.substr(0, blank);
+                }
             }
         }
     }
     cumulative.push_back(std::make_unique<TBudgetItem>(std::string(name), std::string(cum)));
     rates.push_back(std::make_unique<TBudgetItem>(std::string(name), std::string(rate)));
+    return true;
 }
 
 void ReadTwoColumnTotal(std::string_view line, std::string_view marker, std::string& cumulative, std::string& rate)

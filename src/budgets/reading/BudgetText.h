@@ -33,8 +33,10 @@ std::string Columns(std::string_view line, std::size_t first, std::size_t last);
 // Lines of a two-column budget (cumulative left, rate right). Term lines
 // without "=" are skipped. stripCarriageControl removes a leading "0" from
 // the name; cutRateAtBlank keeps the rate only up to its first blank.
-void ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudgetItemList& rates,
-                       bool stripCarriageControl = true, bool cutRateAtBlank = true);
+// Returns whether the line was a term; package receives the text printed
+// after the rate (the package name of newer flow models), "" when none.
+bool ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudgetItemList& rates,
+                       bool stripCarriageControl = true, bool cutRateAtBlank = true, std::string* package = nullptr);
 // A two-column total line such as "IN - OUT = a   IN - OUT = b".
 void ReadTwoColumnTotal(std::string_view line, std::string_view marker, std::string& cumulative, std::string& rate);
 

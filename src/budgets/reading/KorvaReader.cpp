@@ -186,6 +186,7 @@ private:
 void ReadKorvaBalance(TBudgetFile& file)
 {
     KorvaParser(file).Read();
+    DistinguishRepeatedNames(file.Budgets);
 }
 
 }  // namespace quillon

@@ -49,6 +49,12 @@ std::int64_t FindChunkEnd(TReadFile& file, std::int64_t start, std::vector<char>
 
 void TLineReader::Clear()
 {
+    ClearIndex();
+    m_feedback = nullptr;
+}
+
+void TLineReader::ClearIndex()
+{
     m_chunkStarts.Clear();
     m_chunkLineCounts.Clear();
     m_chunkFirstLines.clear();
@@ -72,7 +78,7 @@ void TLineReader::RaiseInternal(const std::string& what) const
 void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback)
 {
     if (!m_fileName.empty() && fileName == m_fileName) return;
-    Clear();
+    ClearIndex();
     TReadFile file(fileName);
     m_fileName = fileName;
     try {
@@ -116,7 +122,7 @@ void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback
         m_lineCount = int(total);
         progress.Finish(m_fileSize);
     } catch (...) {
-        Clear();
+        ClearIndex();
         throw;
     }
 }

@@ -24,6 +24,7 @@ public:
     // Raises EInOutError when the file cannot be opened or read, ECancelled
     // when the feedback asks to stop (the reader is then empty).
     void OpenFile(const std::string& fileName, const Feedback* feedback = nullptr);
+    // Forgets the file, and the search feedback too: its owner may be gone.
     void Clear();
     int LineCount() const { return m_lineCount; }
     // The text of a line without its line end. The view stays valid until a
@@ -38,10 +39,14 @@ public:
     const TInt64List& ChunkLineCounts() const { return m_chunkLineCounts; }
     int ChunkFirstLine() const { return m_chunkFirstLine; }
     int ChunkIndex() const { return m_chunkIndex; }
-    // Progress and cancel while searches load chunks (optional).
+    // Progress and cancel while searches load chunks (optional). The owner
+    // of the feedback must take it back (SetFeedback(nullptr) or Clear())
+    // before it goes: TScopedSearchFeedback does so on every path out.
     void SetFeedback(const Feedback* feedback) { m_feedback = feedback; }
+    const Feedback* SearchFeedback() const { return m_feedback; }
 
 private:
+    void ClearIndex();
     void LoadChunkOf(int index);
     void LoadChunk(int chunk);
     // Byte offset in the chunk of the start of its line `line` (0-based in
@@ -68,6 +73,21 @@ private:
     int m_chunkFirstLine = -1;
     int m_chunkIndex = -1;
     const Feedback* m_feedback = nullptr;
+};
+
+// Lends a feedback to a line reader's searches for one scope.
+class TScopedSearchFeedback {
+public:
+    TScopedSearchFeedback(TLineReader& reader, const Feedback* feedback) : m_reader(reader)
+    {
+        m_reader.SetFeedback(feedback);
+    }
+    ~TScopedSearchFeedback() { m_reader.SetFeedback(nullptr); }
+    TScopedSearchFeedback(const TScopedSearchFeedback&) = delete;
+    TScopedSearchFeedback& operator=(const TScopedSearchFeedback&) = delete;
+
+private:
+    TLineReader& m_reader;
 };
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 #include "budgets/reading/ListingFilter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -163,6 +164,48 @@ std::string FilteredCopyName(const std::string& listing)
     return name;
 }
 
+namespace {
+
+// Creates `name` if no file has that name yet; errno tells why not.
+bool CreateNew(const std::string& name)
+{
+    std::FILE* f = std::fopen(name.c_str(), "wx");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Tries stem + ".temp", stem + ".1.temp", ...; "" when the folder takes none.
+std::string ClaimIn(const std::string& stem)
+{
+    for (int k = 0; k < 1000; ++k) {
+        std::string name = k == 0 ? stem + ".temp" : stem + "." + std::to_string(k) + ".temp";
+        errno = 0;
+        if (CreateNew(name)) return name;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ClaimFilteredCopyName(const std::string& listing)
+{
+    const std::string first = FilteredCopyName(listing);
+    std::string name = ClaimIn(first.substr(0, first.size() - 5));
+    if (!name.empty()) return name;
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (!ec) {
+        const std::string stem = std::filesystem::path(first).stem().string();
+        name = ClaimIn((temp / ("quillon-" + stem)).string());
+        if (!name.empty()) return name;
+    }
+    throw EInOutError("Cannot create a filtered copy of \"" + listing +
+                          "\": neither its folder nor the temporary folder takes new files",
+                      5);
+}
+
 void WriteFilteredListing(const std::string& listing, const std::string& copyName, std::string_view marker,
                           const Feedback* feedback)
 {
@@ -223,8 +266,13 @@ const std::string& TFilteredListingCopy::Write(const std::string& listing, std::
     std::error_code ec;
     if (!m_fileName.empty() && std::filesystem::equivalent(m_fileName, listing, ec)) m_fileName.clear();
     Delete();
-    std::string name = FilteredCopyName(listing);
-    WriteFilteredListing(listing, name, marker, feedback);
+    std::string name = ClaimFilteredCopyName(listing);
+    try {
+        WriteFilteredListing(listing, name, marker, feedback);
+    } catch (...) {
+        std::remove(name.c_str());
+        throw;
+    }
     m_fileName = name;
     return m_fileName;
 }

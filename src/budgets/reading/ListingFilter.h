@@ -23,6 +23,13 @@ const std::vector<std::string_view>& AquilexBlockMarkers();
 // listing is never overwritten.
 std::string FilteredCopyName(const std::string& listing);
 
+// Creates an empty file for the copy under a name no file has yet, so that no
+// file of the user's is ever overwritten: FilteredCopyName(listing) when that
+// is free, else "<name>.1.temp", "<name>.2.temp", ... in the same folder, or
+// in the system's temporary folder when the listing's folder takes no new
+// files. Returns the name; raises EInOutError when no name can be had.
+std::string ClaimFilteredCopyName(const std::string& listing);
+
 // Reads the listing once and writes the kept lines to copyName, whole or not
 // at all. Raises EInOutError, ECancelled, or EAssertionFailed for a line
 // longer than 16 MiB.
@@ -38,7 +45,9 @@ public:
     TFilteredListingCopy(const TFilteredListingCopy&) = delete;
     TFilteredListingCopy& operator=(const TFilteredListingCopy&) = delete;
 
-    // Deletes the previous copy, then writes the copy of listing; returns its name.
+    // Deletes the previous copy, then writes the copy of listing under a name
+    // of its own (ClaimFilteredCopyName); returns that name. Only the copies
+    // written here are ever deleted.
     const std::string& Write(const std::string& listing, std::string_view marker, const Feedback* feedback);
     void Delete();
     const std::string& FileName() const { return m_fileName; }

@@ -38,11 +38,17 @@ void ReadMarevaListing(TBudgetFile& file, const std::string& listing, const TTim
         int shortDashes = r.FindLine(kShortDashes, heading + 1);
         int dashes = shortDashes < 0 ? -1 : r.FindLine(longDashes, shortDashes + 2);
         if (dashes < 0) break;
+        const std::size_t firstItem = budget->InItems.size();
+        std::vector<std::string> alternatives;
+        bool immobile = false;
         for (int i = shortDashes + 1; i <= dashes + 1 && i < r.LineCount(); ++i) {
             if (i == dashes) continue;
             std::string term(r.GetLine(i));
             auto colon = term.find(':');
-            if (colon == std::string::npos) continue;
+            if (colon == std::string::npos) {
+                if (LowerCase(term).find("immobile domain") != std::string::npos) immobile = true;
+                continue;
+            }
             std::string_view name = Trim(std::string_view(term).substr(0, colon));
             if (!name.empty() && name[0] == '0') name = Trim(name.substr(1));
             auto words = SplitWords(std::string_view(term).substr(colon + 1));
@@ -50,9 +56,12 @@ void ReadMarevaListing(TBudgetFile& file, const std::string& listing, const TTim
                 throw EAssertionFailed("Assertion failure (a mass-budget term of " + std::to_string(words.size()) +
                                        " words) in ReaderUnit, file \"" + r.FileName() + "\", line " +
                                        std::to_string(i + 1));
+            alternatives.push_back(immobile ? "IMMOBILE " + std::string(name) : std::string());
             budget->AddIn(std::string(name), std::string(words[0]));
             budget->AddOut(std::string(name), std::string(words.size() == 2 ? words[1] : words[2]));
         }
+        DistinguishRepeatedNames(budget->InItems, alternatives, firstItem);
+        DistinguishRepeatedNames(budget->OutItems, alternatives, firstItem);
         // Fixed distances below the dashes; a line that lacks its label keeps "0".
         auto total = [&](int i, std::string_view label, std::string& field) {
             if (i >= r.LineCount()) return;
@@ -63,6 +72,7 @@ void ReadMarevaListing(TBudgetFile& file, const std::string& listing, const TTim
         total(dashes + 4, "DISCREPANCY (PERCENT):", budget->PercentDiscrepancy);
         line = r.FindLine(kMarker, dashes + 5);
     }
+    DistinguishRepeatedNames(file.Budgets);
 }
 
 }  // namespace quillon

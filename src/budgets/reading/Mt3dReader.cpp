@@ -76,10 +76,18 @@ void ReadMt3dListing(TBudgetFile& file)
         int in = r.FindLine("IN", budgetLine);
         int total = in < 0 ? -1 : r.FindLine("TOTAL", in + 3);
         if (total < 0) break;
+        // Terms after the "....immobile domain...." line repeat the mobile
+        // names: they become "IMMOBILE " + name.
+        const std::size_t firstItem = budget->InItems.size();
+        std::vector<std::string> alternatives;
+        bool immobile = false;
         for (int i = in + 2; i <= total; ++i) {
             std::string term(r.GetLine(i));
             auto colon = term.find(':');
-            if (colon == std::string::npos) continue;
+            if (colon == std::string::npos) {
+                if (LowerCase(term).find("immobile domain") != std::string::npos) immobile = true;
+                continue;
+            }
             std::string name(Trim(std::string_view(term).substr(0, colon)));
             std::string rest = term.substr(colon + 1);
             std::string inValue(Trim(SplitOffHead(rest, 16)));
@@ -87,9 +95,12 @@ void ReadMt3dListing(TBudgetFile& file)
                 // The total row prints units after both values.
                 rest = rest.size() > 7 ? rest.substr(3, rest.size() - 7) : std::string();
             }
+            alternatives.push_back(immobile ? "IMMOBILE " + name : std::string());
             budget->AddIn(name, inValue);
             budget->AddOut(name, StripLeadingNonNumber(Trim(rest)));
         }
+        DistinguishRepeatedNames(budget->InItems, alternatives, firstItem);
+        DistinguishRepeatedNames(budget->OutItems, alternatives, firstItem);
         int last = total;
         int net = r.FindLine("NET (IN - OUT)", total);
         if (net >= 0) {
@@ -103,6 +114,7 @@ void ReadMt3dListing(TBudgetFile& file)
         }
         line = r.FindLine(kMarker, last + 1);
     }
+    DistinguishRepeatedNames(file.Budgets);
     MakeIncrementalBudgets(file.Budgets, "MT3D Incremental", components);
 }
 

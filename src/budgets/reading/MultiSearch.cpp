@@ -82,7 +82,13 @@ const char* FindText(const char* text, std::size_t size, std::string_view needle
         if (const char* hit = FindTextAvx2(text, size, needle, from)) return hit;
     }
 #endif
+#if defined(__GLIBC__)
     return static_cast<const char*>(memmem(text + from, size - from, needle.data(), needle.size()));
+#else
+    const std::string_view rest(text + from, size - from);
+    const std::size_t at = rest.find(needle);
+    return at == std::string_view::npos ? nullptr : text + from + at;
+#endif
 }
 
 TMultiSearch::TMultiSearch(const std::vector<std::string_view>& texts)

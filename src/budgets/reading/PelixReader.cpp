@@ -64,6 +64,7 @@ void ReadPelixListing(TBudgetFile& file)
         }
         b = r.FindLine("SOLUTE BUDGET", last + 1);
     }
+    DistinguishRepeatedNames(file.Budgets, firstNew);
     // Differences of the cumulative budgets just read.
     TBudgetList cumulative;
     for (std::size_t i = firstNew; i < file.Budgets.size(); ++i) cumulative.push_back(std::move(file.Budgets[i]));

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "budgets/reading/BudgetText.h"
+#include "budgets/reading/SectabCsvReader.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 #include "platform/core/Discretization.h"
@@ -199,11 +200,18 @@ std::string ReadSectabListing(TBudgetFile& file, const TDiscretizationFileQuery&
                               TStressPeriodTable* table)
 {
     TLineReader& r = file.LineReader;
+    // The comma-separated outputs, recognised by their first line.
+    if (r.LineCount() > 0 && IsSectabCsv(r.GetLine(0))) {
+        ReadSectabCsv(file);
+        return {};
+    }
     if (r.LineCount() > 0 && Trim(r.GetLine(0)) == "SECTAB Version 6") {
         ReadVersion6(r, file.Budgets);
+        DistinguishRepeatedNames(file.Budgets);
         return {};
     }
     ReadOlderVersion(r, file.Budgets);
+    DistinguishRepeatedNames(file.Budgets);
     TStressPeriodTable local;
     return AddSectabCumulativeVolumes(file.Budgets, selectDiscretization, table ? *table : local);
 }

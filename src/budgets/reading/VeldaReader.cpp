@@ -28,6 +28,33 @@ struct NewPass {
     std::string_view relativeError;
 };
 
+// The first line after a given line that starts a budget of any of the three
+// kinds, or the line count: a budget never reaches into the next one,
+// whatever its kind. Lines found are remembered, so that a kind the file does
+// not print is searched for once, not once per budget.
+class TNextBudget {
+public:
+    explicit TNextBudget(TLineReader& r) : m_r(r) {}
+    int After(int line)
+    {
+        static constexpr std::string_view kMarkers[3] = {kSoluteMarker, kMassMarker, kEnergyMarker};
+        int next = m_r.LineCount();
+        for (int k = 0; k < 3; ++k) {
+            if (m_found[k] != kNone && m_found[k] <= line) {
+                m_found[k] = m_r.FindLine(kMarkers[k], line + 1);
+                if (m_found[k] < 0) m_found[k] = kNone;
+            }
+            if (m_found[k] != kNone) next = std::min(next, m_found[k]);
+        }
+        return next;
+    }
+
+private:
+    static constexpr int kNone = -2;  // no such budget after the last search
+    TLineReader& m_r;
+    int m_found[3] = {-1, -1, -1};  // -1: not searched yet
+};
+
 }  // namespace
 
 void ReadVeldaOldListing(TBudgetFile& file)
@@ -39,14 +66,17 @@ void ReadVeldaOldListing(TBudgetFile& file)
         {kEnergyMarker, "VELDA Energy Budget", "ENERGY SOURCES OR SINKS", {"NET"}},
     };
     for (const auto& pass : passes) {
+        TNextBudget nextBudget(r);
         int a = r.FindLine(pass.marker, 0);
         while (a >= 0) {
             TBudget* budget = AddBudget(file.Budgets, pass.title);
             budget->TimeStep = TextBetween(r.GetLine(a), "TIME STEP", ",");
             int next = r.FindLine(pass.marker, a + 1);
+            // Without its end line a budget runs to the next budget of any
+            // kind (or the end of the file).
+            const int limit = nextBudget.After(a);
             int end = r.FindLine(pass.endMarker, a + 2);
-            // Without its end line a budget runs to the next one (or the end).
-            if (end < 0 || (next >= 0 && end > next)) end = next >= 0 ? next : r.LineCount();
+            if (end < 0 || end > limit) end = limit;
             for (int i = a + 1; i < end; ++i) {
                 std::string line(r.GetLine(i));
                 for (std::string_view word : pass.termWords) {
@@ -59,6 +89,7 @@ void ReadVeldaOldListing(TBudgetFile& file)
             a = next;
         }
     }
+    DistinguishRepeatedNames(file.Budgets);
 }
 
 void ReadVeldaListing(TBudgetFile& file)
@@ -73,14 +104,14 @@ void ReadVeldaListing(TBudgetFile& file)
          "RELATIVE ENERGY BALANCE ERROR [ 100*(S - P - F)/A ]"},
     };
     for (const auto& pass : passes) {
+        TNextBudget nextBudget(r);
         int a = r.FindLine(pass.marker, 0);
         while (a >= 0) {
             TBudget* budget = AddBudget(file.Budgets, pass.title);
             budget->TimeStep = TextBetween(r.GetLine(a), "TIME STEP", ",");
             // A label is looked for only inside this budget, so that one the
             // model did not print is not taken from a later time step.
-            int next = r.FindLine(pass.marker, a + 1);
-            int limit = next >= 0 ? next : r.LineCount();
+            const int limit = nextBudget.After(a);
             int at = a;
             for (const auto& label : pass.labels) {
                 int line = r.FindLine(label.Label, at);
@@ -119,6 +150,7 @@ void ReadVeldaListing(TBudgetFile& file)
             a = r.FindLine(pass.marker, std::max(last + 1, a + 1));
         }
     }
+    DistinguishRepeatedNames(file.Budgets);
 }
 
 }  // namespace quillon

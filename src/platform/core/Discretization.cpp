@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -252,22 +251,19 @@ bool TStressPeriodReader::ReadStressPeriods(const std::string& fileName, int& pe
 {
     m_periods.clear();
     m_error.clear();
-    std::error_code ec;
-    auto size = std::filesystem::file_size(fileName, ec);
-    std::ifstream in(fileName, std::ios::binary);
-    if (ec || !in) {
+    std::string text;
+    try {
+        TInputFile in(fileName);
+        // Discretization files hold at most a few arrays of the grid; a file
+        // this big is not one, and is not read into memory.
+        if (in.Size() > std::int64_t(kMaxFileSize)) {
+            m_error = "\"" + fileName + "\" is too large for a discretization file";
+            return false;
+        }
+        text.resize(std::size_t(in.Size()));
+        text.resize(in.ReadAt(0, text.data(), text.size()));
+    } catch (const EInOutError&) {
         m_error = "Cannot open file \"" + fileName + "\"";
-        return false;
-    }
-    // Discretization files hold at most a few arrays of the grid; a file
-    // this big is not one, and is not read into memory.
-    if (size > kMaxFileSize) {
-        m_error = "\"" + fileName + "\" is too large for a discretization file";
-        return false;
-    }
-    std::string text(std::size_t(size), '\0');
-    if (!in.read(text.data(), std::streamsize(size))) {
-        m_error = "Read error on file \"" + fileName + "\"";
         return false;
     }
     // Free format unless the dimensions line reads only as fixed fields; when

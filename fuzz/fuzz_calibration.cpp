@@ -1,0 +1,84 @@
+// Every calibration data-exchange reader on arbitrary bytes: the errors the
+// readers define are fine, crashes and hangs are not.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "calibration/reading/DataExchange.h"
+#include "calibration/reading/FileKinds.h"
+#include "calibration/reading/ModelFitReaders.h"
+#include "calibration/reading/SiblingFiles.h"
+#include "calibration/reading/SiblingInfo.h"
+#include "common/Errors.h"
+
+using namespace quillon;
+
+namespace {
+
+template <class F>
+void Guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const EConvertError&) {
+    } catch (const EInOutError&) {
+    } catch (const EListError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("quillon_fuzz_calibration_" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d.string();
+    }();
+    const std::string root = dir + "/run";
+    for (const char* ext : {"._os", "._ss", "._dm", "._gm"}) {
+        if (std::FILE* f = std::fopen((root + ext).c_str(), "wb")) {
+            std::fwrite(data, 1, size, f);
+            std::fclose(f);
+        }
+    }
+    const std::string path = root + "._os";
+    for (int variant = 0; variant <= 2; ++variant) {
+        Guarded([&] {
+            std::vector<TFitPoint> p;
+            ReadScatterFile(path, variant, p);
+        });
+        Guarded([&] {
+            std::vector<TFitPoint> p;
+            ReadNormalProbabilityFile(path, variant, p);
+        });
+        Guarded([&] {
+            TSsData d;
+            ReadSsFile(path, variant % 2, d);
+        });
+        Guarded([&] { ReadStandardErrorFromFile(path, variant); });
+    }
+    Guarded([&] {
+        TDeviateData d;
+        ReadDeviateFile(path, d);
+    });
+    Guarded([&] {
+        std::vector<TRdadvRecord> r;
+        ReadRdadvFile(path, r);
+    });
+    Guarded([&] {
+        std::vector<TXyztwrRecord> r;
+        ReadXyztwrFile(path, r);
+    });
+    for (int kind = 1; kind <= CalibrationKindCount; ++kind) Guarded([&] { DetectFileFormatVariant(kind, path); });
+    Guarded([&] { ReadPlotSymbolGroups(root + "._gm"); });
+    Guarded([&] { ReadGroupsByKey(root + "._gm", true); });
+    Guarded([&] { FindStandardError(root); });
+    Guarded([&] { FindSiblingFiles(path); });
+    return 0;
+}

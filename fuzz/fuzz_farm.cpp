@@ -1,0 +1,54 @@
+// The farm budget, demand-supply and farm table readers on arbitrary bytes:
+// errors the readers define are fine, crashes and hangs are not.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "common/Errors.h"
+#include "farm/reading/FarmReaders.h"
+
+using namespace quillon;
+
+namespace {
+
+template <class F>
+void Guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const EConvertError&) {
+    } catch (const EFarmFileError&) {
+    } catch (const EInOutError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = [] {
+        auto d = std::filesystem::temp_directory_path() / ("quillon_fuzz_farm_" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return (d / "FB_DETAILS.OUT").string();
+    }();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    Guarded([&] { DetectFarmFileKind(path, FarmFileKind::Budget); });
+    TFarmBudgetFile budget;
+    Guarded([&] { ReadFarmBudgetFile(path, budget); });
+    std::vector<int> all;
+    for (std::size_t i = 0; i < budget.Farms.size(); ++i) all.push_back(int(i));
+    for (int k = 0; k < kFarmColumnKinds; ++k)
+        for (std::size_t c = 0; c < budget.Names[k].size(); ++c) FarmAggregatePoints(budget, all, FarmColumnKind(k), int(c));
+    TFarmDemandSupplyFile supply;
+    Guarded([&] { ReadFarmDemandSupplyFile(path, supply); });
+    TFarmBudgetFile table;
+    Guarded([&] { ReadFarmTable(path, table); });
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The lake listing, lake solute budget and gage readers on arbitrary bytes:
+// errors the readers define are fine, crashes and hangs are not.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "budgets/reading/LineReader.h"
+#include "common/Errors.h"
+#include "lakes/reading/LakeExport.h"
+#include "lakes/reading/LakeListing.h"
+
+using namespace quillon;
+
+namespace {
+
+template <class F>
+void Guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const EConvertError&) {
+    } catch (const ELakeFileError&) {
+    } catch (const EInOutError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = [] {
+        auto d = std::filesystem::temp_directory_path() / ("quillon_fuzz_lakes_" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return (d / "input.txt").string();
+    }();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    Guarded([&] {
+        TLineReader lines;
+        lines.OpenFile(path);
+        TLakeListing listing;
+        Guarded([&] { ReadAquilexLakes(lines, listing); });
+        for (int g = 0; g < 22; ++g) LakeExportText(listing, g);
+        std::vector<TPelixLakeTime> times;
+        Guarded([&] { ReadPelixLakes(lines, times); });
+        for (int g = 0; g < 10; ++g) PelixExportText(times, g);
+    });
+    Guarded([&] {
+        TGageFile gage;
+        Guarded([&] { ReadGageFile(path, gage); });
+        GageExportText(gage);
+        for (const TGageGraph& g : GageGraphTypes(gage))
+            for (const TGageLakeTime& t : gage.Times)
+                for (double d : GageDepths(gage)) GageValueAtDepth(gage, t, g.column, d);
+    });
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "calibration/CalibrationCharting.h"
+
+namespace quillon {
+
+namespace {
+
+int PositiveMod(int n, int m)
+{
+    const int r = n % m;
+    return r < 0 ? 0 : r;
+}
+
+}  // namespace
+
+void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile)
+{
+    chart.beginUpdate();
+    ChartLegend& legend = chart.legend();
+    legend.textStyle = LegendTextStyle::LeftValue;
+    legend.inverted = false;
+    legend.symbolSquared = false;
+    legend.valuesSeries = nullptr;
+    legend.style = LegendStyle::Auto;
+    legend.visible = true;
+    legend.alignment = LegendAlignment::Right;
+    chart.removeAllSeries();
+    chart.clearTitle();
+    chart.addTitle(title);
+    for (ChartAxis* axis : {&chart.leftAxis(), &chart.rightAxis()}) {
+        axis->startPosition = 0;
+        axis->endPosition = 100;
+    }
+    for (ChartAxis* axis : {&chart.leftAxis(), &chart.bottomAxis(), &chart.rightAxis()}) {
+        if (newFile || axis == &chart.rightAxis()) axis->setAutomatic();
+        axis->logarithmic = false;
+        axis->increment = 0;
+        axis->grid = false;
+        axis->title.clear();
+    }
+    chart.bottomAxis().labelAngle = 0;
+    chart.bottomAxis().labelStyle = AxisLabelStyle::Auto;
+    chart.rightAxis().valueFormat = QStringLiteral("#,##0.###");
+    chart.leftAxis().labelSize = 0;
+    chart.endUpdate();
+}
+
+MarkerStyle ScatterSymbolStyle(int n)
+{
+    int s = PositiveMod(n - 1, 10);
+    if (s == 8) s = 10;
+    if (s == 9) s = 11;
+    return MarkerStyle(s);
+}
+
+MarkerStyle DeviateSymbolStyle(int n)
+{
+    return MarkerStyle(PositiveMod(n - 1, 8));
+}
+
+MarkerStyle ResidualSymbolStyle(int n)
+{
+    int s = PositiveMod(n - 1, 11);
+    if (s == 8 || s == 9) s = 10;
+    return MarkerStyle(s);
+}
+
+void SetAxisTitles(ChartModel& chart, const QString& left, const QString& bottom)
+{
+    chart.leftAxis().title = left.toUpper();
+    chart.bottomAxis().title = bottom.toUpper();
+}
+
+}  // namespace quillon

@@ -1,0 +1,89 @@
+#pragma once
+// The control pages of the calibration window, one per family of kinds,
+// shown at the right of the chart ("jvsp_os", "jvsp_nm", ...). Pages of kinds
+// whose drawing comes later hold the choices the window already needs.
+
+#include <QStackedWidget>
+#include <QString>
+#include <map>
+#include <optional>
+#include <set>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace quillon {
+
+class TCheckListBox;
+class TLumoDataGrid4;
+class TRadioGroup;
+class TVezezDataEntry;
+
+class TCalibrationPages : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit TCalibrationPages(QWidget* parent = nullptr);
+
+    // Shows the named page ("jvsp_os"); false when there is none of that name.
+    bool ShowPage(const QString& name);
+    QString CurrentPageName() const;
+    QStringList PageNames() const;
+
+    // jvsp_os ("._os", "._ww", "._ws").
+    QCheckBox* cbOldOs;
+    TCheckListBox* clbPlotSymbols;
+    QLabel* lblStandardError;
+    TVezezDataEntry* adeStandardError;
+    QPushButton* btnReadStandardError;
+    QSpinBox* seValueToIgnore;
+    TLumoDataGrid4* rdgValuesToIgnore;
+    // jvsp_nm.
+    QSpinBox* seNmValueToIgnore;
+    TLumoDataGrid4* rdgNmValuesToIgnore;
+    TCheckListBox* clbNmPlotSymbols;
+    // jvsp_rdrg.
+    QCheckBox* cbPlotNm;
+    TCheckListBox* clbRdSeries;
+    // jvsp_xyztwr.
+    QTabWidget* tabXyztwr;
+    TRadioGroup* rgXAxis;
+    TRadioGroup* rgYAxis;
+    TRadioGroup* rgDataToPlot;
+    QLabel* lblResidualColours;
+    TCheckListBox* clbXyzPlotSymbols;
+    QDoubleSpinBox* seRadiusFactor;
+    QCheckBox* cbShowLabels;
+    QCheckBox* cbEarliestTime;
+    TVezezDataEntry* adeEarliestTime;
+    QCheckBox* cbLatestTime;
+    TVezezDataEntry* adeLatestTime;
+    QCheckBox* cbShowLegend;
+    TLumoDataGrid4* rdgLegendValues;
+    QSpinBox* seLegendCount;
+    // jvspScSo and jvsp_intconf: the choices the window sets itself.
+    TRadioGroup* rgScSoItemsToPlot;
+    TRadioGroup* rgIntconfWhatToPlot;
+
+    // The value of a one-row "Values to ignore" grid, when it holds a number.
+    static std::optional<double> IgnoredValue(const QSpinBox* count, const TLumoDataGrid4* grid);
+    // Plot symbols (kept with the items) whose item is not ticked.
+    static std::set<int> UncheckedSymbols(const TCheckListBox* list);
+    // Brings a plot-symbol list in line with a file's symbols: new symbols
+    // are inserted at their sorted place, ticked; gone ones are removed;
+    // items that stay keep their tick and get the current text.
+    static void SyncSymbolList(TCheckListBox* list, const std::vector<int>& symbols,
+                               const std::map<int, QString>& texts);
+
+    // Sets the rows of a "Values to ignore" grid from its spin box (0 or 1).
+    static void SetIgnoreRows(QSpinBox* count, TLumoDataGrid4* grid);
+
+private:
+    QWidget* AddPage(const QString& name);
+    std::map<QString, int> m_pages;
+};
+
+}  // namespace quillon

@@ -1,0 +1,70 @@
+#include "cellbudgets/CellFlowCharting.h"
+
+#include "chart/ChartStyles.h"
+#include "common/NumberText.h"
+
+namespace quillon {
+
+QString CellFlowSeriesTitle(const QString& dataSet, const CellFlowChartRequest::CellRow& row)
+{
+    return dataSet + " (" + row.col + "," + row.row + "," + row.layer + ")";
+}
+
+void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, const TCellFlowRead& read)
+{
+    chart.beginUpdate();
+    chart.removeAllSeries();
+    int n = 0;
+    MarkerStyle marker = MarkerStyle::Rectangle;
+    for (int d = 0; d < request.dataSets.size(); ++d) {
+        for (std::size_t c = 0; c < request.cells.size(); ++c) {
+            ChartSeries& s = chart.addSeries(SeriesKind::Line);
+            s.title = CellFlowSeriesTitle(request.dataSets[d], request.cells[c]);
+            s.markerVisible = true;
+            s.markerHorizSize = 4;
+            s.markerVertSize = 4;
+            s.color = SeriesColor(n % SeriesColorCount);
+            s.markerStyle = marker;
+            NextSymbolStyle(marker);
+            s.active = request.checked[static_cast<std::size_t>(d)] && request.cells[c].plot;
+            if (static_cast<std::size_t>(d) < read.Points.size() && c < read.Points[d].size())
+                s.setData(read.Points[d][c].X, read.Points[d][c].Y);
+            ++n;
+        }
+    }
+    if (!read.BottomAxisTitle.empty()) chart.bottomAxis().title = QString::fromStdString(read.BottomAxisTitle);
+    chart.endUpdate();
+}
+
+void ApplyCellFlowVisibility(ChartModel& chart, const CellFlowChartRequest& request)
+{
+    const int rows = static_cast<int>(request.cells.size());
+    if (chart.seriesCount() != request.dataSets.size() * rows) return;
+    chart.beginUpdate();
+    for (int d = 0; d < request.dataSets.size(); ++d)
+        for (int c = 0; c < rows; ++c) {
+            ChartSeries& s = chart.series(d * rows + c);
+            const auto& row = request.cells[static_cast<std::size_t>(c)];
+            if (s.title != CellFlowSeriesTitle(request.dataSets[d], row)) continue;
+            s.active = request.checked[static_cast<std::size_t>(d)] && row.plot;
+        }
+    chart.repaint();
+    chart.endUpdate();
+}
+
+std::string CellFlowExportText(const ChartModel& chart, const CellFlowChartRequest& request)
+{
+    const std::string axis = chart.bottomAxis().title.toStdString();
+    std::string out;
+    for (int i = 0; i < chart.seriesCount(); ++i) {
+        const ChartSeries& s = chart.series(i);
+        if (!s.active) continue;
+        out += axis + "\t" + s.title.toStdString() + " (Col, Row, Lay)\r\n";
+        for (int p = 0; p < s.count(); ++p)
+            out += FloatToStrG15(s.xValue(p)) + "\t" + FloatToStrG15(s.yValue(p)) + "\r\n";
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace quillon

@@ -1,0 +1,44 @@
+#pragma once
+// Turns the values read at chosen cells into the cell-flow chart: one line
+// series per data set and cell row (the data sets' series in order, each
+// holding one series per row), shown when its data set and its row's Plot
+// box are checked.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "cellbudgets/core/CellFlowReading.h"
+#include "chart/ChartModel.h"
+
+namespace quillon {
+
+struct CellFlowChartRequest {
+    struct CellRow {
+        QString col, row, layer;  // the grid's texts
+        bool plot = true;
+    };
+    QStringList dataSets;       // the items of the data-set list
+    std::vector<bool> checked;  // their check marks
+    std::vector<CellRow> cells;
+};
+
+// "Flow Right Face (3,2,1)": the data set and the row's column, row and layer.
+QString CellFlowSeriesTitle(const QString& dataSet, const CellFlowChartRequest::CellRow& row);
+
+// Replaces the chart's series with one per data set and cell row, holding
+// the points read (any data set or row the read has none for stays empty),
+// and names the bottom axis after the read.
+void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, const TCellFlowRead& read);
+
+// Shows each series exactly when its data set and its row's Plot box are
+// checked, when the chart still holds one series per data set and row; a
+// series whose row was edited since it was built keeps its state.
+void ApplyCellFlowVisibility(ChartModel& chart, const CellFlowChartRequest& request);
+
+// Export Data: per data set and shown series, "<bottom axis title>\t<series>
+// (Col, Row, Lay)", then "x\ty" lines, then an empty line (CR LF).
+std::string CellFlowExportText(const ChartModel& chart, const CellFlowChartRequest& request);
+
+}  // namespace quillon

@@ -1,0 +1,78 @@
+#include "chart/ChartData.h"
+
+#include "chart/ChartModel.h"
+#include "chart/RangeSeries.h"
+#include "common/AtomicFile.h"
+#include "common/NumberText.h"
+
+namespace quillon {
+
+namespace {
+
+void AppendNumber(std::string& out, double value)
+{
+    out += '\t';
+    out += FloatToStrG15(value);
+}
+
+std::string OneLine(const QString& text)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return flat.toStdString();
+}
+
+void AppendSeries(std::string& out, const ChartSeries& series)
+{
+    const auto* range = series.kind() == SeriesKind::Range ? dynamic_cast<const TRangeSeries*>(&series) : nullptr;
+    const bool labels = series.hasLabels();
+    const bool sizes = series.kind() == SeriesKind::Bubble;
+    out += OneLine(series.title);
+    out += "\r\nX\tY";
+    if (labels) out += "\tLabel";
+    if (sizes) out += "\tSize";
+    if (range) out += "\tLow interval\tHigh interval\tLow range\tHigh range";
+    out += "\r\n";
+    for (int i = 0; i < series.count(); ++i) {
+        out += FloatToStrG15(series.xValue(i));
+        AppendNumber(out, series.yValue(i));
+        if (labels) {
+            out += '\t';
+            out += OneLine(series.label(i));
+        }
+        if (sizes) AppendNumber(out, series.radius(i));
+        if (range) {
+            const size_t k = size_t(i);
+            AppendNumber(out, range->LowConfidenceIntervalValues().at(k));
+            AppendNumber(out, range->UpperConfidenceIntervalValues().at(k));
+            AppendNumber(out, range->LowRangeValues().at(k));
+            AppendNumber(out, range->HighRangeValues().at(k));
+        }
+        out += "\r\n";
+    }
+}
+
+}  // namespace
+
+std::string ChartDataText(const ChartModel& chart)
+{
+    std::string out;
+    bool first = true;
+    for (int s = 0; s < chart.seriesCount(); ++s) {
+        const ChartSeries& series = chart.series(s);
+        if (!series.active) continue;
+        if (!first) out += "\r\n";
+        first = false;
+        AppendSeries(out, series);
+    }
+    return out;
+}
+
+void SaveChartData(const ChartModel& chart, const std::string& path)
+{
+    WriteWholeFile(path, ChartDataText(chart));
+}
+
+}  // namespace quillon

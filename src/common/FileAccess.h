@@ -1,0 +1,61 @@
+#pragma once
+// The program's one door to the file system for reading and writing model
+// files: paths are UTF-8 everywhere (wide characters on Windows, so names
+// with accents and non-Latin letters open), sizes and offsets are 64-bit,
+// and reads are positioned. Readers use this and never a platform call.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace quillon {
+
+// A file opened read-only for positioned reads; closed on every path out.
+class TInputFile {
+public:
+    // Raises EInOutError naming the file: code 2 when it does not exist, 5
+    // when it may not be read, 0 for anything else (a folder, say).
+    explicit TInputFile(const std::string& fileName);
+    ~TInputFile();
+    TInputFile(const TInputFile&) = delete;
+    TInputFile& operator=(const TInputFile&) = delete;
+
+    const std::string& FileName() const { return m_fileName; }
+    std::int64_t Size() const { return m_size; }
+    // Reads up to `count` bytes at `offset`; returns the count read, short
+    // only at the end of the file. Raises EInOutError (code 100) on a read error.
+    std::size_t ReadAt(std::int64_t offset, void* destination, std::size_t count);
+
+private:
+    std::string m_fileName;
+    std::int64_t m_size = 0;
+#if defined(_WIN32)
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// The whole content of a (small) file; EInOutError as TInputFile.
+std::string ReadWholeFileText(const std::string& fileName);
+
+// fopen with a UTF-8 name; nullptr (errno set) when it fails.
+std::FILE* OpenFileStream(const std::string& fileName, const char* mode);
+// Replaces `target` by `source` in one step, flushed through to the disk
+// where the system offers it; false with `error` set when it fails.
+bool ReplaceFileWith(const std::string& source, const std::string& target, std::string& error);
+bool RemoveFileNamed(const std::string& fileName);
+bool FileExistsNamed(const std::string& fileName);
+
+// A buffer for big reads, uninitialised, on large pages where the system
+// offers them (the kernel copies into those markedly faster).
+struct FreeReadBuffer {
+    void operator()(char* p) const;
+};
+using TReadBuffer = std::unique_ptr<char[], FreeReadBuffer>;
+// `capacity` is rounded up to what was allocated.
+TReadBuffer AllocateReadBuffer(std::size_t& capacity);
+
+}  // namespace quillon

@@ -1,0 +1,203 @@
+#include "farm/FarmCharting.h"
+
+#include <cmath>
+#include <map>
+
+#include "chart/ChartStyles.h"
+#include "common/NumberText.h"
+#include "common/TextUtil.h"
+#include "farm/reading/FarmReaders.h"
+
+namespace quillon {
+
+namespace {
+
+// Colour, symbol and line style cycles, each starting at its first entry.
+class StyleCycle {
+public:
+    void apply(ChartSeries& s)
+    {
+        s.color = SeriesColor(m_color);
+        s.markerColor = s.color;
+        s.markerStyle = m_symbol;
+        s.lineStyle = m_line;
+        s.markerVisible = true;
+        NextColorIndex(m_color);
+        NextSymbolStyle(m_symbol);
+        NextLineStyle(m_line);
+    }
+
+private:
+    int m_color = 0;
+    MarkerStyle m_symbol = MarkerStyle::Rectangle;
+    LineStyle m_line = LineStyle::Solid;
+};
+
+// "%0:s: Farm %1:d"
+QString FarmTitle(const std::string& name, int farm)
+{
+    return QStringLiteral("%1: Farm %2").arg(QString::fromStdString(name)).arg(farm);
+}
+
+bool Checked(const std::vector<bool>& list, int index)
+{
+    return index >= 0 && index < int(list.size()) && list[std::size_t(index)];
+}
+
+}  // namespace
+
+void FarmChartBuilder::Clear(ChartModel& chart)
+{
+    chart.removeAllSeries();
+    farmSeries.clear();
+    aggregateSeries.clear();
+}
+
+void FarmChartBuilder::BuildBudget(ChartModel& chart, const TFarmBudgetFile& file)
+{
+    chart.beginUpdate();
+    Clear(chart);
+    StyleCycle style;
+    for (std::size_t f = 0; f < file.Farms.size(); ++f) {
+        const TDetailedFarmBudget& farm = file.Farms[f];
+        for (int k = 0; k < kFarmColumnKinds; ++k)
+            for (std::size_t c = 0; c < file.Names[k].size(); ++c) {
+                ChartSeries& s = chart.addSeries(SeriesKind::Line);
+                s.title = file.Table
+                              ? QStringLiteral("%1: %2 %3")
+                                    .arg(QString::fromStdString(file.Names[k][c]), QString::fromStdString(file.IdName))
+                                    .arg(farm.FarmNumber)
+                              : FarmTitle(file.Names[k][c], farm.FarmNumber);
+                style.apply(s);
+                std::vector<double> x, y;
+                for (const TDetailedFarmBudgetItem& item : farm.Items) {
+                    x.push_back(item.Time);
+                    y.push_back(c < item.Values[k].size() ? item.Values[k][c] : kFarmMissing);
+                }
+                s.setData(x, y);
+                farmSeries.push_back({&s, int(f), k, int(c)});
+            }
+    }
+    for (int k = 0; k < kFarmColumnKinds; ++k)
+        for (std::size_t c = 0; c < file.Names[k].size(); ++c) {
+            ChartSeries& s = chart.addSeries(SeriesKind::Line);
+            s.title = QStringLiteral("Aggregate %1").arg(QString::fromStdString(file.Names[k][c]));
+            style.apply(s);
+            s.active = false;
+            aggregateSeries.push_back({&s, -1, k, int(c)});
+        }
+    chart.endUpdate();
+}
+
+void FarmChartBuilder::BuildDemandSupply(ChartModel& chart, const TFarmDemandSupplyFile& file,
+                                         const QString& efficiencyCaption, const QString& flagCaption)
+{
+    chart.beginUpdate();
+    Clear(chart);
+    StyleCycle style;
+    for (std::size_t f = 0; f < file.Farms.size(); ++f) {
+        const TFarmSupplyDeficiency& farm = file.Farms[f];
+        auto add = [&](const std::string& name, int part, int column, auto value) {
+            ChartSeries& s = chart.addSeries(SeriesKind::Line);
+            s.title = FarmTitle(name, farm.FarmNumber);
+            style.apply(s);
+            std::vector<double> x, y;
+            for (const TFarmSupplyDeficiencyItem& item : farm.Items) {
+                x.push_back(item.Time);
+                y.push_back(value(item));
+            }
+            s.setData(x, y);
+            farmSeries.push_back({&s, int(f), part, column});
+        };
+        add(efficiencyCaption.toStdString(), fpEfficiency, 0, [](const auto& i) { return i.OnFarmEfficiency; });
+        add(flagCaption.toStdString(), fpFlag, 0, [](const auto& i) { return i.DeficiencyFlag; });
+        for (std::size_t c = 0; c < file.InitialNames.size(); ++c)
+            add(file.InitialNames[c], fpInitial, int(c),
+                [c](const auto& i) { return c < i.InitialValues.size() ? i.InitialValues[c] : kFarmMissing; });
+        for (std::size_t c = 0; c < file.FinalNames.size(); ++c)
+            add(file.FinalNames[c], fpFinal, int(c),
+                [c](const auto& i) { return c < i.FinalValues.size() ? i.FinalValues[c] : kFarmMissing; });
+    }
+    chart.endUpdate();
+}
+
+void FarmChartBuilder::ComputeAggregates(const TFarmBudgetFile& file, const std::vector<int>& farms,
+                                         const std::vector<bool> (&columnChecked)[kFarmColumnKinds])
+{
+    for (FarmSeriesRef& ref : aggregateSeries) {
+        ref.series->clear();
+        ref.series->active = false;
+    }
+    if (farms.empty()) return;
+    for (FarmSeriesRef& ref : aggregateSeries) {
+        const auto points = FarmAggregatePoints(file, farms, FarmColumnKind(ref.part), ref.column);
+        std::vector<double> x, y;
+        for (const auto& [t, v] : points) {
+            x.push_back(t);
+            y.push_back(v);
+        }
+        ref.series->setData(x, y);
+        ref.series->active = Checked(columnChecked[ref.part], ref.column) && !points.empty();
+    }
+}
+
+void FarmChartBuilder::ApplyBudgetVisibility(const std::vector<bool>& farmChecked,
+                                             const std::vector<bool> (&columnChecked)[kFarmColumnKinds])
+{
+    for (FarmSeriesRef& ref : farmSeries)
+        ref.series->active = Checked(farmChecked, ref.farm) && Checked(columnChecked[ref.part], ref.column);
+    for (FarmSeriesRef& ref : aggregateSeries)
+        ref.series->active = Checked(columnChecked[ref.part], ref.column) && ref.series->count() > 0;
+}
+
+void FarmChartBuilder::ApplyDemandSupplyVisibility(const std::vector<bool>& farmChecked, bool efficiency, bool flag,
+                                                   const std::vector<bool>& initialChecked,
+                                                   const std::vector<bool>& finalChecked)
+{
+    for (FarmSeriesRef& ref : farmSeries) {
+        bool on = Checked(farmChecked, ref.farm);
+        switch (ref.part) {
+            case fpEfficiency:
+                on = on && efficiency;
+                break;
+            case fpFlag:
+                on = on && flag;
+                break;
+            case fpInitial:
+                on = on && Checked(initialChecked, ref.column);
+                break;
+            case fpFinal:
+                on = on && Checked(finalChecked, ref.column);
+                break;
+            default:
+                break;
+        }
+        ref.series->active = on;
+    }
+}
+
+std::string FarmSeriesTableText(const ChartModel& chart)
+{
+    std::vector<const ChartSeries*> shown;
+    for (int i = 0; i < chart.seriesCount(); ++i)
+        if (chart.series(i).active) shown.push_back(&chart.series(i));
+    // Each series' first value at each time.
+    std::map<double, std::vector<double>> rows;
+    for (std::size_t s = 0; s < shown.size(); ++s)
+        for (int p = 0; p < shown[s]->count(); ++p) {
+            auto& row = rows[shown[s]->xValue(p)];
+            if (row.empty()) row.assign(shown.size(), std::nan(""));
+            if (std::isnan(row[s])) row[s] = shown[s]->yValue(p);
+        }
+    std::string out = "Time";
+    for (const ChartSeries* s : shown) out += "\t" + s->title.toStdString();
+    out += kLineEnd;
+    for (const auto& [t, values] : rows) {
+        out += FloatToStrG15(t);
+        for (double v : values) out += "\t" + (std::isnan(v) ? std::string() : FloatToStrG15(v));
+        out += kLineEnd;
+    }
+    return out;
+}
+
+}  // namespace quillon

@@ -1,0 +1,52 @@
+#pragma once
+// What a hydrograph read produces: one series per place (and variable), in
+// creation order, and the table of the same numbers as text lines.
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct THydroSeries {
+    std::string Title;
+    int ColorIndex = 0;  // entry of the series colour table (taken mod 19)
+    std::vector<double> X;
+    std::vector<double> Y;
+};
+
+struct THydroData {
+    std::vector<THydroSeries> Series;
+    std::vector<std::string> Table;  // tab-separated, without line ends
+    void Clear()
+    {
+        Series.clear();
+        Table.clear();
+    }
+};
+
+// A cell of the cell grid, 1-based as typed.
+struct THydroCell {
+    int Column = 1;
+    int Row = 1;
+    int Layer = 1;
+};
+
+// The kinds of the "Data" choice, by index.
+enum THydroKind {
+    hkHeads = 0,
+    hkMt3dObservations = 1,
+    hkConcentrations = 2,
+    hkTransix = 3,
+    hkVelda0997 = 4,
+    hkVelda2D3D = 5,
+    hkVelda21 = 6,
+    hkKelvo = 7,
+    hkQx6 = 8,
+    hkTimeTable = 9
+};
+
+// A number of a table: general format, up to 15 significant digits, the
+// program's decimal separator.
+std::string TableNumber(double value);
+
+}  // namespace quillon

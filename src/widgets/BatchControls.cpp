@@ -1,0 +1,206 @@
+#include "widgets/BatchControls.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "widgets/CheckListBox.h"
+#include "widgets/LumoDataGrid4.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/VezezDataEntry.h"
+
+namespace quillon {
+
+namespace {
+
+void Run(const BatchChanged& changed)
+{
+    if (changed) changed();
+}
+
+// An index from text that is a whole number within [0, count).
+int IndexFromNumber(const QString& text, int count)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 0 && n < count ? n : -1;
+}
+
+QString NotInList(const QString& value)
+{
+    return QStringLiteral("\"%1\" is not in the list.").arg(value);
+}
+QString NotBool(const QString& value)
+{
+    return QStringLiteral("\"%1\" is neither true nor false.").arg(value);
+}
+QString NotNumber(const QString& value)
+{
+    return QStringLiteral("\"%1\" is not a number.").arg(value);
+}
+
+}  // namespace
+
+bool ParseBatchBool(const QString& text, bool& value)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == "true" || t == "yes" || t == "1" || t == "on")
+        value = true;
+    else if (t == "false" || t == "no" || t == "0" || t == "off")
+        value = false;
+    else
+        return false;
+    return true;
+}
+
+BatchSetter BatchRadio(TRadioGroup* group, BatchChanged changed)
+{
+    return [group, changed](const QString& value) -> QString {
+        const int index = group->IndexFromText(value);
+        if (index < 0) return QStringLiteral("\"%1\" is not an item of \"%2\".").arg(value, group->title());
+        group->SetItemIndex(index);
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchCombo(QComboBox* box, BatchChanged changed)
+{
+    return [box, changed](const QString& value) -> QString {
+        int index = box->findText(value.trimmed(), Qt::MatchFixedString);
+        if (index < 0) index = IndexFromNumber(value, box->count());
+        if (index < 0) return NotInList(value);
+        box->setCurrentIndex(index);
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchCheck(QAbstractButton* button, BatchChanged changed)
+{
+    return [button, changed](const QString& value) -> QString {
+        bool on;
+        if (!ParseBatchBool(value, on)) return NotBool(value);
+        button->setChecked(on);
+        emit button->clicked(on);
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchCheckList(TCheckListBox* list, BatchChanged changed)
+{
+    return [list, changed](const QString& value) -> QString {
+        const int colon = value.lastIndexOf(':');
+        bool on;
+        if (colon < 0 || !ParseBatchBool(value.mid(colon + 1), on))
+            return QStringLiteral("Use ITEM:true or ITEM:false, not \"%1\".").arg(value);
+        const QString item = value.left(colon).trimmed();
+        if (item.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 && list->IndexOf(item) < 0) {
+            list->SetAllChecked(on);
+        } else {
+            int index = list->IndexOf(item);
+            if (index < 0) index = IndexFromNumber(item, list->Count());
+            if (index < 0) return NotInList(item);
+            list->SetChecked(index, on);
+        }
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchSpin(QSpinBox* box, BatchChanged changed)
+{
+    return [box, changed](const QString& value) -> QString {
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        if (!ok) return NotNumber(value);
+        if (n < box->minimum() || n > box->maximum())
+            return QStringLiteral("%1 is outside %2 to %3.").arg(n).arg(box->minimum()).arg(box->maximum());
+        box->setValue(n);
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchDoubleSpin(QDoubleSpinBox* box, BatchChanged changed)
+{
+    return [box, changed](const QString& value) -> QString {
+        bool ok = false;
+        const double x = value.trimmed().toDouble(&ok);
+        if (!ok) return NotNumber(value);
+        if (x < box->minimum() || x > box->maximum())
+            return QStringLiteral("%1 is outside %2 to %3.").arg(x).arg(box->minimum()).arg(box->maximum());
+        box->setValue(x);
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchLineEdit(QLineEdit* edit, BatchChanged changed)
+{
+    return [edit, changed](const QString& value) -> QString {
+        edit->setText(value);
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchDataEntry(TVezezDataEntry* entry, BatchChanged changed)
+{
+    return [entry, changed](const QString& value) -> QString {
+        const QString text = value.trimmed();
+        entry->SetText(text);
+        if (entry->Text() != text || entry->IsUnfinished(text))
+            return QStringLiteral("\"%1\" is not accepted by \"%2\".").arg(value, entry->objectName());
+        entry->LeaveBox();
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchGridRow(TLumoDataGrid4* grid, BatchChanged changed)
+{
+    return [grid, changed](const QString& value) -> QString {
+        const int colon = value.indexOf(':');
+        if (colon < 0) return QStringLiteral("Use ROW:VALUE,VALUE,... or rows:N, not \"%1\".").arg(value);
+        const QString head = value.left(colon).trimmed();
+        const QString rest = value.mid(colon + 1);
+        bool ok = false;
+        if (head.compare(QLatin1String("rows"), Qt::CaseInsensitive) == 0) {
+            const int rows = rest.trimmed().toInt(&ok);
+            if (!ok || rows < 0) return NotNumber(rest);
+            grid->SetRowCount(rows + 1);
+            Run(changed);
+            return {};
+        }
+        const int row = head.toInt(&ok);
+        if (!ok || row < 1) return QStringLiteral("\"%1\" is not a row number (1 is the first data row).").arg(head);
+        const QStringList fields = rest.split(',');
+        if (fields.size() > grid->ColCount())
+            return QStringLiteral("The grid has %1 columns, not %2.").arg(grid->ColCount()).arg(fields.size());
+        if (row >= grid->RowCount()) grid->SetRowCount(row + 1);
+        for (int col = 0; col < fields.size(); ++col) {
+            const QString field = fields[col].trimmed();
+            if (field.isEmpty()) continue;
+            if (grid->Columns(col).Format == rcf4Boolean) {
+                bool on;
+                if (!ParseBatchBool(field, on)) return NotBool(field);
+                grid->SetChecked(col, row, on);
+                continue;
+            }
+            grid->SetEditText(col, row, field);
+            if (grid->Cells(col, row) != field)
+                return QStringLiteral("\"%1\" is not accepted in column %2 of row %3.")
+                    .arg(field)
+                    .arg(col + 1)
+                    .arg(row);
+        }
+        Run(changed);
+        return {};
+    };
+}
+
+}  // namespace quillon

@@ -1,0 +1,56 @@
+#pragma once
+// Setters that let the batch command line drive a window's controls by name:
+// `--set NAME=VALUE`. Each returns a function that applies VALUE as a user
+// would (then runs `changed`, the window's own handler) and returns an error
+// text, empty when done. A window registers them in RegisterBatchControls:
+//
+//   batch.controls["rgDataSource"] = BatchRadio(rgDataSource);
+//   batch.controls["cbInOut"] = BatchCheck(cbInOut, [this] { RebuildChart(); });
+//   batch.controls["dgDataPoints"] = BatchGridRow(dgDataPoints, [this] { ... });
+
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace quillon {
+
+class TCheckListBox;
+class TLumoDataGrid4;
+class TRadioGroup;
+class TVezezDataEntry;
+
+using BatchSetter = std::function<QString(const QString& value)>;
+using BatchChanged = std::function<void()>;
+
+// "true", "yes", "1", "on" / "false", "no", "0", "off", any case.
+bool ParseBatchBool(const QString& text, bool& value);
+
+// A radio group item by its caption (any case) or 0-based index; the group's
+// OnClick runs as for a click, then `changed`.
+BatchSetter BatchRadio(TRadioGroup* group, BatchChanged changed = {});
+// A combo box item by its text (any case) or 0-based index.
+BatchSetter BatchCombo(QComboBox* box, BatchChanged changed = {});
+// A check box or radio button: true/false. The button's clicked signal is
+// emitted as for a click.
+BatchSetter BatchCheck(QAbstractButton* button, BatchChanged changed = {});
+// One entry of a check list: "ITEM:true" (ITEM by caption, any case, or
+// 0-based index), or "all:true"/"all:false" for every entry.
+BatchSetter BatchCheckList(TCheckListBox* list, BatchChanged changed = {});
+// Numbers and texts.
+BatchSetter BatchSpin(QSpinBox* box, BatchChanged changed = {});
+BatchSetter BatchDoubleSpin(QDoubleSpinBox* box, BatchChanged changed = {});
+BatchSetter BatchLineEdit(QLineEdit* edit, BatchChanged changed = {});
+// A numeric entry box: the text as typed, checked by the box's rules.
+BatchSetter BatchDataEntry(TVezezDataEntry* entry, BatchChanged changed = {});
+// A grid row: "ROW:V1,V2,..." sets data row ROW (1-based, below the caption
+// row) from the first column on, as if typed (the column's rules apply; a
+// boolean column takes true/false). Missing rows are added. An empty value
+// leaves its cell as it is; "rows:N" sets the number of data rows.
+BatchSetter BatchGridRow(TLumoDataGrid4* grid, BatchChanged changed = {});
+
+}  // namespace quillon

@@ -1,0 +1,268 @@
+// The "Water Budgets" window on reads that fail, find nothing, or follow one
+// another: the window stays usable and says what happened.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstring>
+
+#include "FixturePaths.h"
+#include "app/Batch.h"
+#include "app/Windows.h"
+#include "budgets/BudgetCharting.h"
+#include "budgets/BudgetWindow.h"
+#include "chart/ChartModel.h"
+#include "ui/Guarded.h"
+#include "ui/Prompts.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
+
+using namespace quillon;
+
+namespace {
+
+const QString kFixtures = QString::fromStdString(quillon::test::FixturePath("budgets/"));
+
+// A good file of every data source.
+const char* const kGoodFiles[10] = {
+    "sectab6.sxl", "aquilex.lst", "aquilex6_packages.lst", "pelix.out",  "velda_old.lst",
+    "velda.lst",   "mt3d.mls",    "O.bal.korva",           "mareva.lst", "briska.lst"};
+
+class BudgetWindowReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetAppPrompts(&prompts);
+        CreateWindows();
+        w = frmSectabReader;
+    }
+    void TearDown() override
+    {
+        DestroyWindows();
+        ResetProgramEnding();
+        SetAppPrompts(nullptr);
+    }
+    // Copies a fixture to the scratch folder (flow-model reads write beside it).
+    QString Copy(const QString& fixture)
+    {
+        const QString to = dir.filePath(fixture);
+        QFile::remove(to);
+        QFile::copy(kFixtures + fixture, to);
+        return to;
+    }
+    void Open(int source, const QString& path)
+    {
+        w->rgDataSource->SetItemIndex(source);
+        prompts.queueFile(path);
+        w->btnReadClick();
+    }
+    ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    TfrmSectabReader* w = nullptr;
+};
+
+// Opens from deeper in the stack, over bytes that were overwritten: a
+// progress object left behind by an earlier read is garbage by then.
+__attribute__((noinline)) void OpenFromDeeper(TfrmSectabReader* w, ScriptedPrompts& prompts, const QString& path)
+{
+    volatile char scribble[64 * 1024];
+    std::memset(const_cast<char*>(scribble), 0xA5, sizeof scribble);
+    prompts.queueFile(path);
+    guarded(w, [w] { w->btnReadClick(); });
+    scribble[0] = scribble[1];
+}
+
+}  // namespace
+
+TEST_F(BudgetWindowReadTest, AFailedReadLeavesNothingBehindForTheNextRead)
+{
+    for (int failing = 0; failing < 10; ++failing) {
+        for (int next : {1, 2, 8, failing}) {
+            SCOPED_TRACE(QStringLiteral("failing source %1, then source %2").arg(failing).arg(next).toStdString());
+            // Fails: the file does not exist.
+            w->rgDataSource->SetItemIndex(failing);
+            prompts.queueAnswer("DAYS");
+            OpenFromDeeper(w, prompts, dir.filePath("missing.lst"));
+            EXPECT_EQ(w->File().LineReader.SearchFeedback(), nullptr);
+            EXPECT_TRUE(w->Budgets().empty());
+
+            prompts.clearShown();
+            w->rgDataSource->SetItemIndex(next);
+            prompts.queueAnswer("DAYS");
+            OpenFromDeeper(w, prompts, Copy(kGoodFiles[next]));
+            EXPECT_FALSE(prompts.errorShown());
+            EXPECT_FALSE(w->Budgets().empty());
+            EXPECT_EQ(w->File().LineReader.SearchFeedback(), nullptr);
+        }
+    }
+}
+
+TEST_F(BudgetWindowReadTest, AConversionErrorLeavesNothingBehindForTheNextRead)
+{
+    // Reads that stop on text that does not convert, each followed by a good read.
+    const std::pair<int, const char*> failing[] = {{dsBriska, "briska_baddate.lst"}, {dsMareva, "mareva_badterm.lst"}};
+    for (auto [source, fixture] : failing) {
+        SCOPED_TRACE(fixture);
+        prompts.clearShown();
+        prompts.queueAnswer("DAYS");
+        w->rgDataSource->SetItemIndex(source);
+        OpenFromDeeper(w, prompts, Copy(fixture));
+        EXPECT_TRUE(prompts.errorShown());
+        EXPECT_EQ(w->File().LineReader.SearchFeedback(), nullptr);
+        for (int next : {dsAquilex, dsAquilex6, dsMareva}) {
+            prompts.clearShown();
+            w->rgDataSource->SetItemIndex(next);
+            prompts.queueAnswer("DAYS");
+            OpenFromDeeper(w, prompts, Copy(kGoodFiles[next]));
+            EXPECT_FALSE(prompts.errorShown());
+            EXPECT_FALSE(w->Budgets().empty());
+        }
+    }
+}
+
+TEST_F(BudgetWindowReadTest, NothingFoundIsAWarningThatNamesTheFileAndTheKindItLooksLike)
+{
+    QFile binary(dir.filePath("heads.bin"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i) binary.putChar(char(i * 37));
+    binary.close();
+    struct Case {
+        int source;
+        QString path;
+        const char* kind;
+        const char* looksLike;  // nullptr: nothing recognised
+    } cases[] = {
+        {dsAquilex, Copy("mt3d.mls"), "AQUILEX", "MT3D"},    {dsMt3d, Copy("aquilex.lst"), "MT3D", "AQUILEX"},
+        {dsAquilex, Copy("zbud6.csv"), "AQUILEX", "SECTAB"}, {dsKorva, Copy("briska.lst"), "KORVA", "BRISKA"},
+        {dsSectab, binary.fileName(), "SECTAB", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompts.clearShown();
+        const int asked = prompts.questions().size();
+        prompts.queueAnswer("DAYS");  // the time unit, where asked
+        prompts.queueAnswer("No");
+        Open(c.source, c.path);
+        EXPECT_TRUE(w->Budgets().empty());
+        ASSERT_FALSE(prompts.shown().empty());
+        const auto& shown = prompts.shown().back();
+        EXPECT_EQ(shown.kind, MessageKind::Warning);
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("No budgets of the kind \"%1\" were found in \"%2\".")
+                                              .arg(c.kind, QDir::toNativeSeparators(c.path))))
+            << shown.text.toStdString();
+        if (c.looksLike) {
+            EXPECT_TRUE(shown.text.contains(QStringLiteral("\"%1\"").arg(c.looksLike))) << shown.text.toStdString();
+            EXPECT_EQ(prompts.questions().last(), QStringLiteral("Read it as \"%1\" instead?").arg(c.looksLike));
+        } else {
+            EXPECT_EQ(prompts.questions().size(), asked + (c.source == dsAquilex ? 1 : 0));
+        }
+    }
+}
+
+TEST_F(BudgetWindowReadTest, YesReadsTheFileAsTheKindItLooksLike)
+{
+    prompts.queueAnswer("DAYS");  // the flow-model reader asks for the time unit first
+    prompts.queueAnswer("Yes");
+    Open(dsAquilex, Copy("mt3d.mls"));
+    EXPECT_EQ(w->rgDataSource->ItemIndex(), dsMt3d);
+    ASSERT_FALSE(w->Budgets().empty());
+    EXPECT_EQ(w->comboZone->itemText(0), "MT3D Cumulative; Component 1");
+}
+
+TEST_F(BudgetWindowReadTest, SeriesOfOneChartNeverShareAColour)
+{
+    auto expectDistinct = [this](const char* when) {
+        SCOPED_TRACE(when);
+        QSet<QRgb> colours;
+        for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i) {
+            const ChartSeries& s = w->chartSECTAB.series(i);
+            EXPECT_FALSE(colours.contains(s.color.rgb())) << s.title.toStdString();
+            colours.insert(s.color.rgb());
+        }
+    };
+    // Several files in one run, each zone of each.
+    const std::pair<int, const char*> files[] = {{dsAquilex, "aquilex.lst"},
+                                                 {dsAquilex6, "aquilex6_packages.lst"},
+                                                 {dsMareva, "mareva.lst"},
+                                                 {dsAquilex, "aquilex.lst"},
+                                                 {dsMt3d, "mt3d_immobile.mls"}};
+    for (auto [source, file] : files) {
+        prompts.queueAnswer("DAYS");
+        Open(source, Copy(file));
+        for (int z = 0; z < w->comboZone->count(); ++z) {
+            w->comboZone->setCurrentIndex(z);
+            w->comboZoneChange();
+            expectDistinct(file);
+        }
+    }
+    // A colour the user gives one series stays with it, even when another had it.
+    prompts.queueAnswer("DAYS");
+    Open(dsAquilex, Copy("aquilex.lst"));
+    const QColor taken = w->chartSECTAB.series(0).color;
+    const QString title = w->chartSECTAB.series(2).title;
+    w->chartSECTAB.series(2).color = taken;
+    w->StoreSeriesProperties();
+    w->RebuildChart();
+    expectDistinct("after the user's choice");
+    for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i)
+        if (w->chartSECTAB.series(i).title == title) EXPECT_EQ(w->chartSECTAB.series(i).color, taken);
+}
+
+TEST_F(BudgetWindowReadTest, ManySeriesStillGetDistinctColours)
+{
+    TBudgetList budgets;
+    BudgetChartRequest request;
+    request.zone = "Z";
+    for (int t = 0; t < 3; ++t) {
+        auto b = std::make_unique<TBudget>();
+        b->Title = "Z";
+        for (int i = 0; i < 40; ++i) b->AddIn("T" + std::to_string(i), std::to_string(i + t));
+        budgets.push_back(std::move(b));
+    }
+    for (int i = 0; i < 40; ++i) request.inItems << QStringLiteral("T%1").arg(i);
+    std::vector<TLineStoredProperties> stored;
+    ChartModel chart;
+    ASSERT_TRUE(BuildBudgetChart(chart, budgets, request, stored));
+    QSet<QRgb> colours;
+    for (int i = 0; i < chart.seriesCount(); ++i) colours.insert(chart.series(i).color.rgb());
+    EXPECT_EQ(colours.size(), chart.seriesCount());
+    EXPECT_EQ(chart.series(0).color, QColor(Qt::black));
+    EXPECT_EQ(chart.series(1).color, QColor(Qt::blue));
+}
+
+TEST_F(BudgetWindowReadTest, HiddenOutSideIsUntickedAndClickedPointsShowATip)
+{
+    EXPECT_TRUE(w->chartSECTAB.marksTip);
+    Open(dsAquilex, Copy("aquilex.lst"));
+    ASSERT_GT(w->clbOut->Count(), 0);
+    w->rgDataSource->SetItemIndex(dsVeldaOld);  // hides the Out side
+    w->rgDataSource->SetItemIndex(dsAquilex);   // shows it again
+    EXPECT_FALSE(w->cbOut->isChecked());
+    for (int i = 0; i < w->clbOut->Count(); ++i) EXPECT_FALSE(w->clbOut->Checked(i));
+    for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i)
+        EXPECT_FALSE(w->chartSECTAB.series(i).title.startsWith("Out: "))
+            << w->chartSECTAB.series(i).title.toStdString();
+}
+
+TEST_F(BudgetWindowReadTest, BatchRunThatFindsNothingFails)
+{
+    const QString listing = Copy("aquilex.lst");
+    QString text;
+    QTextStream err(&text);
+    EXPECT_EQ(
+        RunBatch(ParseBatchArguments({"--window", "budgets", "--set", "rgDataSource=MT3D", "--open", listing}), err),
+        1);
+    EXPECT_TRUE(text.contains("Warning: No budgets of the kind \"MT3D\" were found in")) << text.toStdString();
+    text.clear();
+    EXPECT_EQ(
+        RunBatch(ParseBatchArguments({"--window", "budgets", "--set", "rgDataSource=AQUILEX", "--open", listing}), err),
+        0)
+        << text.toStdString();
+    SetAppPrompts(&prompts);
+}

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FixturePaths.h"
+#include "TestSupport.h"
+#include "arrays/ArrayFileWriter.h"
+#include "cellbudgets/core/ConvertFormats.h"
+#include "cellbudgets/core/FlowConverter.h"
+#include "common/Errors.h"
+#include "common/NumberText.h"
+
+using namespace quillon;
+using namespace quillon::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The values of the two-term fixture: every sign and a wide range of sizes.
+double Val(int i, int seed)
+{
+    static const double scale[7] = {0.001, 0.01, 0.1, 1.0, 10.0, 100.0, 1000.0};
+    const double sign = (i + seed) % 2 ? -1.0 : 1.0;
+    return sign * (i * i + 0.5) * scale[(i + seed) % 7];
+}
+
+constexpr int kCols = 12, kRows = 2, kLayers = 2;
+
+std::vector<double> FullValues(int seed)
+{
+    std::vector<double> v;
+    for (int i = 0; i < kCols * kRows * kLayers; ++i) v.push_back(Val(i, seed));
+    return v;
+}
+
+// Two time steps of a full "FLOW RIGHT FACE" array and a listed "CONSTANT
+// HEAD" (with repeated, zero and out-of-grid cells).
+ArrayFileWriter TwoTermFile()
+{
+    ArrayFileWriter f(4);
+    BudgetHeader frf{1, 1, "FLOW RIGHT FACE ", kCols, kRows, kLayers};
+    BudgetHeader ch{1, 1, "   CONSTANT HEAD", kCols, kRows, kLayers, 1.0, 2.5, 10.25};
+    f.FullBudget(frf, FullValues(0));
+    f.Method2(ch, {{5, 4.0}, {5, 0.5}, {24, -1.25}, {0, 99.0}, {49, 99.0}, {48, 2.0e-7}});
+    frf.step = 2;
+    ch.step = 2;
+    ch.periodTime = 5;
+    ch.totalTime = 20.5;
+    f.FullBudget(frf, FullValues(3));
+    f.Method2(ch, {{1, -3.5}, {26, 1234567.0}});
+    return f;
+}
+
+TBudgetPrecisionPrompt NoQuestion()
+{
+    return {[]() -> TBudgetPrecisionChoice {
+                ADD_FAILURE() << "precision asked";
+                return TBudgetPrecisionChoice::Single;
+            },
+            [](const std::string&) {}};
+}
+
+class FlowConverterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDecimalSeparator('.');
+        dir = fs::temp_directory_path() / ("quillon_convert_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(const ArrayFileWriter& f, const std::string& name)
+    {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary).write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+        return p.string();
+    }
+    TConvertRequest Request(const std::vector<std::string>& files)
+    {
+        TConvertRequest r;
+        r.Files = files;
+        const TTermScan scan = ScanBudgetTerms(files, NoQuestion());
+        for (std::size_t i = 0; i < scan.Terms.size(); ++i)
+            r.Terms.push_back({scan.Terms[i], true, ".f" + std::to_string(i + 1)});
+        r.GridColCount = scan.ColCount;
+        r.GridRowCount = scan.RowCount;
+        r.GridLayerCount = scan.LayerCount;
+        return r;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST(ConvertFormats, NumbersTakeTheirFixedWidths)
+{
+    SetDecimalSeparator('.');
+    // Right-aligned in `width` characters, longer texts kept whole.
+    auto padded = [](std::string text, std::size_t width) {
+        return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+    };
+    struct Case {
+        double value;
+        const char* array;    // " %13.7e" / " %13.6e" by sign
+        const char* sci7;     // "%13.7e"
+        const char* general;  // "%14g"
+    } cases[] = {
+        {123.4567, " 1.2345670E+002", "1.2345670E+002", "123.4567"},
+        {-123.4567, " -1.234567E+002", "-1.2345670E+002", "-123.4567"},
+        {0.0, " 0.0000000E+000", "0.0000000E+000", "0"},
+        {-1.0, " -1.000000E+000", "-1.0000000E+000", "-1"},
+        {1e-300, " 1.0000000E-300", "1.0000000E-300", "1E-300"},
+        {2.5e20, " 2.5000000E+020", "2.5000000E+020", "2.5E20"},
+        {9.99999999e9, " 1.0000000E+010", "1.0000000E+010", "9999999990"},
+        {0.000015, " 1.5000000E-005", "1.5000000E-005", "0.000015"},
+        {0.0000015, " 1.5000000E-006", "1.5000000E-006", "1.5E-6"},
+        {1.0 / 3.0, " 3.3333333E-001", "3.3333333E-001", "0.333333333333333"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string a, s, g;
+        AppendArrayValue(a, c.value);
+        AppendSci(s, c.value, 7, 13);
+        AppendGeneral(g, c.value, 14);
+        EXPECT_EQ(a, c.array);
+        EXPECT_EQ(a.size(), 15u);
+        EXPECT_EQ(s, padded(c.sci7, 13));
+        EXPECT_EQ(g, padded(c.general, 14));
+    }
+    std::string n;
+    AppendInt(n, 7, 5);
+    AppendInt(n, -123456, 5);
+    EXPECT_EQ(n, "    7-123456");
+    std::string odd;
+    AppendSci(odd, std::numeric_limits<double>::quiet_NaN(), 7, 13);
+    AppendSci(odd, -std::numeric_limits<double>::infinity(), 7, 13);
+    EXPECT_EQ(odd, "          NAN         -INF");
+    SetDecimalSeparator(',');
+    std::string comma;
+    AppendArrayValue(comma, -0.5);
+    AppendGeneral(comma, 2.5, 4);
+    EXPECT_EQ(comma, " -5,000000E-001 2,5");
+    SetDecimalSeparator('.');
+}
+
+TEST(ConvertFormats, OutputNamesFollowTheExtensionRules)
+{
+    struct Case {
+        const char* input;
+        const char* extension;
+        int row;
+        const char* output;
+    } cases[] = {
+        {"/m/run.cbc", ".f1", 0, "/m/run.f1"}, {"/m/run.cbc", "txt", 0, "/m/run.txt"},
+        {"/m/run.cbc", "", 2, "/m/run.F3"},    {"/m/run.cbc", "   ", 1, "/m/run.F2"},
+        {"/m.d/run", ".f1", 0, "/m.d/run.f1"}, {"/m/run.a.bud", ".x", 0, "/m/run.a.x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConvertOutputName(c.input, c.extension, c.row), c.output) << c.extension;
+    EXPECT_EQ(ProgressDivisor(1000), 1);
+    EXPECT_EQ(ProgressDivisor(std::int64_t(INT32_MAX)), 1);
+    EXPECT_EQ(ProgressDivisor(std::int64_t(INT32_MAX) + 1), 1024);
+    EXPECT_EQ(ProgressDivisor(std::int64_t(1) << 42), 1024 * 1024);
+}
+
+TEST_F(FlowConverterTest, ScanListsTheFirstTimeStepOfTheLastFile)
+{
+    ArrayFileWriter other(4);
+    other.FullBudget({1, 1, "         STORAGE", 3, 4, 5}, std::vector<double>(60, 1.0));
+    other.FullBudget({1, 1, "         storage", 3, 4, 5}, std::vector<double>(60, 1.0));
+    const std::string a = Write(TwoTermFile(), "a.cbc");
+    const std::string b = Write(other, "b.cbc");
+    const std::string missing = (dir / "missing.cbc").string();
+
+    TTermScan scan = ScanBudgetTerms({b, a, missing}, NoQuestion());
+    EXPECT_EQ(scan.Terms, (std::vector<std::string>{"FLOW RIGHT FACE", "CONSTANT HEAD"}));
+    // The header that stopped the scan (the repeated term) leaves the size.
+    EXPECT_EQ(scan.ColCount, kCols);
+    EXPECT_EQ(scan.RowCount, kRows);
+    EXPECT_EQ(scan.LayerCount, kLayers);
+
+    // Terms differing only in case are one term.
+    scan = ScanBudgetTerms({a, b}, NoQuestion());
+    EXPECT_EQ(scan.Terms, (std::vector<std::string>{"STORAGE"}));
+    EXPECT_EQ(scan.LayerCount, 5);
+    EXPECT_TRUE(ScanBudgetTerms({missing}, NoQuestion()).Terms.empty());
+}
+
+TEST_F(FlowConverterTest, AllCellsWritesFormattedArraysPerTerm)
+{
+    const std::string input = Write(TwoTermFile(), "model.cbc");
+    TConvertRequest r = Request({input});
+    ASSERT_EQ(r.Terms.size(), 2u);
+    r.Terms[1].Extension = "txt";
+    std::vector<std::pair<std::int64_t, std::int64_t>> steps;
+    const auto written =
+        ConvertBudgetFiles(r, NoQuestion(), [&](std::int64_t p, std::int64_t m) { steps.emplace_back(p, m); });
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(ReadAll(dir / "model.f1"), ReadAll(test::FixturePath("cellbudgets/allcells_frf.expected")));
+    EXPECT_EQ(ReadAll(dir / "model.txt"), ReadAll(test::FixturePath("cellbudgets/allcells_ch.expected")));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().first, steps.back().second);
+    EXPECT_EQ(steps.back().second, static_cast<std::int64_t>(fs::file_size(input)));
+
+    // An unchecked term gets no output; a blank extension is ".F" + the row.
+    fs::remove(dir / "model.f1");
+    fs::remove(dir / "model.txt");
+    r.Terms[0].Checked = false;
+    r.Terms[1].Extension = "";
+    ConvertBudgetFiles(r, NoQuestion());
+    EXPECT_FALSE(fs::exists(dir / "model.f1"));
+    EXPECT_EQ(ReadAll(dir / "model.F2"), ReadAll(test::FixturePath("cellbudgets/allcells_ch.expected")));
+}
+
+TEST_F(FlowConverterTest, SelectedCellsWritesOneTablePerTerm)
+{
+    const std::string input = Write(TwoTermFile(), "model.cbc");
+    TConvertRequest r = Request({input});
+    r.AllCells = false;
+    r.Cells = {{1, 1, 1}, {2, 2, 12}, {3, 1, 1}, {1, 3, 1}, {1, 1, 5}};
+    ConvertBudgetFiles(r, NoQuestion());
+    EXPECT_EQ(ReadAll(dir / "model.f1"), ReadAll(test::FixturePath("cellbudgets/selected_frf.expected")));
+    EXPECT_EQ(ReadAll(dir / "model.f2"), ReadAll(test::FixturePath("cellbudgets/selected_ch.expected")));
+}
+
+TEST_F(FlowConverterTest, DoublePrecisionListRecordsAndTermsOfAnotherFile)
+{
+    // An 8-byte file with a method-6 list on a 2 x 3 x 2 grid after a full
+    // storage array; the term list comes from another file, so its second
+    // term is not converted.
+    ArrayFileWriter f(8);
+    f.FullBudget({1, 1, "          STO-SS", 3, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    f.FullBudget({1, 1, "          STO-SY", 3, 2, 2}, std::vector<double>(12, 0.0));
+    f.Method6({1, 1, "             WEL", 3, 2, 2, 1.0, 0.5, 7.5}, {}, {{12, 12, -0.25}, {12, 12, -0.5}, {2, 2, 1e-3}});
+    const std::string input = Write(f, "model.cbc");
+    TConvertRequest r;
+    r.Files = {input};
+    r.Terms = {{"sto-ss", true, ".ss"}, {"WEL", false, ".wel"}, {"STO-SY", false, ""}};
+    r.AllCells = false;
+    r.Cells = {{2, 2, 3}, {1, 1, 2}};
+    r.GridColCount = 3;
+    r.GridRowCount = 2;
+    r.GridLayerCount = 2;
+    ConvertBudgetFiles(r, NoQuestion());
+    EXPECT_EQ(ReadAll(dir / "model.ss"),
+              "sto-ss\t(Layer, Row, Column)\r\nStress Period \tTime Step \tTotal Time \t( 2, 2, 3)\t( 1, 1, 2)\r\n"
+              "            1 \t        1 \t-1.0000000E+000 \t1.2000000E+001 \t2.0000000E+000 \r\n");
+    EXPECT_FALSE(fs::exists(dir / "model.wel"));
+
+    r.Terms[1].Checked = true;
+    r.AllCells = true;
+    ConvertBudgetFiles(r, NoQuestion());
+    EXPECT_EQ(ReadAll(dir / "model.wel"),
+              "     1    1            0.5            7.5              WEL     3     2     1 (10(1X1PE13.5))\r\n"
+              " 0.0000000E+000 1.0000000E-003 0.0000000E+000\r\n"
+              " 0.0000000E+000 0.0000000E+000 0.0000000E+000\r\n"
+              "     1    1            0.5            7.5              WEL     3     2     2 (10(1X1PE13.5))\r\n"
+              " 0.0000000E+000 0.0000000E+000 0.0000000E+000\r\n"
+              " 0.0000000E+000 0.0000000E+000 -7.500000E-001\r\n");
+}
+
+TEST_F(FlowConverterTest, DamagedFileKeepsOnlyCompleteOutputs)
+{
+    const std::string good = Write(TwoTermFile(), "good.cbc");
+    ArrayFileWriter cut = TwoTermFile();
+    cut.CutLast(10);
+    const std::string bad = Write(cut, "bad.cbc");
+    std::ofstream(dir / "bad.f1") << "earlier output";
+    TConvertRequest r = Request({good});
+    r.Files = {good, bad};
+    const std::string message = MessageOf<EInOutError>([&] { ConvertBudgetFiles(r, NoQuestion()); });
+    EXPECT_NE(message.find("record 4 of \"" + bad + "\""), std::string::npos) << message;
+    EXPECT_TRUE(fs::exists(dir / "good.f1"));
+    EXPECT_TRUE(fs::exists(dir / "good.f2"));
+    // The damaged file's outputs are neither half written nor replaced.
+    EXPECT_EQ(ReadAll(dir / "bad.f1"), "earlier output");
+    EXPECT_FALSE(fs::exists(dir / "bad.f2"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // A damaged header that claims a huge array is refused, not allocated.
+    ArrayFileWriter huge(4);
+    huge.FullBudget({1, 1, "FLOW RIGHT FACE ", 100000, 100000, 1000}, {1.0});
+    r.Files = {Write(huge, "huge.cbc")};
+    const TBudgetPrecisionPrompt single{[] { return TBudgetPrecisionChoice::Single; }, [](const std::string&) {}};
+    EXPECT_THROW(ConvertBudgetFiles(r, single), std::runtime_error);
+    EXPECT_FALSE(fs::exists(dir / "huge.f1"));
+}
+
+TEST_F(FlowConverterTest, RefusesOutputsThatWouldLoseData)
+{
+    const std::string input = Write(TwoTermFile(), "model.cbc");
+    TConvertRequest r = Request({input});
+    r.Terms[1].Extension = ".F1";
+    r.Terms[0].Extension = ".f1";
+    std::string message = MessageOf<EInOutError>([&] { ConvertBudgetFiles(r, NoQuestion()); });
+    EXPECT_NE(message.find("would both be written"), std::string::npos) << message;
+    r.Terms[1].Extension = "cbc";
+    message = MessageOf<EInOutError>([&] { ConvertBudgetFiles(r, NoQuestion()); });
+    EXPECT_NE(message.find("the file being converted"), std::string::npos) << message;
+    EXPECT_EQ(fs::file_size(input), TwoTermFile().bytes.size());
+    EXPECT_FALSE(fs::exists(dir / "model.f1"));
+}
