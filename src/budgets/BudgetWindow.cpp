@@ -376,8 +376,7 @@ bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
     m_commands->legendTitle().wanted = true;
 
     m_file.Clear();
-    chartSECTAB.leftAxis().setAutomatic();
-    chartSECTAB.bottomAxis().setAutomatic();
+    chartSECTAB.resetAxes();  // a new file: every point, no zoom history
     m_markedPoints.Clear();
 
     // Whatever was read stays listed even when the reader stops with an error.

@@ -234,11 +234,9 @@ void ChartCommands::zoomInMenuClick()
 void ChartCommands::zoomOutClick()
 {
     guarded(m_window, [&] {
-        m_chart.beginUpdate();
-        m_chart.bottomAxis().setAutomatic();
-        m_chart.leftAxis().setAutomatic();
-        m_chart.undoZoom();
-        m_chart.endUpdate();
+        // Every point, also after a pan followed by a zoom: the zoom's
+        // history would bring back the panned range.
+        m_chart.resetAxes();
         sbZoomIn->setChecked(false);
         sbPan->setChecked(false);
         applyToggles();

@@ -416,6 +416,13 @@ void ChartModel::undoZoom()
     notifyChanged();
 }
 
+void ChartModel::resetAxes()
+{
+    ChartUpdate update(*this);
+    m_zoomed = false;
+    for (ChartAxis* a : {&m_left, &m_right, &m_bottom}) a->setAutomatic();
+}
+
 void ChartModel::clickSeries(ChartSeries& series, int index, const ChartMouse& mouse)
 {
     if (series.onClick) series.onClick(index, mouse);

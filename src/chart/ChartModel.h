@@ -209,6 +209,9 @@ public:
     void zoomRect(const QRect& pixels);
     void undoZoom();
     bool zoomed() const { return m_zoomed; }
+    // Shows every point: all axes automatic, the zoom history forgotten (a
+    // new file, Zoom extents).
+    void resetAxes();
 
     // Size of the whole chart as last laid out (pixels).
     QSize chartSize;

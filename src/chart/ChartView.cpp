@@ -74,6 +74,7 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
     m_plot->setNoAntialiasingOnDrag(true);
     m_decor = new DecorLayer(m_plot, m_model, m_stale);
     m_afterDraw = new AfterDrawLayer(m_plot, m_model, m_stale);
+    m_afterDraw->beforeDraw = [this] { writeBack(); };
     m_band = new QRubberBand(QRubberBand::Rectangle, m_plot);
     m_band->hide();
     connect(m_plot, &QCustomPlot::mousePress, this, &ChartView::onPress);
@@ -541,12 +542,39 @@ void ChartView::writeBack()
 // ---------------------------------------------------------------------------
 // Painting anywhere
 
+namespace {
+
+// The model's pixel mapping as laid out on screen; while another target is
+// drawn the model maps by that target's layout, and gets this back after.
+struct ScreenLayout {
+    explicit ScreenLayout(const ChartModel& m) : chart(m.chartSize), plot(m.plotRect)
+    {
+        for (int i = 0; i < 3; ++i) {
+            start[i] = m.axis(AxisId(i)).pixelStart;
+            end[i] = m.axis(AxisId(i)).pixelEnd;
+        }
+    }
+    void restore(ChartModel& m) const
+    {
+        m.chartSize = chart;
+        m.plotRect = plot;
+        for (int i = 0; i < 3; ++i) {
+            m.axis(AxisId(i)).pixelStart = start[i];
+            m.axis(AxisId(i)).pixelEnd = end[i];
+        }
+    }
+    QSize chart;
+    QRect plot;
+    double start[3], end[3];
+};
+
+}  // namespace
+
 void ChartView::render(QPainter& painter, const QRect& target)
 {
     const QSize size = target.size();
     if (size.width() < 1 || size.height() < 1) return;
-    const QSize oldChart = m_model.chartSize;
-    const QRect oldPlot = m_model.plotRect;
+    const ScreenLayout screen(m_model);
     m_model.chartSize = size;  // the legend rules measure against the target
     sync(size);
     // Recorded first: QCustomPlot paints through its own painter class,
@@ -562,8 +590,7 @@ void ChartView::render(QPainter& painter, const QRect& target)
     painter.setClipRect(target);
     painter.drawPicture(target.topLeft(), picture);
     painter.restore();
-    m_model.chartSize = oldChart;
-    m_model.plotRect = oldPlot;
+    screen.restore(m_model);
     // The screen is laid out for its own size again on the next turn.
     m_stale = true;
     modelChanged();
@@ -575,16 +602,14 @@ QImage ChartView::renderImage(QSize size)
     image.fill(Qt::white);
     if (size.isEmpty()) return image;
     // Straight onto the image: no recording needed for a raster target.
-    const QSize oldChart = m_model.chartSize;
-    const QRect oldPlot = m_model.plotRect;
+    const ScreenLayout screen(m_model);
     m_model.chartSize = size;
     sync(size);
     {
         QCPPainter painter(&image);
         m_plot->toPainter(&painter, size.width(), size.height());
     }
-    m_model.chartSize = oldChart;
-    m_model.plotRect = oldPlot;
+    screen.restore(m_model);
     m_stale = true;
     modelChanged();
     return image;

@@ -496,6 +496,7 @@ AfterDrawLayer::AfterDrawLayer(QCustomPlot* plot, const ChartModel& model, const
 void AfterDrawLayer::draw(QCPPainter* painter)
 {
     if (m_stale || !m_model.onAfterDraw) return;
+    if (beforeDraw) beforeDraw();
     painter->save();
     m_model.onAfterDraw(*painter);
     painter->restore();

@@ -104,6 +104,9 @@ private:
 class AfterDrawLayer : public QCPLayerable {
 public:
     AfterDrawLayer(QCustomPlot* plot, const ChartModel& model, const bool& stale);
+    // Run first: gives the model the layout of the target being drawn, so
+    // that the event maps values to this target's pixels.
+    std::function<void()> beforeDraw;
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(true); }

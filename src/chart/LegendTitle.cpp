@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-void LegendTitle::layoutRect(QRect& rect, const QFont& legendFont, int chartWidth)
+void LegendTitle::layoutRect(QRect& rect, const QFont& legendFont, int chartWidth, int chartHeight)
 {
     const QFontMetrics fm(RenderFont(legendFont));
     const int width = fm.horizontalAdvance(QStringLiteral("_EXPLANATION_"));
@@ -24,6 +24,15 @@ void LegendTitle::layoutRect(QRect& rect, const QFont& legendFont, int chartWidt
         titlePos.rx() -= shift;
     } else {
         shift = 0;
+    }
+    // Room for the title wherever the legend stands: kept 4 pixels above the bottom edge.
+    if (chartHeight > 0) {
+        const int over = rect.top() + rect.height() - (chartHeight - 4);
+        if (over > 0) {
+            const int up = std::min(over, std::max(0, rect.top()));
+            rect.translate(0, -up);
+            titlePos.ry() -= up;
+        }
     }
     legendRect = rect;
 }
@@ -57,7 +66,7 @@ void LegendTitle::install(ChartModel& chart)
 {
     ChartModel* model = &chart;
     chart.legend().onGetLegendRect = [this, model](QRect& rect) {
-        if (wanted) layoutRect(rect, model->legend().font, model->chartSize.width());
+        if (wanted) layoutRect(rect, model->legend().font, model->chartSize.width(), model->chartSize.height());
     };
     chart.legend().onGetLegendPos = [this](int index, int& x, int& y, int& xColor) {
         if (wanted) placeItem(index, x, y, xColor);

@@ -32,8 +32,11 @@ public:
     QPoint titlePos;
     int shift = 0;  // how far the legend was moved left to stay inside
 
-    // Legend rectangle rule: room for the title, then kept 20 pixels inside the chart.
-    void layoutRect(QRect& rect, const QFont& legendFont, int chartWidth);
+    // Legend rectangle rule: room for the title, then kept 20 pixels inside
+    // the chart. With the chart's height given, a legend that the title
+    // would push past the bottom edge (a legend along the bottom) grows
+    // upwards instead.
+    void layoutRect(QRect& rect, const QFont& legendFont, int chartWidth, int chartHeight = 0);
     // Legend item rule.
     void placeItem(int index, int& x, int& y, int& xColor);
     // After the chart is drawn.

@@ -375,3 +375,50 @@ TEST(ChartCommands, AFloatingToolbarDocksWhenDraggedBackOntoTheWindow)
     c.miDockToolbar->trigger();
     EXPECT_FALSE(c.toolbarDocked());
 }
+
+TEST(ChartCommands, ZoomExtentsAfterPanThenZoomShowsEveryPoint)
+{
+    TestWindow w;
+    // Pan by two units to the left...
+    w.commands->sbPan->trigger();
+    const QPoint from = w.pixelOf(10, 50), to = w.pixelOf(12, 50);
+    w.mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    w.mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    w.view->refresh();
+    // ... then zoom into a rectangle.
+    w.commands->sbZoomIn->trigger();
+    const QPoint a = w.pixelOf(6, 70), b = w.pixelOf(12, 30);
+    w.mouse(QEvent::MouseButtonPress, a, Qt::LeftButton);
+    w.mouse(QEvent::MouseMove, b, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, b, Qt::NoButton);
+    ASSERT_TRUE(w.chart.zoomed());
+    w.view->refresh();
+
+    // One click shows every point, x 0..20 and y 0..100.
+    w.commands->miZoomExtents->trigger();
+    w.view->refresh();
+    EXPECT_FALSE(w.chart.zoomed());
+    EXPECT_TRUE(w.chart.bottomAxis().automatic);
+    EXPECT_LE(w.chart.bottomAxis().minimum, 0);
+    EXPECT_GE(w.chart.bottomAxis().maximum, 20);
+    EXPECT_LE(w.chart.leftAxis().minimum, 0);
+    EXPECT_GE(w.chart.leftAxis().maximum, 100);
+}
+
+TEST(ChartCommands, ANewFileForgetsTheZoom)
+{
+    TestWindow w;
+    w.commands->sbZoomIn->trigger();
+    const QPoint a = w.pixelOf(4, 80), b = w.pixelOf(12, 20);
+    w.mouse(QEvent::MouseButtonPress, a, Qt::LeftButton);
+    w.mouse(QEvent::MouseMove, b, Qt::LeftButton);
+    w.mouse(QEvent::MouseButtonRelease, b, Qt::NoButton);
+    ASSERT_TRUE(w.chart.zoomed());
+    w.chart.resetAxes();  // what a window does when it reads a new file
+    EXPECT_FALSE(w.chart.zoomed());
+    // Undoing a zoom now brings back nothing of the old file's ranges.
+    w.chart.undoZoom();
+    EXPECT_TRUE(w.chart.bottomAxis().automatic);
+    EXPECT_TRUE(w.chart.leftAxis().automatic);
+}
