@@ -3,11 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzSupport.h"
 #include "common/Errors.h"
 #include "farm/reading/FarmReaders.h"
 
@@ -30,15 +28,7 @@ void Guarded(F&& f)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        auto d = std::filesystem::temp_directory_path() / ("quillon_fuzz_farm_" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return (d / "FB_DETAILS.OUT").string();
-    }();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = fuzz::InputFile(data, size, "FB_DETAILS.OUT");
     Guarded([&] { DetectFarmFileKind(path, FarmFileKind::Budget); });
     TFarmBudgetFile budget;
     Guarded([&] { ReadFarmBudgetFile(path, budget); });

@@ -3,12 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "budgets/reading/LineReader.h"
+#include "FuzzSupport.h"
 #include "common/Errors.h"
 #include "lakes/reading/LakeExport.h"
 #include "lakes/reading/LakeListing.h"
@@ -32,15 +30,7 @@ void Guarded(F&& f)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        auto d = std::filesystem::temp_directory_path() / ("quillon_fuzz_lakes_" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return (d / "input.txt").string();
-    }();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = fuzz::InputFile(data, size, "input.txt");
     Guarded([&] {
         TLineReader lines;
         lines.OpenFile(path);
