@@ -38,7 +38,9 @@ QFont ChartFont(double pixels)
 }  // namespace
 
 TfrmModChart::TfrmModChart(QWidget* parent)
-    : TMyForm(QStringLiteral("Quillon Calibration Plots: A Graphing Tool for Model Analysis"), 100, parent)
+    : TMyForm(QStringLiteral("Quillon Calibration Plots: A Graphing Tool for Model Analysis"), 100, parent),
+      chartView(new ChartView(this)),
+      chartAquilex(chartView->model())
 {
     setObjectName(QStringLiteral("frmModChart"));
     BuildControls();
@@ -66,7 +68,6 @@ void TfrmModChart::BuildControls()
     chartAquilex.legend().font = ChartFont(16);
     chartAquilex.legend().symbolWidth = 50;
     chartAquilex.marksTip = true;
-    chartView = new ChartView(chartAquilex, this);
 
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Calibration Plot");

@@ -48,8 +48,9 @@ public:
     QString BatchName() const override { return QStringLiteral("calibration"); }
 
     // Controls, by the names the program gives them.
-    ChartModel chartAquilex;
-    ChartView* chartView = nullptr;
+    // The view owns the chart, so that nothing the view holds outlives it.
+    ChartView* chartView;
+    ChartModel& chartAquilex;
     QCheckBox* cbLabelPoints = nullptr;
     TFileTreeCombo* treecomboFiles = nullptr;
     QAction* sbOpenFile = nullptr;

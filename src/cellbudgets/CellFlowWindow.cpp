@@ -40,7 +40,9 @@ QString InitialCounts()
 
 }  // namespace
 
-TfrmCellFlows::TfrmCellFlows(QWidget* parent) : TMyForm(QStringLiteral("Flow Rates vs. Time"), 635, parent)
+TfrmCellFlows::TfrmCellFlows(QWidget* parent) : TMyForm(QStringLiteral("Flow Rates vs. Time"), 635, parent),
+      chartView(new ChartView(this)),
+      chartFlow(chartView->model())
 {
     setObjectName(QStringLiteral("frmCellFlows"));
     BuildControls();
@@ -52,7 +54,6 @@ TfrmCellFlows::~TfrmCellFlows() = default;
 void TfrmCellFlows::BuildControls()
 {
     chartFlow.addTitle(QStringLiteral("Flow Rates"));
-    chartView = new ChartView(chartFlow, this);
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Flow Rate Plot");
     options.drawingCreatedSeries = [] { return true; };

@@ -46,8 +46,9 @@ public:
     QAction* miUpdatePlot;
     QAction* miExportData;
 
-    ChartModel chartFlow;
+    // The view owns the chart, so that nothing the view holds outlives it.
     ChartView* chartView;
+    ChartModel& chartFlow;
 
     // Handlers.
     void btnOpenFileClick();

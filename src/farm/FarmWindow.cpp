@@ -47,7 +47,9 @@ struct Suppress {
 
 }  // namespace
 
-TfrmFarm::TfrmFarm(QWidget* parent) : TMyForm(QStringLiteral("Farm Budgets"), 645, parent)
+TfrmFarm::TfrmFarm(QWidget* parent) : TMyForm(QStringLiteral("Farm Budgets"), 645, parent),
+      chartView(new ChartView(this)),
+      chtFarmPlot(chartView->model())
 {
     setObjectName(QStringLiteral("frmFarm"));
     BuildControls();
@@ -62,7 +64,6 @@ void TfrmFarm::BuildControls()
     chtFarmPlot.addTitle(QStringLiteral("Farm Budget"));
     chtFarmPlot.bottomAxis().title = QStringLiteral("Time");
     chtFarmPlot.leftAxis().title = QStringLiteral("Value");
-    chartView = new ChartView(chtFarmPlot, this);
 
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Farm Budget Plot");

@@ -33,8 +33,9 @@ public:
 
     static const char* const OpenFilter;
 
-    ChartModel chtFarmPlot;
+    // The view owns the chart, so that nothing the view holds outlives it.
     ChartView* chartView;
+    ChartModel& chtFarmPlot;
     QStackedWidget* jvplPages;
     QWidget* jvspFarmBudget;
     QWidget* jvspDemandSupply;

@@ -72,7 +72,9 @@ const char* const kCountLabels[] = {"Number of Cells",
 }  // namespace
 
 TfrmExtract::TfrmExtract(QWidget* parent)
-    : TMyForm(QStringLiteral("Quillon Hydrograph Extractor: Plots of model output through time"), 400, parent)
+    : TMyForm(QStringLiteral("Quillon Hydrograph Extractor: Plots of model output through time"), 400, parent),
+      chartView(new ChartView(this)),
+      ChartHydExtractor(chartView->model())
 {
     setObjectName(QStringLiteral("frmExtract"));
     BuildControls();
@@ -90,7 +92,6 @@ TfrmExtract::~TfrmExtract() = default;
 
 void TfrmExtract::BuildControls()
 {
-    chartView = new ChartView(ChartHydExtractor, this);
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Hydrograph Plot");
     options.drawingCreatedSeries = [] { return false; };

@@ -63,8 +63,9 @@ public:
     QPlainTextEdit* RichEdit1;
     QProgressBar* progressBar;
 
-    ChartModel ChartHydExtractor;
+    // The view owns the chart, so that nothing the view holds outlives it.
     ChartView* chartView;
+    ChartModel& ChartHydExtractor;
 
     // Handlers.
     void rgProgramChoiceClick();

@@ -35,7 +35,9 @@ const char* const kFirstFilter = "Aquilex Listing files (*.lst)|*.lst;*.out|All 
 }  // namespace
 
 TfrmLakePlot::TfrmLakePlot(QWidget* parent)
-    : TMyForm(QStringLiteral("Quillon Lake and Gage Plot: Lake and stream output from numerical models"), 500, parent)
+    : TMyForm(QStringLiteral("Quillon Lake and Gage Plot: Lake and stream output from numerical models"), 500, parent),
+      chartView(new ChartView(this)),
+      chrtLake(chartView->model())
 {
     setObjectName(QStringLiteral("frmLakePlot"));
     BuildControls();
@@ -53,7 +55,6 @@ TfrmLakePlot::~TfrmLakePlot() = default;
 
 void TfrmLakePlot::BuildControls()
 {
-    chartView = new ChartView(chrtLake, this);
     setCentralWidget(chartView);
 
     ChartCommandsOptions options;

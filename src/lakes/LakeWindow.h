@@ -36,8 +36,9 @@ public:
     QAction* sbSaveData;
     QAction* miFormatSimple;
     QAction* miFormatAdvanced;
-    ChartModel chrtLake;
+    // The view owns the chart, so that nothing the view holds outlives it.
     ChartView* chartView;
+    ChartModel& chrtLake;
 
     // Handlers.
     void Open1Click();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "BudgetTestUtil.h"
 #include "budgets/reading/AquilexReader.h"
@@ -264,7 +267,11 @@ TEST(ListingFilter, AUsersOwnTempFileIsNeitherOverwrittenNorDeleted)
 
 TEST(ListingFilter, AReadOnlyFolderGetsItsCopyInTheTemporaryFolder)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a folder's permissions do not stop new files on Windows";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+#endif
     AquilexRun run("aquilex.lst");
     fs::permissions(run.dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     std::string copy;
