@@ -65,6 +65,16 @@ void TMyForm::FileOpened(const QString& fileName)
     if (!objectName().isEmpty()) AddRecentFile(objectName(), fileName);
 }
 
+bool TMyForm::OpenDroppedFile(const QString& fileName)
+{
+    if (!m_batch.open) return false;
+    GivenFilePrompts given(fileName);
+    m_batch.open();
+    if (given.errorShown()) return false;
+    FileOpened(fileName);
+    return true;
+}
+
 void TMyForm::FillRecentMenu()
 {
     m_recentMenu->clear();
@@ -129,6 +139,7 @@ void TMyForm::changeEvent(QEvent* event)
 void TMyForm::showEvent(QShowEvent* event)
 {
     MergeSharedMenu();
+    if (m_batch.open) m_recentMenu->menuAction()->setVisible(true);
     if (!m_placed) {
         m_placed = true;
         guarded(this, [this] { RestoreChoices(*this, objectName()); });

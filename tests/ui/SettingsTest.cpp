@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "ui/MyForm.h"
+#include "ui/Prompts.h"
 #include "ui/Settings.h"
 #include "widgets/RadioGroup.h"
 
@@ -155,4 +156,31 @@ TEST(Settings, AWindowsChoicesComeBackInTheNextRun)
     off.show();
     EXPECT_EQ(off.radio->ItemIndex(), 0);
     EXPECT_FALSE(off.check->isChecked());
+}
+
+TEST(Settings, AWindowsOwnOpenCommandOpensADroppedOrRecentFile)
+{
+    SettingsOn on;
+    ScriptedPrompts prompts;
+    SetAppPrompts(&prompts);
+    TMyForm form("Plain window", 350);
+    form.setObjectName("frmPlainOpenTest");
+    WriteSetting("frmPlainOpenTest/recentFiles", QStringList());
+    QStringList opened;
+    form.Batch().open = [&] {
+        const QString file = AppPrompts().openFile(&form, "Open", "All|*.*", 1, "").fileName;
+        opened << file;
+        // A second dialog of the same command is the user's again.
+        opened << AppPrompts().openFile(&form, "Open", "All|*.*", 1, "").fileName;
+        if (file.endsWith("bad.lst")) AppPrompts().message(&form, MessageKind::Error, "Unreadable.");
+    };
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.lst"), bad = dir.filePath("bad.lst");
+    EXPECT_TRUE(form.OpenDroppedFile(good));
+    EXPECT_FALSE(form.OpenDroppedFile(bad));
+    EXPECT_EQ(opened, (QStringList{good, "", bad, ""}));
+    EXPECT_EQ(&AppPrompts(), &prompts);                             // put back afterwards
+    EXPECT_EQ(RecentFiles("frmPlainOpenTest"), QStringList{good});  // only what could be read
+    EXPECT_EQ(prompts.shown().size(), 1u);                          // the error went through
+    SetAppPrompts(nullptr);
 }
