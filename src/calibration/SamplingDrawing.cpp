@@ -133,12 +133,10 @@ void TfrmModChart::DrawMcmcPar(const QString& fileName)
     bool cancelled = false;
     std::exception_ptr error = ReadChains(this, paths, cancelled, [&](const std::string& path, const Feedback* fb) {
         TMcmcParChain chain;
-        // A chain that stops on a bad line is drawn up to it.
+        // A chain that stops on a bad line or a Cancel is drawn up to there.
         std::exception_ptr readError;
         try {
             ReadMcmcParChain(path, chain, fb);
-        } catch (const ECancelled&) {
-            throw;
         } catch (const std::exception&) {
             readError = std::current_exception();
         }
@@ -193,8 +191,6 @@ void TfrmModChart::DrawMcmcPred(const QString& fileName)
         std::exception_ptr readError;
         try {
             ReadMcmcPredChain(path, chain, fb);
-        } catch (const ECancelled&) {
-            throw;
         } catch (const std::exception&) {
             readError = std::current_exception();
         }

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <cmath>
 #include <numeric>
 
@@ -21,6 +22,7 @@
 #include "chart/RangeSeries.h"
 #include "common/Errors.h"
 #include "common/Feedback.h"
+#include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/VezezDataEntry.h"
@@ -464,6 +466,33 @@ TEST_F(SamplingWindowTest, ParameterChainsAreReadOnceAndSelectedWithoutReading)
     ASSERT_TRUE(line);
     EXPECT_EQ(line->yValues(), (std::vector<double>{1.5, 1.5}));
     EXPECT_EQ(Errors().size(), 2);
+}
+
+TEST_F(SamplingWindowTest, CancelKeepsWhatWasReadWithoutAnError)
+{
+    ScratchFolder dir;
+    dir.Write("big._mcmc_par1", ChainText(3000, 10));
+    dir.Write("big._mcmc_par2", ChainText(3000, 10));
+    // Cancel is pressed as soon as the read first reports its progress.
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        if (ProgressFeedback* progress = ProgressFeedback::Current()) {
+            progress->cancel();
+            pressed = true;
+        }
+    });
+    Open(dir.Path("big._mcmc_par1"));
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+    EXPECT_EQ(w->StatusText(1), "Reading cancelled; the samples read so far are shown.");
+    EXPECT_EQ(w->jvplChartControls->Sampling.lbMcmcParameters->count(), 1);
+    const auto shown = Active(w->chartAquilex);
+    ASSERT_EQ(shown.size(), 1u);  // the second chain was not read
+    EXPECT_LT(shown[0]->count(), 2998);
+    // The next drawing reads everything again.
+    w->sbRefreshClick();
+    ASSERT_EQ(Active(w->chartAquilex).size(), 2u);
+    EXPECT_EQ(Active(w->chartAquilex)[1]->count(), 2998);
 }
 
 TEST_F(SamplingWindowTest, PredictionsAndSingularValuesThroughTheirPages)

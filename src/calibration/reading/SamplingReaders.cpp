@@ -87,10 +87,24 @@ void ReadValues(const std::vector<std::string_view>& fields, size_t first, const
                 const TReadPlace& place, std::vector<double>& values)
 {
     values.resize(names.size());
-    for (size_t j = 0; j < names.size(); ++j) {
-        const std::string_view text = FieldOf(fields, first + j, place, "a value of \"" + names[j] + "\"");
-        if (!TryModelStrToFloat(text, values[j])) RaiseInvalidInput(place, "a number (" + names[j] + ")", text);
+    // The messages are made only when needed: this runs for every sample.
+    if (fields.size() < first + names.size()) {
+        const size_t missing = fields.size() - std::min(fields.size(), first);
+        FieldOf(fields, first + missing, place, "a value of \"" + names[missing] + "\"");
     }
+    for (size_t j = 0; j < names.size(); ++j) {
+        const std::string_view text = fields[first + j];
+        if (!TryModelStrToFloat(text, values[j])) [[unlikely]]
+            RaiseInvalidInput(place, "a number (" + names[j] + ")", text);
+    }
+}
+
+// Rows of a chain guessed from its first row, so that the sample lists
+// are not copied over and over as they grow (chains are long, rows alike).
+size_t RowsToExpect(const TTextLineReader& reader, std::string_view firstRow)
+{
+    const std::int64_t rows = reader.Remaining() / std::int64_t(firstRow.size() + 1) + 1;
+    return size_t(std::clamp<std::int64_t>(rows, 1, 50'000'000));
 }
 
 std::string NameOf(const std::string& path)
@@ -150,9 +164,10 @@ void ReadMcmcGrrFile(const std::string& fileName, TMcmcGrrData& data)
     std::vector<std::string_view> fields;
     std::vector<std::string> quoted;
     std::vector<double> values;
+    TReadPlace place{fileName, 0};  // one copy of the name, not one per row
     while (reader.ReadLine(line)) {
         if (Trim(line).empty()) continue;
-        const TReadPlace place{fileName, reader.LineNumber()};
+        place.Line = reader.LineNumber();
         SplitRow(line, fields, quoted);
         const double iteration = ReadReal(FieldOf(fields, 0, place, "the iteration"), place, "iteration");
         ReadValues(fields, 1, data.Names, place, values);
@@ -174,13 +189,20 @@ void ReadMcmcParChain(const std::string& fileName, TMcmcParChain& chain, const F
     std::vector<std::string_view> fields;
     std::vector<std::string> quoted;
     std::vector<double> values;
+    TReadPlace place{fileName, 0};  // one copy of the name, not one per row
     while (reader.ReadLine(line)) {
         throttle.step(reader.Position(), reader.Size());
         if (Trim(line).empty()) continue;
-        const TReadPlace place{fileName, reader.LineNumber()};
+        place.Line = reader.LineNumber();
         SplitRow(line, fields, quoted);
         const double iteration = ReadReal(FieldOf(fields, 0, place, "the iteration"), place, "iteration");
         ReadValues(fields, 2, chain.Names, place, values);
+        if (chain.Iterations.empty()) {
+            const size_t rows = RowsToExpect(reader, line);
+            chain.Iterations.reserve(rows);
+            chain.RowLines.reserve(rows);
+            for (std::vector<double>& s : chain.Samples) s.reserve(rows);
+        }
         chain.Iterations.push_back(iteration);
         chain.RowLines.push_back(reader.LineNumber() - 1);
         for (size_t j = 0; j < values.size(); ++j) chain.Samples[j].push_back(values[j]);
@@ -201,12 +223,15 @@ void ReadMcmcPredChain(const std::string& fileName, TMcmcPredChain& chain, const
     std::vector<std::string_view> fields;
     std::vector<std::string> quoted;
     std::vector<double> values;
+    TReadPlace place{fileName, 0};  // one copy of the name, not one per row
     while (reader.ReadLine(line)) {
         throttle.step(reader.Position(), reader.Size());
         if (Trim(line).empty()) continue;
-        const TReadPlace place{fileName, reader.LineNumber()};
+        place.Line = reader.LineNumber();
         SplitRow(line, fields, quoted);
         ReadValues(fields, 1, chain.Names, place, values);
+        if (chain.Values.empty() || chain.Values[0].empty())
+            for (std::vector<double>& v : chain.Values) v.reserve(RowsToExpect(reader, line));
         for (size_t j = 0; j < values.size(); ++j) chain.Values[j].push_back(values[j]);
     }
     throttle.finish(reader.Size());
