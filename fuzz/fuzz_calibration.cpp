@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string root = dir + "/run";
     for (const char* ext : {"._os", "._ss", "._dm", "._gm", "._mcmc_par1", "._mcmc_pred1"}) {
         if (std::FILE* f = std::fopen((root + ext).c_str(), "wb")) {
-            std::fwrite(data, 1, size, f);
+            if (size > 0) std::fwrite(data, 1, size, f);
             std::fclose(f);
         }
     }

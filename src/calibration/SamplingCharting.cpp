@@ -61,6 +61,7 @@ TDrawResult BuildMcmcGrrChart(ChartModel& chart, const TMcmcGrrData& data, doubl
     ChartUpdate update(chart);
     SetAxisTitles(chart, "Gelman-Rubin R", "Iteration");
     chart.leftAxis().setMinMax(1, 2);
+    chart.legend().style = LegendStyle::Series;  // names, also of a lone parameter
     std::vector<ChartSeries*> lines;
     for (size_t j = 0; j < data.Names.size(); ++j) {
         ChartSeries& s = AddLine(chart, Text(data.Names[j]));
@@ -143,6 +144,9 @@ void SelectMcmcParameter(ChartModel& chart, const TSamplingSeries& series, const
             if (s->active) shown.push_back(s);
         }
     chart.legend().visible = !histogram;
+    // One entry per chain, also when there is only one chain (the automatic
+    // style would list a lone series' values).
+    chart.legend().style = histogram ? LegendStyle::Auto : LegendStyle::Series;
     ChartAxis& left = chart.leftAxis();
     if (histogram) {
         SetAxisTitles(chart, "Posterior Density", Text(name));
@@ -277,6 +281,7 @@ TDrawResult BuildSvdChart(ChartModel& chart, const TSvdBlock& block, bool vector
     result.explanation = true;
     SetAxisTitles(chart, "Process model parameter contribution\nto each SVD parameter", "Singular vector");
     chart.legend().visible = true;
+    chart.legend().style = LegendStyle::Series;
     for (const TSvdBlock::Row& row : block.Rows) {
         ChartSeries& bars = chart.addSeries(SeriesKind::Bar);
         bars.title = Text(row.Name);

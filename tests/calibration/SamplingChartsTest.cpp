@@ -316,6 +316,7 @@ TEST(CalibrationSamplingCharts, TracePlotsPerChainAndTheirAxis)
     EXPECT_EQ(shown[1]->yValues(), (std::vector<double>{8, 9.5, 10.5, 10, 11.5}));
     EXPECT_EQ(chart.leftAxis().title, "HK_1");
     EXPECT_TRUE(chart.legend().visible);
+    EXPECT_EQ(chart.legend().style, LegendStyle::Series);
     // The first chain starts at 40; the later four fifths reach 12: 0 to 18.
     EXPECT_EQ(chart.leftAxis().minimum, 0);
     EXPECT_EQ(chart.leftAxis().maximum, 18);
