@@ -234,8 +234,8 @@ void TfrmModChart::ConnectSamplingPages()
     TSamplingPages& page = jvplChartControls->Sampling;
     auto now = [this] { guarded(this, [this] { RedrawFromControls(); }); };
     auto later = [this] { tmrRedraw->start(); };
-    auto choice = [this, &page, now] {
-        page.UpdateEnabled();
+    auto choice = [this, now] {
+        jvplChartControls->Sampling.UpdateEnabled();
         now();
     };
     // Typed numbers redraw once they read as numbers the box accepts.
