@@ -162,6 +162,7 @@ TEST(CalibrationSamplingReaders, BadInputNamesFileLineAndWhatWasExpectedAndKeeps
         {"e._svd", "t\nt\n\"SINGULARVALUE FOR EACH VECTOR  \" 1 2\n\"RATIO\" 1 0.5\n",
          "Invalid input in \"e._svd\", line 4: expected the label \"RATIO TO LARGEST SINGULARVALUE\""},
         {"f._svd", "t\nt\n", "Invalid input in \"f._svd\", line 3: expected the label \"SINGULARVALUE FOR EACH"},
+        {"h._svd", "", "Invalid input in \"h._svd\", line 3: expected the label \"SINGULARVALUE FOR EACH"},
     };
     for (const Case& c : cases) {
         const std::string path = dir.Write(c.name, c.text);

@@ -277,19 +277,20 @@ void ReadSvdFile(const std::string& fileName, TSvdData& data, bool vectors)
 {
     TTextLineReader reader(fileName);
     std::string_view line;
-    auto next = [&](std::string_view label, const char* what) {
-        const bool read = reader.ReadLine(line);
+    // Lines 3, 4 and 5 hold the labels, also when the file ends before them.
+    auto next = [&](std::string_view label, const char* what, int lineNumber) {
+        const bool read = reader.ReadLine(line) && reader.LineNumber() == lineNumber;
         if (!read || !Contains(line, label))
-            RaiseInvalidInput({fileName, reader.LineNumber() + (read ? 0 : 1)}, what, read ? line : std::string_view());
+            RaiseInvalidInput({fileName, lineNumber}, what, read ? line : std::string_view());
     };
     reader.ReadLine(line);
     reader.ReadLine(line);
     data.Blocks.emplace_back();
-    next(SvdValuesLabel, "the label \"SINGULARVALUE FOR EACH VECTOR\"");
-    next(SvdRatiosLabel, "the label \"RATIO TO LARGEST SINGULARVALUE\"");
+    next(SvdValuesLabel, "the label \"SINGULARVALUE FOR EACH VECTOR\"", 3);
+    next(SvdRatiosLabel, "the label \"RATIO TO LARGEST SINGULARVALUE\"", 4);
     ReadRatios(line, {fileName, reader.LineNumber()}, data.Blocks.back());
     if (vectors) {
-        next(SvdVectorsLabel, "the label \"PARAMETER FOR EACH VECTOR ELEMENT\"");
+        next(SvdVectorsLabel, "the label \"PARAMETER FOR EACH VECTOR ELEMENT\"", 5);
         data.Blocks.back().VectorLabels = SplitQuoted(After(line, SvdVectorsLabel));
     }
     // Then the second case, when there is one: "WITHOUT PRIOR:", a title line
