@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calibration/CalibrationCharting.h"
+#include "calibration/SamplingCharting.h"
 #include "chart/ChartModel.h"
 #include "ui/MyForm.h"
 
@@ -121,6 +122,15 @@ private:
     void DrawRc(const QString& fileName);
     void DrawPcc(const QString& fileName);
     void ConnectSensitivityPages();
+    // Sampling results and singular values (SamplingDrawing.cpp).
+    void DrawMcmcGrr(const QString& fileName);
+    void DrawMcmcPar(const QString& fileName);
+    void DrawMcmcPred(const QString& fileName);
+    void DrawSvd(const QString& fileName);
+    void ConnectSamplingPages();
+    void RegisterSamplingControls();
+    void McmcParameterSelected();
+    void McmcPredictionSelected();
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();
@@ -145,6 +155,7 @@ private:
     std::map<const ChartSeries*, std::set<int>> m_labelled;
     std::map<int, ChartSeries*> m_symbolSeries;  // "._os"/"._ww"/"._ws": series per plot symbol
     QString m_readErrors;
+    TSamplingSeries m_samplingSeries;  // "._mcmc_par"/"._mcmc_pred": series per name
 };
 
 }  // namespace quillon
