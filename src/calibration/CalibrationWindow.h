@@ -121,6 +121,14 @@ private:
     void DrawRc(const QString& fileName);
     void DrawPcc(const QString& fileName);
     void ConnectSensitivityPages();
+    // Importance and interval charts of predictions (PredictionDrawing.cpp).
+    void DrawImportance(const QString& fileName);
+    void DrawLinp(const QString& fileName);
+    void DrawNonLinear(const QString& fileName);
+    void ConnectPredictionPages();
+    void ShowAbschgParameters();
+    void ShowLinpParts();
+    void btnBrowseIntconfClick();
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();
@@ -145,6 +153,7 @@ private:
     std::map<const ChartSeries*, std::set<int>> m_labelled;
     std::map<int, ChartSeries*> m_symbolSeries;  // "._os"/"._ww"/"._ws": series per plot symbol
     QString m_readErrors;
+    bool m_leftLogarithmic = false;  // the left axis was logarithmic before this drawing
 };
 
 }  // namespace quillon
