@@ -113,18 +113,29 @@ TImportanceResult BuildImportanceChart(ChartModel& chart, const TImportanceData&
     auto magnitude = [&](double v) { return request.logarithmic ? std::fabs(v) : v; };
 
     if (separate) {
+        // The series share their categories, so the rows take one order:
+        // largest first by the largest absolute value of the row.
+        std::vector<size_t> order(data.Rows.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        if (request.largestFirst) {
+            auto largest = [&](size_t i) {
+                double m = 0;
+                for (double v : data.Rows[i].Values) m = std::max(m, std::fabs(v));
+                return m;
+            };
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return largest(a) > largest(b); });
+        }
+        std::vector<size_t> kept;
+        for (size_t i = 0; i < order.size(); ++i)
+            if (request.items.Selected(int(i), int(order.size()))) kept.push_back(order[i]);
         result.explanation = true;
         for (size_t c = 0; c < data.Columns.size(); ++c) {
             ChartSeries& s = chart.addSeries(SeriesKind::Bar);
             s.title = QString::fromStdString(TitleCase(data.Columns[c]));
             s.marksVisible = false;
             s.multiBar = BarMultiple::Side;
-            std::vector<TBar> bars;
-            bars.reserve(data.Rows.size());
-            for (const TImportanceRow& row : data.Rows)
-                bars.push_back({QString::fromStdString(row.Name), magnitude(row.Values.at(c))});
-            SortAndSelect(bars, request);
-            for (const TBar& b : bars) s.add(b.Value, b.Label);
+            for (size_t i : kept)
+                s.add(magnitude(data.Rows[i].Values.at(c)), QString::fromStdString(data.Rows[i].Name));
             result.columnSeries.push_back(&s);
         }
         return result;

@@ -204,8 +204,10 @@ TEST(ImportanceCharts, SeparateSeriesPerColumnAndAbsoluteValuesOnALogAxis)
     ChartModel log;
     BuildImportanceChart(log, data, request);
     EXPECT_TRUE(log.leftAxis().logarithmic);
-    EXPECT_EQ(log.series(1).yValues(), (std::vector<double>{20, 2, 1, 0.5}));  // each column sorted alone
-    EXPECT_EQ(Labels(log.series(1)), (QStringList{"K_UPPER", "VK_1", "K_LOWER", "RCH_ZONE1_LO"}));
+    // One order for all series, by each row's largest absolute value.
+    EXPECT_EQ(Labels(log.series(1)), (QStringList{"RCH_ZONE1_LO", "K_UPPER", "K_LOWER", "VK_1"}));
+    EXPECT_EQ(Labels(log.series(0)), Labels(log.series(1)));
+    EXPECT_EQ(log.series(1).yValues(), (std::vector<double>{0.5, 20, 1, 2}));
 
     // The parameter-change kinds always draw a series per column.
     TImportanceData change;
@@ -216,6 +218,7 @@ TEST(ImportanceCharts, SeparateSeriesPerColumnAndAbsoluteValuesOnALogAxis)
     BuildImportanceChart(abschg, change, request);
     ASSERT_EQ(abschg.seriesCount(), 3);
     EXPECT_EQ(abschg.series(2).title, "Vk_1");
+    EXPECT_EQ(Labels(abschg.series(2)), (QStringList{"VK_1", "K_UPPER", "K_LOWER"}));
     EXPECT_EQ(abschg.series(2).yValues(), (std::vector<double>{-2, 0.1, 0.05}));
     EXPECT_EQ(abschg.leftAxis().title, "CHANGE IN PARAM STD DEV");
 }
@@ -285,6 +288,10 @@ TEST(UncertaintyCharts, LinearIntervalsScaledByThePredictedValue)
     ASSERT_TRUE(at1);
     EXPECT_EQ(at1->yValues(), (std::vector<double>{1, 1, 1}));
     EXPECT_FALSE(chart.legend().visible);
+    AxisRange x;
+    ASSERT_TRUE(chart.dataExtent(AxisId::Bottom, x));  // half a category inside the frame at both ends
+    EXPECT_EQ(x.minimum, -0.5);
+    EXPECT_EQ(x.maximum, 2.5);
     EXPECT_EQ(chart.leftAxis().title, "95% INTERVALS SCALED BY PREDICTED VALUES");
     EXPECT_EQ(chart.bottomAxis().title, "PREDICTION");
 

@@ -133,8 +133,8 @@ TEST_F(PredictionWindowTest, ParameterListShowsAndHidesSeriesWithoutReading)
     EXPECT_TRUE(p->clbAbschgParameters->Checked(1));
     ChartSeries* lower = Series("K_lower");
     ASSERT_TRUE(lower);
-    // Largest first, each series on its own.
-    EXPECT_EQ(lower->yValues(), (std::vector<double>{-0.8, 0.4, 0.25}));
+    // Largest first: rows by their largest absolute value (VK_1 -2, K_UPPER -1.5, K_LOWER -0.8).
+    EXPECT_EQ(lower->yValues(), (std::vector<double>{0.4, 0.25, -0.8}));
 
     p->clbAbschgParameters->item(1)->setCheckState(Qt::Unchecked);  // a click
     EXPECT_EQ(Series("K_lower"), lower);                            // not drawn again
