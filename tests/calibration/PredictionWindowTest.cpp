@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,6 +116,16 @@ TEST_F(PredictionWindowTest, SeparateSeriesForceOriginalOrderAndTheGroupTreeIsFi
     w->RedrawFromControls();
     EXPECT_EQ(w->chartAquilex.series(0).count(), 2);
 
+    // A logarithmic left axis the user chose survives Refresh; bars become absolute values.
+    p->rgChartType->SetItemIndex(1);
+    p->rgImportanceItems->SetItemIndex(0);
+    w->chartAquilex.leftAxis().logarithmic = true;
+    w->sbRefreshClick();
+    EXPECT_TRUE(w->chartAquilex.leftAxis().logarithmic);
+    ASSERT_TRUE(Series("Flow_p2"));
+    EXPECT_EQ(Series("Flow_p2")->yValue(1), 1.0);  // -1 in the file
+    p->rgChartType->SetItemIndex(0);
+
     // Another kind brings its own captions; the choice made stays.
     dir.Copy("pred1._ppr", "r._opa");
     Open(dir.Path("r._opa"));
@@ -213,6 +224,15 @@ TEST_F(PredictionWindowTest, NonlinearWarningsAdditionalFilesAndWhatToPlot)
     EXPECT_EQ(prompts.beeps(), 1);
     EXPECT_EQ(Range()->LowConfidenceIntervalValues()[3], 0.2);
     EXPECT_EQ(w->chartAquilex.leftAxis().title, "NONLINEAR SIMULTANEOUS\nCONFIDENCE INTERVALS");
+    p->memoAdditionalFiles->clear();
+
+    // "Browse" puts the chosen files into the box and draws again.
+    prompts.clearShown();
+    prompts.queueFile(QString::fromStdString(extra));
+    p->btnBrowseIntconf->click();
+    EXPECT_EQ(p->memoAdditionalFiles->toPlainText(), QString::fromStdString(extra));
+    EXPECT_EQ(Range()->LowConfidenceIntervalValues()[3], 0.2);
+    EXPECT_TRUE(prompts.shown().empty());
     p->memoAdditionalFiles->clear();
 
     p->rgIntconfWhatToPlot->SetItemIndex(1);
