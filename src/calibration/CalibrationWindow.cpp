@@ -51,7 +51,10 @@ TfrmModChart::TfrmModChart(QWidget* parent)
     m_loading = false;
 }
 
-TfrmModChart::~TfrmModChart() = default;
+TfrmModChart::~TfrmModChart()
+{
+    ReleasePredictionPages();
+}
 
 void TfrmModChart::BuildControls()
 {

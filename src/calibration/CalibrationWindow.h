@@ -126,6 +126,7 @@ private:
     void DrawLinp(const QString& fileName);
     void DrawNonLinear(const QString& fileName);
     void ConnectPredictionPages();
+    void ReleasePredictionPages();
     void ShowAbschgParameters();
     void ShowLinpParts();
     void btnBrowseIntconfClick();

@@ -305,12 +305,20 @@ void TfrmModChart::ConnectPredictionPages()
     page.rgIntconfWhatToPlot->OnClick = now;
     connect(page.btnBrowseIntconf, &QPushButton::clicked, this,
             [this] { guarded(this, [this] { btnBrowseIntconfClick(); }); });
-    page.memoAdditionalFiles->installEventFilter(new TFocusOutFilter(this, [this, &page, now] {
+    // The filter belongs to the box; the window removes it before anything of its own is gone.
+    auto* filter = new TFocusOutFilter(page.memoAdditionalFiles, [this, &page, now] {
         if (page.memoAdditionalFiles->document()->isModified()) {
             page.memoAdditionalFiles->document()->setModified(false);
             now();
         }
-    }));
+    });
+    filter->setObjectName(QStringLiteral("focusOutRedraw"));
+    page.memoAdditionalFiles->installEventFilter(filter);
+}
+
+void TfrmModChart::ReleasePredictionPages()
+{
+    delete jvplChartControls->memoAdditionalFiles->findChild<QObject*>(QStringLiteral("focusOutRedraw"));
 }
 
 }  // namespace quillon

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -224,6 +226,18 @@ TEST_F(PredictionWindowTest, NonlinearWarningsAdditionalFilesAndWhatToPlot)
     EXPECT_EQ(prompts.beeps(), 1);
     EXPECT_EQ(Range()->LowConfidenceIntervalValues()[3], 0.2);
     EXPECT_EQ(w->chartAquilex.leftAxis().title, "NONLINEAR SIMULTANEOUS\nCONFIDENCE INTERVALS");
+    p->memoAdditionalFiles->clear();
+
+    // Leaving the box after typing draws again; leaving it untouched does not.
+    prompts.clearShown();
+    p->memoAdditionalFiles->setPlainText(QStringLiteral("typed._intconf"));
+    p->memoAdditionalFiles->document()->setModified(true);
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(p->memoAdditionalFiles, &leave);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.shown()[0].text.contains("typed._intconf"));
+    QCoreApplication::sendEvent(p->memoAdditionalFiles, &leave);
+    EXPECT_EQ(prompts.shown().size(), 1u);
     p->memoAdditionalFiles->clear();
 
     // "Browse" puts the chosen files into the box and draws again.
