@@ -15,6 +15,7 @@
 #include "ui/Guarded.h"
 #include "ui/HelpBrowser.h"
 #include "ui/Prompts.h"
+#include "ui/RememberedChoices.h"
 #include "ui/Settings.h"
 
 namespace quillon {
@@ -130,6 +131,7 @@ void TMyForm::showEvent(QShowEvent* event)
     MergeSharedMenu();
     if (!m_placed) {
         m_placed = true;
+        guarded(this, [this] { RestoreChoices(*this, objectName()); });
         const QByteArray kept = ReadSetting(objectName() + QStringLiteral("/geometry")).toByteArray();
         if (!kept.isEmpty()) restoreGeometry(kept);
         // Never larger than the screen, and wholly on it.
@@ -152,6 +154,7 @@ void TMyForm::showEvent(QShowEvent* event)
 void TMyForm::hideEvent(QHideEvent* event)
 {
     KeepPlace();
+    if (m_placed) KeepChoices(*this, objectName());
     Qt::WindowStates state = windowState();
     if (!(state & Qt::WindowMinimized)) m_rememberedState = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
     QMainWindow::hideEvent(event);

@@ -314,7 +314,16 @@ bool ScriptedPrompts::question(QWidget*, const QString& text, MessageKind)
     QString answer;
     if (!takeAnswer(answer)) return false;
     const QString a = answer.trimmed().toLower();
-    return a == "yes" || a == "y" || a == "true" || a == "1";
+    if (a == "yes" || a == "y" || a == "true" || a == "1") return true;
+    if (a == "no" || a == "n" || a == "false" || a == "0") return false;
+    unfitAnswer(answer, QStringLiteral("the question \"%1\" (Yes or No)").arg(text));
+    return false;
+}
+
+void ScriptedPrompts::unfitAnswer(const QString& answer, const QString& asked)
+{
+    message(nullptr, MessageKind::Error,
+            QStringLiteral("The answer \"%1\" fits none of the choices of %2.").arg(answer, asked));
 }
 
 int ScriptedPrompts::execDialog(QDialog& dialog)
@@ -323,7 +332,10 @@ int ScriptedPrompts::execDialog(QDialog& dialog)
     if (!takeAnswer(answer)) return QDialog::Rejected;
     if (answer.compare("cancel", Qt::CaseInsensitive) == 0) return QDialog::Rejected;
     if (auto* scriptable = dynamic_cast<ScriptableDialog*>(&dialog)) {
-        if (!scriptable->applyScriptedAnswer(answer)) return QDialog::Rejected;
+        if (!scriptable->applyScriptedAnswer(answer)) {
+            unfitAnswer(answer, QStringLiteral("the dialog \"%1\"").arg(dialog.windowTitle()));
+            return QDialog::Rejected;
+        }
     }
     dialog.accept();
     return QDialog::Accepted;
@@ -333,8 +345,12 @@ bool ScriptedPrompts::chooseColor(QWidget*, QColor& color)
 {
     QString answer;
     if (!takeAnswer(answer)) return false;
+    if (answer.compare("cancel", Qt::CaseInsensitive) == 0) return false;
     QColor c = QColor::fromString(answer);
-    if (!c.isValid()) return false;
+    if (!c.isValid()) {
+        unfitAnswer(answer, QStringLiteral("the colour dialog"));
+        return false;
+    }
     color = c;
     return true;
 }
@@ -344,7 +360,10 @@ bool ScriptedPrompts::chooseFont(QWidget*, QFont& font)
     QString answer;
     if (!takeAnswer(answer) || answer.compare("cancel", Qt::CaseInsensitive) == 0) return false;
     QFont f;
-    if (!f.fromString(answer)) return false;
+    if (!f.fromString(answer)) {
+        unfitAnswer(answer, QStringLiteral("the font dialog"));
+        return false;
+    }
     font = f;
     return true;
 }

@@ -146,6 +146,8 @@ public:
 private:
     bool takeAnswer(QString& answer);
     bool takeFile(QString& answer);
+    // An answer that fits none of the choices is an error, never a silent default.
+    void unfitAnswer(const QString& answer, const QString& asked);
     std::deque<QString> m_answers;
     std::deque<QString> m_files;
     std::vector<Shown> m_shown;
