@@ -13,6 +13,7 @@
 #include "calibration/reading/FileKinds.h"
 #include "calibration/reading/ModelFitReaders.h"
 #include "calibration/reading/SamplingReaders.h"
+#include "calibration/reading/PredictionReaders.h"
 #include "calibration/reading/SensitivityReaders.h"
 #include "calibration/reading/SiblingFiles.h"
 #include "calibration/reading/SiblingInfo.h"
@@ -116,6 +117,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         });
     }
     Guarded([&] { FindChainFiles(root, "._mcmc_par"); });
+    Guarded([&] {
+        TImportanceData d;
+        ReadImportanceFile(path, d);
+    });
+    for (int section = 0; section < LinpSectionCount; ++section)
+        Guarded([&] {
+            std::vector<TLinpRow> r;
+            ReadLinpSection(path, section, r);
+        });
+    for (int firstLine = 1; firstLine <= 4; firstLine += 3)
+        Guarded([&] {
+            TNonLinearData d;
+            ReadNonLinearIntervals(path, d, firstLine);
+        });
+    Guarded([&] { ReadParameterGroups(path); });
+    Guarded([&] { ReadPredictionNames(path); });
+    Guarded([&] { ReadParameterNames(path); });
     Guarded([&] { ReadDmCounts(root + "._dm"); });
     for (int kind = 1; kind <= CalibrationKindCount; ++kind) Guarded([&] { DetectFileFormatVariant(kind, path); });
     Guarded([&] { ReadPlotSymbolGroups(root + "._gm"); });

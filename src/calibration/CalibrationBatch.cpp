@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -63,7 +64,30 @@ void TfrmModChart::RegisterBatchControls()
     c["rgRcItemsToPlot"] = BatchRadio(p.rgRcItemsToPlot, redraw);
     c["seRcN"] = BatchSpin(p.seRcN, redraw);
     c["rgRcPlotOrder"] = BatchRadio(p.rgRcPlotOrder, redraw);
-    c["rgIntconfWhatToPlot"] = BatchRadio(p.rgIntconfWhatToPlot, redraw);
+    c["rgIntconfWhatToPlot"] = BatchRadio(p.rgIntconfWhatToPlot);
+    // Prediction pages: choices redraw at once by their own handlers; counts
+    // redraw now instead of after the typing delay.
+    c["rgChartType"] = BatchRadio(p.rgChartType);
+    c["rgImportanceOrder"] = BatchRadio(p.rgImportanceOrder);
+    c["rgImportanceItems"] = BatchRadio(p.rgImportanceItems);
+    c["seImportanceN"] = BatchSpin(p.seImportanceN, redraw);
+    c["rgAbschgOrder"] = BatchRadio(p.rgAbschgOrder);
+    c["rgAbschgItems"] = BatchRadio(p.rgAbschgItems);
+    c["seAbschgN"] = BatchSpin(p.seAbschgN, redraw);
+    c["clbAbschgParameters"] = BatchCheckList(p.clbAbschgParameters, [this] { ShowAbschgParameters(); });
+    c["cbLinpScale"] = BatchCheck(p.cbLinpScale);
+    c["rgLinpIntervalType"] = BatchRadio(p.rgLinpIntervalType);
+    c["rgLinpIntervals"] = BatchRadio(p.rgLinpIntervals);
+    c["cbLinpIntervals"] = BatchCheck(p.cbLinpIntervals);
+    c["cbLinpStdDev"] = BatchCheck(p.cbLinpStdDev);
+    c["clbLinpPlotSymbols"] = BatchCheckList(p.clbLinpPlotSymbols, redraw);
+    c["cbIntconfScale"] = BatchCheck(p.cbIntconfScale);
+    // "Additional files": names separated by "|" (one per line in the box).
+    c["memoAdditionalFiles"] = [this](const QString& value) -> QString {
+        jvplChartControls->memoAdditionalFiles->setPlainText(value.split('|').join('\n'));
+        RedrawNow();
+        return {};
+    };
     RegisterSamplingControls();
     // A sibling file of the run by its name, or "group/name".
     c["treecomboFiles"] = [this](const QString& value) -> QString {

@@ -171,8 +171,8 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
     // Sampling and singular values (SamplingPages.cpp).
     Sampling.Build(AddPage("jvsp_mcmc_grr"), AddPage("jvsp_mcmc_par"), AddPage("jvsp_mcmc_pred"), AddPage("jvsp_svd"));
     // Pages whose kinds are drawn by later versions of this window.
-    const char* later[] = {"jvspScSo",      "jvspDataOrder", "jvspRc",  "jvsp_b_pa", "jvsp_pc",
-                           "jvspChartType", "jvspPpaAbschg", "jvspPcc", "jvsp_linp", "jvsp_intconf"};
+    BuildPredictionPages();
+    const char* later[] = {"jvspScSo", "jvspDataOrder", "jvspRc", "jvsp_b_pa", "jvsp_pc", "jvspPcc"};
     for (const char* name : later) {
         QWidget* page = AddPage(name);
         auto* v = new QVBoxLayout(page);
@@ -214,12 +214,6 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
             v->addWidget(text);
             v->addStretch();
             continue;
-        }
-        if (QString(name) == "jvsp_intconf") {
-            rgIntconfWhatToPlot =
-                new TRadioGroup(QStringLiteral("What to plot"), {"Parameters", "Predictions", "Both"}, 1, page);
-            rgIntconfWhatToPlot->SetItemIndex(2);
-            v->addWidget(rgIntconfWhatToPlot);
         }
         auto* note = new QLabel(QStringLiteral("The charts of this kind of file are not drawn yet."), page);
         note->setWordWrap(true);
@@ -306,6 +300,26 @@ void TCalibrationPages::SyncSymbolList(TCheckListBox* list, const std::vector<in
         item->setData(SymbolRole, symbol);
         list->insertItem(at, item);
     }
+}
+
+std::vector<int> TCalibrationPages::SymbolsOf(const TCheckListBox* list)
+{
+    std::vector<int> symbols;
+    for (int i = 0; i < list->Count(); ++i) symbols.push_back(list->item(i)->data(SymbolRole).toInt());
+    return symbols;
+}
+
+void TCalibrationPages::InsertSymbol(TCheckListBox* list, int symbol, const QString& text)
+{
+    int at = 0;
+    while (at < list->Count() && list->item(at)->data(SymbolRole).toInt() < symbol) ++at;
+    if (at < list->Count() && list->item(at)->data(SymbolRole).toInt() == symbol) return;
+    const QSignalBlocker block(list);
+    auto* item = new QListWidgetItem(text);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+    item->setData(SymbolRole, symbol);
+    list->insertItem(at, item);
 }
 
 }  // namespace quillon

@@ -16,7 +16,9 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QPlainTextEdit;
 class QTabWidget;
+class QTreeWidget;
 
 namespace quillon {
 
@@ -75,10 +77,36 @@ public:
     TRadioGroup* rgRcItemsToPlot;
     QSpinBox* seRcN;
     TRadioGroup* rgRcPlotOrder;
-    // jvsp_intconf: the choice the window sets itself.
+    // jvspChartType (importance kinds with a choice of average or series).
+    TRadioGroup* rgChartType;
+    TRadioGroup* rgImportanceOrder;
+    TRadioGroup* rgImportanceItems;
+    QSpinBox* seImportanceN;
+    QTreeWidget* tvImportanceGroups;
+    // jvspPpaAbschg ("._ppa_abschg", "._opa_abschg").
+    QTabWidget* tabPpaAbschg;
+    QTreeWidget* tvAbschgGroups;
+    TRadioGroup* rgAbschgOrder;
+    TRadioGroup* rgAbschgItems;
+    QSpinBox* seAbschgN;
+    TCheckListBox* clbAbschgParameters;
+    // jvsp_linp.
+    QCheckBox* cbLinpScale;
+    TRadioGroup* rgLinpIntervalType;
+    TRadioGroup* rgLinpIntervals;
+    QCheckBox* cbLinpIntervals;
+    QCheckBox* cbLinpStdDev;
+    TCheckListBox* clbLinpPlotSymbols;
+    // jvsp_intconf ("._intconf", "._intpred").
+    QTabWidget* tabIntconf;
+    QCheckBox* cbIntconfScale;
     TRadioGroup* rgIntconfWhatToPlot;
     // jvsp_mcmc_grr, jvsp_mcmc_par, jvsp_mcmc_pred, jvsp_svd.
     TSamplingPages Sampling;
+    QPlainTextEdit* memoAdditionalFiles;
+    QPushButton* btnBrowseIntconf;
+    QLabel* lblOrangeWarning;
+    QLabel* lblRedWarning;
 
     // The value of a one-row "Values to ignore" grid, when it holds a number.
     static std::optional<double> IgnoredValue(const QSpinBox* count, const TLumoDataGrid4* grid);
@@ -90,11 +118,17 @@ public:
     static void SyncSymbolList(TCheckListBox* list, const std::vector<int>& symbols,
                                const std::map<int, QString>& texts);
 
+    // The plot symbols of a list, in list order; and a new symbol inserted
+    // at its sorted place, ticked (nothing when the list has it already).
+    static std::vector<int> SymbolsOf(const TCheckListBox* list);
+    static void InsertSymbol(TCheckListBox* list, int symbol, const QString& text);
+
     // Sets the rows of a "Values to ignore" grid from its spin box (0 or 1).
     static void SetIgnoreRows(QSpinBox* count, TLumoDataGrid4* grid);
 
 private:
     QWidget* AddPage(const QString& name);
+    void BuildPredictionPages();
     std::map<QString, int> m_pages;
 };
 

@@ -47,11 +47,15 @@ TfrmModChart::TfrmModChart(QWidget* parent)
     ConnectPages();
     ConnectSensitivityPages();
     ConnectSamplingPages();
+    ConnectPredictionPages();
     RegisterBatchControls();
     m_loading = false;
 }
 
-TfrmModChart::~TfrmModChart() = default;
+TfrmModChart::~TfrmModChart()
+{
+    ReleasePredictionPages();
+}
 
 void TfrmModChart::BuildControls()
 {
@@ -379,6 +383,8 @@ void TfrmModChart::DrawFile(const QString& fileName)
     legendTitle.wanted = false;
     legendTitle.bubbleMode = false;
     legendTitle.bubbleSymbolSize = 0;
+    legendTitle.secondItemUnderFirst = false;
+    m_leftLogarithmic = !m_newFile && chartAquilex.leftAxis().logarithmic;
     const std::string path = fileName.toStdString();
     m_kind = CalibrationFileKind(path);
     m_variant = 0;
@@ -459,6 +465,23 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
             break;
         case fkSvd:
             DrawSvd(fileName);
+            break;
+        case fkPpr:
+        case fkOpr:
+        case fkPprAbschg:
+        case fkPpa:
+        case fkPpaAbschg:
+        case fkOprAbschg:
+        case fkOpa:
+        case fkOpaAbschg:
+            DrawImportance(fileName);
+            break;
+        case fkLinp:
+            DrawLinp(fileName);
+            break;
+        case fkIntconf:
+        case fkIntpred:
+            DrawNonLinear(fileName);
             break;
         default:
             DrawLaterKind(kind);

@@ -131,6 +131,15 @@ private:
     void RegisterSamplingControls();
     void McmcParameterSelected();
     void McmcPredictionSelected();
+    // Importance and interval charts of predictions (PredictionDrawing.cpp).
+    void DrawImportance(const QString& fileName);
+    void DrawLinp(const QString& fileName);
+    void DrawNonLinear(const QString& fileName);
+    void ConnectPredictionPages();
+    void ReleasePredictionPages();
+    void ShowAbschgParameters();
+    void ShowLinpParts();
+    void btnBrowseIntconfClick();
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();
@@ -156,6 +165,7 @@ private:
     std::map<int, ChartSeries*> m_symbolSeries;  // "._os"/"._ww"/"._ws": series per plot symbol
     QString m_readErrors;
     TSamplingSeries m_samplingSeries;  // "._mcmc_par"/"._mcmc_pred": series per name
+    bool m_leftLogarithmic = false;  // the left axis was logarithmic before this drawing
 };
 
 }  // namespace quillon

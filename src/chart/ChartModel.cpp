@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/ChartStyles.h"
+#include "chart/RangeSeries.h"
 #include "common/Errors.h"
 
 namespace quillon {
@@ -308,6 +309,13 @@ bool ChartModel::dataExtent(AxisId id, AxisRange& range) const
             continue;
         }
         bool ok = alongX ? s->xExtent(lo, hi) : s->yExtent(lo, hi);
+        // Categories of a vertical range series stand half a category from the frame, as bars do.
+        if (ok && alongX && s->kind() == SeriesKind::Range) {
+            if (const auto* r = dynamic_cast<const TRangeSeries*>(s.get()); r && r->DrawVertical) {
+                lo -= 0.5;
+                hi += 0.5;
+            }
+        }
         // Histogram bins stand on zero.
         if (ok && !alongX && s->kind() == SeriesKind::Histogram) {
             lo = std::min(lo, 0.0);

@@ -79,6 +79,11 @@ QString FormatFloatMask(double value, const QString& mask)
         negative = false;
     }
     if (section.isEmpty()) section = QStringLiteral("0.###############");
+    // Characters after the last digit place are written as they stand ("0.##%  ").
+    int literalFrom = int(section.size());
+    while (literalFrom > 0 && !QStringLiteral("0#.,").contains(section[literalFrom - 1])) --literalFrom;
+    const QString suffix = literalFrom > 0 ? section.mid(literalFrom) : QString();
+    if (literalFrom > 0) section.truncate(literalFrom);
 
     const QChar decimal = QChar(DecimalSeparator());
     const QChar thousands = decimal == QChar(',') ? QChar('.') : QChar(',');
@@ -138,7 +143,7 @@ QString FormatFloatMask(double value, const QString& mask)
     for (QChar c : result)
         if (c.isDigit() && c != '0') allZero = false;
     if (negative && !allZero) result.prepend('-');
-    return result;
+    return result + suffix;
 }
 
 QString SmallAxisLabel(const QString& text)

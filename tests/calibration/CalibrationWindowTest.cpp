@@ -107,6 +107,9 @@ TEST_F(CalibrationWindowTest, SharedIntconfFileIsPickedPerGroup)
     ScratchFolder dir;
     dir.Copy("fit1._os", "r._os");
     dir.Write("r._intconf", "\"NAME\"\n");
+    // Both choices stay open only while the run lists predictions and parameters.
+    dir.Write("r._p", "\"PREDICTED VALUE\" \"PLOT SYMBOL\" \"PREDICTION NAME\"\n 12.0 1 head_p1\n");
+    dir.Write("r._paopt", "\"PARAMETER NAME\" \"VALUE\" \"LOWER\" \"UPPER\"\n K1 1.0 0.1 10.0\n");
     Open(dir.Path("r._os"));
     TRadioGroup* what = w->jvplChartControls->rgIntconfWhatToPlot;
     EXPECT_TRUE(w->treecomboFiles->PickByName("r._intconf", "Uncertainty-Par"));

@@ -252,6 +252,8 @@ TEST(ChartStyles, ValueMasks)
         {0.0005, "#,##0.###,###,###", "0.0005"},
         {12.5, "0.00", "12.50"},
         {12345, "0.0E+00", "1.2E+04"},
+        {2, "#,##0.###%  ", "2%  "},  // text after the last digit place stays
+        {-5.5, "#,##0.###%  ", "-5.5%  "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.text)) << c.mask << " " << c.value;
