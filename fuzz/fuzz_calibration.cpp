@@ -13,6 +13,7 @@
 #include "calibration/reading/FileKinds.h"
 #include "calibration/reading/ModelFitReaders.h"
 #include "calibration/reading/SensitivityReaders.h"
+#include "calibration/reading/SensitivityTableReaders.h"
 #include "calibration/reading/SiblingFiles.h"
 #include "calibration/reading/SiblingInfo.h"
 #include "common/Errors.h"
@@ -97,6 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadPccFile(path, r, none);
     });
     Guarded([&] { ReadDmCounts(root + "._dm"); });
+    for (int kind : {int(fkSd), int(fkRb), int(fkSppp)})
+        for (int variant = 0; variant <= 1; ++variant)
+            Guarded([&] {
+                TSdData d;
+                ReadSdFile(path, kind, variant, d);
+            });
+    Guarded([&] { ReadScParameterOrder(path); });
     for (int kind = 1; kind <= CalibrationKindCount; ++kind) Guarded([&] { DetectFileFormatVariant(kind, path); });
     Guarded([&] { ReadPlotSymbolGroups(root + "._gm"); });
     Guarded([&] { ReadGroupsByKey(root + "._gm", true); });

@@ -64,6 +64,7 @@ void TfrmModChart::RegisterBatchControls()
     c["seRcN"] = BatchSpin(p.seRcN, redraw);
     c["rgRcPlotOrder"] = BatchRadio(p.rgRcPlotOrder, redraw);
     c["rgIntconfWhatToPlot"] = BatchRadio(p.rgIntconfWhatToPlot, redraw);
+    RegisterDataOrderBatchControls();
     // A sibling file of the run by its name, or "group/name".
     c["treecomboFiles"] = [this](const QString& value) -> QString {
         const int slash = value.lastIndexOf('/');

@@ -38,6 +38,7 @@ void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile
         axis->title.clear();
     }
     chart.bottomAxis().labelAngle = 0;
+    chart.bottomAxis().onLabelColor = nullptr;
     chart.bottomAxis().labelStyle = AxisLabelStyle::Auto;
     chart.rightAxis().valueFormat = QStringLiteral("#,##0.###");
     chart.leftAxis().labelSize = 0;

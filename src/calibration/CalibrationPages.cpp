@@ -207,6 +207,10 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
             v->addStretch();
             continue;
         }
+        if (QString(name) == "jvspDataOrder") {
+            BuildDataOrderPage(page);
+            continue;
+        }
         if (QString(name) == "jvspPcc") {
             auto* text = new QLabel(QStringLiteral("Positive values are red; Negative values are blue."), page);
             text->setWordWrap(true);

@@ -73,6 +73,18 @@ public:
     TRadioGroup* rgRcItemsToPlot;
     QSpinBox* seRcN;
     TRadioGroup* rgRcPlotOrder;
+    // jvspDataOrder (sensitivity line charts): tab "Controls", then "Series".
+    QTabWidget* tabDataOrder = nullptr;
+    TRadioGroup* rgWhatToPlotOnX = nullptr;  // "Observations" ("Predictions") or "Parameters"
+    TRadioGroup* rgLegendOrder = nullptr;    // "Original order", "Order from *._sc file"
+    TRadioGroup* rgDataOrder = nullptr;      // "Original order", "Largest first"
+    TRadioGroup* rgDataItemsToPlot = nullptr;
+    QSpinBox* seDataN = nullptr;
+    TRadioGroup* rgSeriesToPlot = nullptr;  // "All", "Largest", "Selected"
+    QSpinBox* seNumberOfSeries = nullptr;
+    TCheckListBox* clbSeries = nullptr;
+    // Enables the choices of jvspDataOrder as its selections say.
+    void UpdateDataOrderControls();
     // jvsp_intconf: the choice the window sets itself.
     TRadioGroup* rgIntconfWhatToPlot;
 
@@ -91,6 +103,7 @@ public:
 
 private:
     QWidget* AddPage(const QString& name);
+    void BuildDataOrderPage(QWidget* page);
     std::map<QString, int> m_pages;
 };
 

@@ -446,6 +446,15 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
         case fkPcc:
             DrawPcc(fileName);
             break;
+        case fkSd:
+        case fkS1:
+        case fkRb:
+        case fkSppp:
+        case fkSpsp:
+        case fkSppr:
+        case fkSpsr:
+            DrawSd(fileName);
+            break;
         default:
             DrawLaterKind(kind);
             break;

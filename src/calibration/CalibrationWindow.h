@@ -121,6 +121,10 @@ private:
     void DrawRc(const QString& fileName);
     void DrawPcc(const QString& fileName);
     void ConnectSensitivityPages();
+    // Sensitivity line charts (SensitivityLineDrawing.cpp).
+    void DrawSd(const QString& fileName);
+    void ConnectDataOrderPage();
+    void RegisterDataOrderBatchControls();
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();

@@ -132,6 +132,7 @@ void TfrmModChart::ConnectSensitivityPages()
         connect(n, &QSpinBox::valueChanged, this, [this] { tmrRedraw->start(); });
     }
     page.rgRcPlotOrder->OnClick = now;
+    ConnectDataOrderPage();
 }
 
 }  // namespace quillon
