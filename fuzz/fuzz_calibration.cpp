@@ -12,6 +12,7 @@
 #include "calibration/reading/DataExchange.h"
 #include "calibration/reading/FileKinds.h"
 #include "calibration/reading/ModelFitReaders.h"
+#include "calibration/reading/ParameterReaders.h"
 #include "calibration/reading/SensitivityReaders.h"
 #include "calibration/reading/SensitivityTableReaders.h"
 #include "calibration/reading/SiblingFiles.h"
@@ -105,6 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ReadSdFile(path, kind, variant, d);
             });
     Guarded([&] { ReadScParameterOrder(path); });
+    Guarded([&] {
+        std::vector<TBValue> v;
+        ReadBFile(path, v);
+    });
+    Guarded([&] {
+        std::vector<TPaParameter> v;
+        ReadPaFile(path, v);
+    });
+    for (int variant = 0; variant <= 1; ++variant)
+        Guarded([&] {
+            std::vector<TPcRecord> v;
+            ReadPcFile(path, variant, v);
+        });
     for (int kind = 1; kind <= CalibrationKindCount; ++kind) Guarded([&] { DetectFileFormatVariant(kind, path); });
     Guarded([&] { ReadPlotSymbolGroups(root + "._gm"); });
     Guarded([&] { ReadGroupsByKey(root + "._gm", true); });

@@ -65,6 +65,7 @@ void TfrmModChart::RegisterBatchControls()
     c["rgRcPlotOrder"] = BatchRadio(p.rgRcPlotOrder, redraw);
     c["rgIntconfWhatToPlot"] = BatchRadio(p.rgIntconfWhatToPlot, redraw);
     RegisterDataOrderBatchControls();
+    RegisterParameterBatchControls();
     // A sibling file of the run by its name, or "group/name".
     c["treecomboFiles"] = [this](const QString& value) -> QString {
         const int slash = value.lastIndexOf('/');

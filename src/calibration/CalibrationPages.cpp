@@ -211,6 +211,14 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
             BuildDataOrderPage(page);
             continue;
         }
+        if (QString(name) == "jvsp_b_pa") {
+            BuildBPaPage(page);
+            continue;
+        }
+        if (QString(name) == "jvsp_pc") {
+            BuildPcPage(page);
+            continue;
+        }
         if (QString(name) == "jvspPcc") {
             auto* text = new QLabel(QStringLiteral("Positive values are red; Negative values are blue."), page);
             text->setWordWrap(true);

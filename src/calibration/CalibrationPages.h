@@ -85,6 +85,18 @@ public:
     TCheckListBox* clbSeries = nullptr;
     // Enables the choices of jvspDataOrder as its selections say.
     void UpdateDataOrderControls();
+    // jvsp_b_pa ("._b", "._pa").
+    QCheckBox* cbDivideByInitial = nullptr;
+    QCheckBox* cbShowAllParameters = nullptr;
+    // jvsp_pc ("._pc"): tab "Plot choice", then "Information".
+    QTabWidget* tabPc = nullptr;
+    TRadioGroup* rgPcWhatToPlot = nullptr;
+    QCheckBox* cbPcScale = nullptr;
+    QLabel* lblPcRanges = nullptr;
+    QLabel* lblPcIntervals = nullptr;
+    // Enables the "What to plot" choices of jvsp_pc (by index).
+    void SetPcChoicesEnabled(const std::vector<bool>& enabled);
+    bool PcChoiceEnabled(int index) const;
     // jvsp_intconf: the choice the window sets itself.
     TRadioGroup* rgIntconfWhatToPlot;
 
@@ -104,6 +116,8 @@ public:
 private:
     QWidget* AddPage(const QString& name);
     void BuildDataOrderPage(QWidget* page);
+    void BuildBPaPage(QWidget* page);
+    void BuildPcPage(QWidget* page);
     std::map<QString, int> m_pages;
 };
 

@@ -455,6 +455,13 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
         case fkSpsr:
             DrawSd(fileName);
             break;
+        case fkB:
+        case fkPa:
+            DrawIterations(fileName);
+            break;
+        case fkPc:
+            DrawPc(fileName);
+            break;
         default:
             DrawLaterKind(kind);
             break;

@@ -125,6 +125,11 @@ private:
     void DrawSd(const QString& fileName);
     void ConnectDataOrderPage();
     void RegisterDataOrderBatchControls();
+    // Parameter values (ParameterDrawing.cpp).
+    void DrawIterations(const QString& fileName);
+    void DrawPc(const QString& fileName);
+    void ConnectParameterPages();
+    void RegisterParameterBatchControls();
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();

@@ -133,6 +133,7 @@ void TfrmModChart::ConnectSensitivityPages()
     }
     page.rgRcPlotOrder->OnClick = now;
     ConnectDataOrderPage();
+    ConnectParameterPages();
 }
 
 }  // namespace quillon

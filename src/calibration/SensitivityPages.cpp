@@ -1,7 +1,9 @@
 // The control pages of the sensitivity line charts and of the parameter-value
 // charts.
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -69,6 +71,63 @@ void TCalibrationPages::UpdateDataOrderControls()
     seDataN->setEnabled(rgDataItemsToPlot->ItemIndex() > 0);
     seNumberOfSeries->setEnabled(rgSeriesToPlot->ItemIndex() == 1);
     clbSeries->setEnabled(rgSeriesToPlot->ItemIndex() == 2);
+}
+
+void TCalibrationPages::BuildBPaPage(QWidget* page)
+{
+    auto* v = static_cast<QVBoxLayout*>(page->layout());
+    cbDivideByInitial = new QCheckBox(QStringLiteral("Divide parameter values by their initial values"), page);
+    cbDivideByInitial->setChecked(true);
+    cbShowAllParameters = new QCheckBox(QStringLiteral("Show All Parameters"), page);
+    cbShowAllParameters->setChecked(false);
+    for (QCheckBox* box : {cbDivideByInitial, cbShowAllParameters}) v->addWidget(box);
+    v->addStretch();
+}
+
+void TCalibrationPages::BuildPcPage(QWidget* page)
+{
+    auto* v = static_cast<QVBoxLayout*>(page->layout());
+    v->setContentsMargins(0, 0, 0, 0);
+    tabPc = new QTabWidget(page);
+    v->addWidget(tabPc);
+    auto* choice = new QWidget;
+    auto* cv = new QVBoxLayout(choice);
+    rgPcWhatToPlot =
+        new TRadioGroup(QStringLiteral("What to plot"),
+                        {"Mean, Confidence intervals, and reasonable range", "Mean and Confidence intervals",
+                         "Coefficients of variation for regression", "Coefficients of variation for native parameters",
+                         "Parameter value/ standard deviation", "Parameter value/ standard deviation * standard error"},
+                        1, choice);
+    rgPcWhatToPlot->SetItemIndex(0);
+    for (QRadioButton* b : rgPcWhatToPlot->findChildren<QRadioButton*>()) b->setToolTip(b->text());
+    cbPcScale = new QCheckBox(QStringLiteral("Scale all values by the estimated value"), choice);
+    cbPcScale->setChecked(true);
+    cv->addWidget(rgPcWhatToPlot);
+    cv->addWidget(cbPcScale);
+    cv->addStretch();
+    tabPc->addTab(choice, QStringLiteral("Plot choice"));
+    auto* info = new QWidget;
+    auto* iv = new QVBoxLayout(info);
+    lblPcRanges = new QLabel(QStringLiteral("Gray bars are reasonable ranges "), info);
+    lblPcIntervals = new QLabel(QStringLiteral("Black lines are calculated confidence intervals "), info);
+    for (QLabel* l : {lblPcRanges, lblPcIntervals}) {
+        l->setWordWrap(true);
+        iv->addWidget(l);
+    }
+    iv->addStretch();
+    tabPc->addTab(info, QStringLiteral("Information"));
+}
+
+void TCalibrationPages::SetPcChoicesEnabled(const std::vector<bool>& enabled)
+{
+    const QList<QRadioButton*> buttons = rgPcWhatToPlot->findChildren<QRadioButton*>();
+    for (int i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(i < int(enabled.size()) && enabled[size_t(i)]);
+}
+
+bool TCalibrationPages::PcChoiceEnabled(int index) const
+{
+    const QList<QRadioButton*> buttons = rgPcWhatToPlot->findChildren<QRadioButton*>();
+    return index >= 0 && index < buttons.size() && buttons[index]->isEnabled();
 }
 
 }  // namespace quillon
