@@ -17,6 +17,7 @@
 #include "calibration/reading/SensitivityTableReaders.h"
 #include "calibration/reading/SiblingFiles.h"
 #include "calibration/reading/SiblingInfo.h"
+#include "calibration/reading/StackedSensitivityReaders.h"
 #include "common/Errors.h"
 
 using namespace quillon;
@@ -106,6 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ReadSdFile(path, kind, variant, d);
             });
     Guarded([&] { ReadScParameterOrder(path); });
+    Guarded([&] {
+        std::vector<TScGroup> g;
+        ReadScgrpFile(path, g);
+    });
+    Guarded([&] {
+        std::vector<TSvdBlock> b;
+        ReadScSvdFile(path, b);
+    });
     Guarded([&] {
         std::vector<TBValue> v;
         ReadBFile(path, v);

@@ -462,6 +462,12 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
         case fkPc:
             DrawPc(fileName);
             break;
+        case fkScgrp:
+            DrawScgrp(fileName);
+            break;
+        case fkScSvd:
+            DrawScSvd(fileName);
+            break;
         default:
             DrawLaterKind(kind);
             break;

@@ -130,6 +130,9 @@ private:
     void DrawPc(const QString& fileName);
     void ConnectParameterPages();
     void RegisterParameterBatchControls();
+    // Stacked composite scaled sensitivities (StackedSensitivityDrawing.cpp).
+    void DrawScgrp(const QString& fileName);
+    void DrawScSvd(const QString& fileName);
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();
