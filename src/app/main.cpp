@@ -7,6 +7,7 @@
 #include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
 #include "common/NumberText.h"
+#include "ui/Settings.h"
 
 int main(int argc, char** argv)
 {
@@ -41,6 +42,10 @@ int main(int argc, char** argv)
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+    // Runs that must be reproducible keep away from the remembered settings.
+    const bool noSettings = arguments.removeAll(QStringLiteral("--no-settings")) > 0;
+    QApplication::setOrganizationName(QStringLiteral("Quillon"));
+    quillon::SetSettingsEnabled(!batch && !noSettings);
 
     if (batch) {
         arguments.removeFirst();

@@ -29,6 +29,7 @@
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
+#include "ui/Settings.h"
 #include "widgets/BatchControls.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
@@ -99,6 +100,9 @@ void TfrmSectabReader::BuildControls()
     // Menus: File (Open, Save, print entries, Exit), Configure, dock item, Help.
     QAction* open = new QAction(QStringLiteral("&Open"), this);
     QAction* save = new QAction(QStringLiteral("&Save"), this);
+    open->setShortcut(QKeySequence::Open);
+    save->setShortcut(QKeySequence::Save);
+    RecentFilesMenu()->menuAction()->setVisible(true);
     m_fileMenu->insertAction(m_exitAction, open);
     m_fileMenu->insertAction(m_exitAction, save);
     m_fileMenu->insertSeparator(m_exitAction);
@@ -346,10 +350,13 @@ void TfrmSectabReader::LayoutItemPanels()
 void TfrmSectabReader::btnReadClick()
 {
     const int source = std::max(0, rgDataSource->ItemIndex());
+    // The last folder this window read from, between runs too.
+    const QString initial =
+        m_fileName.isEmpty() ? ReadSetting(objectName() + QStringLiteral("/lastFolder")).toString() : m_fileName;
     const FileChoice choice =
-        AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]), 1, m_fileName);
+        AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]), 1, initial);
     if (choice.fileName.isEmpty()) return;
-    if (ReadChosenFile(choice.fileName)) return;
+    if (OpenDroppedFile(choice.fileName)) return;
     // Nothing found is no success: say so, and offer the kind the file looks like.
     const QStringList sources = rgDataSource->Items();
     const int other = SniffOtherBudgetSource(choice.fileName.toStdString(), source);
@@ -362,6 +369,13 @@ void TfrmSectabReader::btnReadClick()
         rgDataSource->SetItemIndex(other);
         ReadChosenFile(choice.fileName);
     }
+}
+
+bool TfrmSectabReader::OpenDroppedFile(const QString& fileName)
+{
+    const bool found = ReadChosenFile(fileName);
+    if (found) FileOpened(fileName);
+    return found;
 }
 
 bool TfrmSectabReader::ReadChosenFile(const QString& fileName)

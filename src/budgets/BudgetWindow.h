@@ -36,6 +36,8 @@ public:
     QString BatchName() const override { return QStringLiteral("budgets"); }
     // This window shows the about box without waiting for it.
     void AboutClick() override;
+    // A dropped file or a Recent Files entry, read with the chosen data source.
+    bool OpenDroppedFile(const QString& fileName) override;
 
     // Controls, by the names the program gives them.
     TRadioGroup* rgDataSource;

@@ -3,19 +3,23 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "chart/ChartData.h"
 #include "chart/ChartEditor.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
+#include "chart/ChartReading.h"
 #include "chart/ChartStyles.h"
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
@@ -96,7 +100,8 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     miPrint = action(QStringLiteral("&Print"), &ChartCommands::printClick);
     miPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     miSaveImage = action(QStringLiteral("&Save as image"), &ChartCommands::saveImageClick);
-    miSaveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Ctrl+S is the window's own data Save.
+    miSaveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     miSaveChartData = action(QStringLiteral("Save Chart Data…"), &ChartCommands::saveChartDataClick);
     miZoomIn = action(QStringLiteral("Zoom &in"), &ChartCommands::zoomInMenuClick);
     miZoomExtents = action(QStringLiteral("Zoom &extents"), &ChartCommands::zoomOutClick);
@@ -126,6 +131,19 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
     // A floating toolbar dropped on the window's top strip docks there.
     m_toolBar->installEventFilter(this);
+    m_view.surface()->installEventFilter(this);
+    m_view.surface()->setMouseTracking(true);
+    // Esc or Ctrl+W leave Pan or Zoom In.
+    auto* leave = new QAction(QStringLiteral("Leave Pan or Zoom"), this);
+    leave->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    leave->setShortcutContext(Qt::WindowShortcut);
+    connect(leave, &QAction::triggered, this, [this] {
+        if (!zoomInDown() && !panDown()) return;
+        sbZoomIn->setChecked(false);
+        sbPan->setChecked(false);
+        applyToggles();
+    });
+    window->addAction(leave);
     // Switching chart windows docks this window's floating toolbar first.
     m_switchHook = AddBeforeSwitchHook([this] {
         if (!toolbarDocked()) dockFromMenuOrSwitch();
@@ -142,9 +160,7 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
         };
     }
 
-    m_legendTitle.install(m_chart);
-    // Very small left-axis labels are written so that they can be read.
-    m_chart.leftAxis().onGetLabel = [](double, QString& text) { text = SmallAxisLabel(text); };
+    installHooks();
 
     connect(&m_view, &ChartView::chartMouseDown, this, &ChartCommands::mouseDown);
     connect(&m_view, &ChartView::chartMouseMove, this, &ChartCommands::mouseMove);
@@ -160,6 +176,33 @@ ChartCommands::~ChartCommands()
     m_chart.legend().onGetLegendRect = nullptr;
     m_chart.legend().onGetLegendPos = nullptr;
     m_chart.onAfterDraw = nullptr;
+    m_chart.leftAxis().onGetLabel = nullptr;
+}
+
+void ChartCommands::installHooks()
+{
+    // The legend title's rules first, then the window's handlers.
+    m_legendTitle.install(m_chart);
+    auto rect = m_chart.legend().onGetLegendRect;
+    m_chart.legend().onGetLegendRect = [this, rect](QRect& r) {
+        if (rect) rect(r);
+        for (const auto& h : m_hooks.legendRect) h(r);
+    };
+    auto pos = m_chart.legend().onGetLegendPos;
+    m_chart.legend().onGetLegendPos = [this, pos](int index, int& x, int& y, int& xColor) {
+        if (pos) pos(index, x, y, xColor);
+        for (const auto& h : m_hooks.legendPos) h(index, x, y, xColor);
+    };
+    auto after = m_chart.onAfterDraw;
+    m_chart.onAfterDraw = [this, after](QPainter& painter) {
+        if (after) after(painter);
+        for (const auto& h : m_hooks.afterDraw) h(painter);
+    };
+    // Very small left-axis labels are written so that they can be read.
+    m_chart.leftAxis().onGetLabel = [this](double value, QString& text) {
+        text = SmallAxisLabel(text);
+        for (const auto& h : m_hooks.leftLabel) h(value, text);
+    };
 }
 
 void ChartCommands::addFileMenuItems(QMenu* file)
@@ -256,7 +299,8 @@ void ChartCommands::panMenuClick()
 
 void ChartCommands::mouseDown(const ChartMouse& m)
 {
-    if (panDown() && m.button == Qt::LeftButton) {
+    // A middle-button drag pans whatever mode is on.
+    if ((panDown() && m.button == Qt::LeftButton) || m.button == Qt::MiddleButton) {
         m_pan.start(m_chart, m.x, m.y);
         m_view.surface()->setCursor(Qt::ClosedHandCursor);
     }
@@ -265,6 +309,8 @@ void ChartCommands::mouseDown(const ChartMouse& m)
 void ChartCommands::mouseMove(const ChartMouse& m)
 {
     if (m_pan.active()) guarded(m_window, [&] { m_pan.move(m_chart, m.x, m.y); });
+    // The status bar tells what is under the mouse.
+    if (m_window->isVisible()) m_window->statusBar()->showMessage(PointReadout(m_view, m_chart, QPoint(m.x, m.y)));
 }
 
 void ChartCommands::mouseUp(const ChartMouse& m)
@@ -342,8 +388,10 @@ void ChartCommands::printClick()
             AppPrompts().question(m_window, QStringLiteral("Do you wish to print in Black and White?"),
                                   MessageKind::Information))
             colours.blacken();
+        QPrinter& printer = AppPrompts().printer();
+        if (!AppPrompts().printDialog(m_window, printer)) return;
         WaitCursor wait;
-        PrintPage(m_view, AppPrompts().printer());
+        PrintPage(m_view, printer);
     });
 }
 
@@ -370,18 +418,24 @@ void ChartCommands::saveImageClick()
 
 void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
 {
+    (void)reportUnknownExtension;  // an unknown extension is always reported
     guarded(m_window, [&] {
+        const QString filters = ChartImageFilters();
         const FileChoice choice =
-            AppPrompts().saveFile(m_window, QStringLiteral("Save Image"), QString::fromLatin1(ChartImageFilter), 1,
-                                  QString(), QStringLiteral(".bmp"));
+            AppPrompts().saveFile(m_window, QStringLiteral("Save Image"), filters, 1, QString(), QString());
         if (choice.fileName.isEmpty()) return;
+        QString fileName = choice.fileName;
+        // A name without extension takes the one of the chosen type.
+        if (QFileInfo(fileName).suffix().isEmpty()) {
+            const QString ext = ChartImageFilterExtension(choice.filterIndex);
+            fileName += '.' + (ext.isEmpty() ? QStringLiteral("bmp") : ext);
+        }
         WaitCursor wait;
-        // An unknown extension writes nothing; asked for from the command
-        // line, that is worth saying.
-        if (!SaveChartImage(m_view, choice.fileName, size, m_imageOptions) && reportUnknownExtension)
-            AppPrompts().message(
-                m_window, MessageKind::Error,
-                QStringLiteral("No image was written: \"%1\" has no image extension.").arg(choice.fileName));
+        if (!SaveChartImage(m_view, fileName, size, m_imageOptions))
+            AppPrompts().message(m_window, MessageKind::Error,
+                                 QStringLiteral("No image was written: \"%1\" has no image extension that Quillon "
+                                                "can write (bmp, emf, wmf, png, svg, pdf, jpg ...).")
+                                     .arg(fileName));
     });
 }
 
@@ -431,6 +485,15 @@ void ChartCommands::updateDockCaption()
 
 bool ChartCommands::eventFilter(QObject* watched, QEvent* event)
 {
+    // The wheel zooms about the cursor.
+    if (watched == m_view.surface() && event->type() == QEvent::Wheel && sbZoomOut->isEnabled()) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const int steps = wheel->angleDelta().y() / 120;
+        if (steps != 0) {
+            guarded(m_window, [&] { ZoomAbout(m_chart, wheel->position().toPoint(), std::pow(0.8, steps)); });
+            return true;
+        }
+    }
     if (watched == m_toolBar && event->type() == QEvent::Move && !toolbarDocked()) {
         // The drop area is the top strip of the window's client area, as
         // high as the toolbar. The toolbar starts floating over it, so it

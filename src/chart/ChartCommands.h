@@ -18,7 +18,8 @@
 //   ... in a drawing that wants it: m_commands->legendTitle().wanted = true;
 //
 // It owns the chart's legend hooks, its after-draw event and the left axis'
-// label hook (small labels); a window that needs them too wraps them.
+// label hook (small labels); a window that needs them too adds its own
+// handlers to hooks() and they run after the commands' rules.
 //
 // The commands live on the view (they go with it, before its chart does).
 
@@ -29,6 +30,7 @@
 #include <functional>
 
 #include "chart/ChartExport.h"
+#include "chart/ChartHooks.h"
 #include "chart/LegendTitle.h"
 
 class QAction;
@@ -122,6 +124,8 @@ public:
     void setCommandsEnabled(bool enabled);
 
     LegendTitle& legendTitle() { return m_legendTitle; }
+    // The window's own handlers on the chart's hooks (see ChartHooks).
+    ChartHooks& hooks() { return m_hooks; }
     bool zoomInDown() const;
     bool panDown() const;
     bool toolbarDocked() const;
@@ -171,6 +175,8 @@ private:
     QAction* m_windowTools;
     QActionGroup* m_toggles;
     LegendTitle m_legendTitle;
+    ChartHooks m_hooks;
+    void installHooks();
     ChartImageOptions m_imageOptions;
     PanDrag m_pan;
     int m_switchHook = 0;

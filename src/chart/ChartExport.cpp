@@ -3,9 +3,11 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 #include <QSvgGenerator>
 
 #include "chart/ChartView.h"
@@ -19,6 +21,46 @@ const char* const ChartImageFilter =
     "bmp files (*.bmp)|*.bmp|enhanced windows metafile (*.emf)|*.emf|Windows metafile (*.wmf)|*.wmf|"
     "png files (*.png)|*.png|svg files (*.svg)|*.svg|pdf files (*.pdf)|*.pdf";
 
+namespace {
+
+// Raster formats Qt writes here beyond those listed by name, one entry per
+// format (jpg and jpeg are one).
+QStringList OtherRasterExtensions()
+{
+    QStringList out;
+    for (const QByteArray& f : QImageWriter::supportedImageFormats()) {
+        const QString ext = QString::fromLatin1(f).toLower();
+        if (ext == "bmp" || ext == "png" || ext == "svg" || ext == "pdf" || ext == "jpeg" || ext == "tiff" ||
+            ext == "cur" || ext == "ico" || ext == "icns")
+            continue;
+        if (!out.contains(ext)) out << ext;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString ChartImageFilters()
+{
+    QString filter = QString::fromLatin1(ChartImageFilter);
+    for (const QString& ext : OtherRasterExtensions()) {
+        QString patterns = "*." + ext;
+        if (ext == "jpg") patterns += ";*.jpeg";
+        if (ext == "tif") patterns += ";*.tiff";
+        filter += QStringLiteral("|%1 files (*.%2)|%3").arg(ext, ext, patterns);
+    }
+    return filter;
+}
+
+QString ChartImageFilterExtension(int filterIndex)
+{
+    const QStringList parts = ChartImageFilters().split('|');
+    const int at = 2 * (filterIndex - 1) + 1;
+    if (filterIndex < 1 || at >= parts.size()) return {};
+    QString pattern = parts[at].section(';', 0, 0);
+    return pattern.startsWith("*.") ? pattern.mid(2) : QString();
+}
+
 ChartImageFormat ChartImageFormatOf(const QString& fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
@@ -28,6 +70,8 @@ ChartImageFormat ChartImageFormatOf(const QString& fileName)
     if (ext == QLatin1String("png")) return ChartImageFormat::Png;
     if (ext == QLatin1String("svg")) return ChartImageFormat::Svg;
     if (ext == QLatin1String("pdf")) return ChartImageFormat::Pdf;
+    if (!ext.isEmpty() && QImageWriter::supportedImageFormats().contains(ext.toLatin1()))
+        return ChartImageFormat::OtherRaster;
     return ChartImageFormat::None;
 }
 
@@ -48,9 +92,14 @@ bool SaveChartImage(ChartView& view, const QString& fileName, QSize size, const 
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
         case ChartImageFormat::Bmp:
-        case ChartImageFormat::Png: {
+        case ChartImageFormat::Png:
+        case ChartImageFormat::OtherRaster: {
             const QImage image = view.renderImage(size);
-            if (!image.save(&buffer, format == ChartImageFormat::Bmp ? "BMP" : "PNG"))
+            const QByteArray kind = format == ChartImageFormat::Bmp ? QByteArray("BMP")
+                                    : format == ChartImageFormat::Png
+                                        ? QByteArray("PNG")
+                                        : QFileInfo(fileName).suffix().toLower().toLatin1();
+            if (!image.save(&buffer, kind.constData()))
                 throw EInOutError("Could not create the image for \"" + fileName.toStdString() + "\".");
             break;
         }

@@ -10,10 +10,15 @@ namespace quillon {
 
 class ChartView;
 
-enum class ChartImageFormat { None, Bmp, Emf, Wmf, Png, Svg, Pdf };
+enum class ChartImageFormat { None, Bmp, Emf, Wmf, Png, Svg, Pdf, OtherRaster };
 
 // The save dialog's filter: the three classic formats first, then the others.
 extern const char* const ChartImageFilter;
+// The same followed by every other image format Qt can write here (JPEG,
+// TIFF, WebP ... as the installed plugins allow).
+QString ChartImageFilters();
+// The extension ("png") of the filter at a 1-based index of ChartImageFilters().
+QString ChartImageFilterExtension(int filterIndex);
 
 ChartImageFormat ChartImageFormatOf(const QString& fileName);
 

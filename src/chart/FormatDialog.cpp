@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -22,9 +23,9 @@
 #include "common/Errors.h"
 #include "common/NumberText.h"
 #include "common/StringLists.h"
+#include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/HelpBrowser.h"
-#include "ui/AppWindows.h"
 #include "widgets/LumoDataGrid4.h"
 #include "widgets/VezezDataEntry.h"
 
@@ -55,6 +56,35 @@ const QStringList& MarkerStyleNames()
         return list;
     }();
     return names;
+}
+
+const QStringList& MarkerStyleCaptions()
+{
+    static const QStringList captions = {"Rectangle", "Circle",         "Triangle",      "Down Triangle",
+                                         "Cross",     "Diagonal Cross", "Star",          "Diamond",
+                                         "Small Dot", "Nothing",        "Left Triangle", "Right Triangle"};
+    return captions;
+}
+
+int MarkerStyleFromText(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QStringList* names : {&MarkerStyleCaptions(), &MarkerStyleNames()})
+        for (int i = 0; i < names->size(); ++i)
+            if (names->at(i).compare(t, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString AxisEndText(double value, double minimum, double maximum)
+{
+    // As many significant digits as tell apart a thousandth of the axis.
+    const double span = std::fabs(maximum - minimum);
+    const double size = std::max(std::fabs(minimum), std::fabs(maximum));
+    int digits = 6;
+    if (span > 0 && size > 0 && std::isfinite(span) && std::isfinite(size))
+        digits = int(std::ceil(std::log10(size / span * 1000)));
+    digits = std::clamp(digits, 4, 15);
+    return QString::fromStdString(FloatToStrGeneral(value, digits));
 }
 
 namespace {
@@ -123,7 +153,8 @@ TLumoDataEntry* RealBox(QWidget* parent)
     auto* box = new TLumoDataEntry(parent);
     box->SetDataType(dtReal);
     box->ChangeDisabledColor = true;
-    box->setMinimumWidth(90);
+    // Wide enough for a long number in the general format.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000E-000")) + 16);
     return box;
 }
 
@@ -330,7 +361,7 @@ void TfrmFormat::BuildLineSeriesPage()
         column.LimitToList = true;
     }
     TLumoColumn4& symbol = dgLineSeries->Columns(colSymbol);
-    symbol.PickList = MarkerStyleNames();
+    symbol.PickList = MarkerStyleCaptions();
     symbol.ComboUsed = true;
     symbol.LimitToList = true;
     for (int c : {int(colLineColor), int(colSymbolColor)}) {
@@ -375,8 +406,8 @@ void TfrmFormat::PrepareAxis(TFormatAxisControls& c, const ChartAxis& axis)
     c.edTitle->setText(axis.title);
     c.edTitle->setFont(axis.titleFont);
     c.cbAutomatic->setChecked(axis.automatic);
-    c.adeMin->SetOutput(RealText(axis.minimum));
-    c.adeMax->SetOutput(RealText(axis.maximum));
+    c.adeMin->SetOutput(AxisEndText(axis.minimum, axis.minimum, axis.maximum));
+    c.adeMax->SetOutput(AxisEndText(axis.maximum, axis.minimum, axis.maximum));
     c.adeIncrement->SetOutput(RealText(axis.increment));
     c.cbGrid->setChecked(axis.grid);
     c.cbTicks->setChecked(axis.ticksInner || axis.ticksOuter);
@@ -429,7 +460,7 @@ void TfrmFormat::Prepare(ChartModel& chart, int helpContext)
         dgLineSeries->SetCells(colWidth, r, QString::number(s.penWidth));
         dgLineSeries->SetCells(colLineColor, r, QString::number(ColorToInt(s.color)));
         dgLineSeries->SetCells(colShowSymbol, r, s.markerVisible ? QStringLiteral("Yes") : QStringLiteral("No"));
-        dgLineSeries->SetCells(colSymbol, r, MarkerStyleNames().value(int(s.markerStyle)));
+        dgLineSeries->SetCells(colSymbol, r, MarkerStyleCaptions().value(int(s.markerStyle)));
         dgLineSeries->SetCells(colSymbolColor, r, QString::number(ColorToInt(s.markerColor)));
         dgLineSeries->SetCells(colHorSize, r, QString::number(s.markerHorizSize));
         dgLineSeries->SetCells(colVertSize, r, QString::number(s.markerVertSize));
@@ -524,7 +555,7 @@ void TfrmFormat::ApplyRow(int row)
     const int lineColor = ReadInt(cell(colLineColor));
     if (lineColor != ColorToInt(s.color) && ColorFromInt(lineColor).isValid()) s.color = ColorFromInt(lineColor);
     s.markerVisible = IsYes(cell(colShowSymbol));
-    const int style = MarkerStyleNames().indexOf(cell(colSymbol).trimmed());
+    const int style = MarkerStyleFromText(cell(colSymbol));
     if (style >= 0) s.markerStyle = MarkerStyle(style);
     const int symbolColor = ReadInt(cell(colSymbolColor));
     if (symbolColor != ColorToInt(s.markerColor)) s.markerColor = ColorFromInt(symbolColor);

@@ -35,6 +35,13 @@ int ColorToInt(const QColor& color);  // invalid colour -> clDefaultColor
 QColor ColorFromInt(int value);       // clDefaultColor -> invalid colour
 // The twelve marker style names, in style order.
 const QStringList& MarkerStyleNames();
+// The names the dialog shows ("Rectangle", "Down Triangle" ...), in the same order.
+const QStringList& MarkerStyleCaptions();
+// A style from its shown name or its program name, any case; -1 when neither.
+int MarkerStyleFromText(const QString& text);
+// An axis end in the general format with the digits the axis needs (a
+// thousandth of its span), not the 15 digits of the raw value.
+QString AxisEndText(double value, double minimum, double maximum);
 
 // The controls of one axis group on the "General" page.
 struct TFormatAxisControls {

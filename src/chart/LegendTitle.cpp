@@ -40,7 +40,11 @@ void LegendTitle::layoutRect(QRect& rect, const QFont& legendFont, int chartWidt
 void LegendTitle::placeItem(int index, int& x, int& y, int& xColor)
 {
     y += m_titleHeight;
-    if (bubbleMode) y += bubbleSymbolSize;
+    if (bubbleMode) {
+        y += itemSymbolSize ? itemSymbolSize(index) : bubbleSymbolSize;
+        x -= shift;
+        xColor -= shift;
+    }
     if (secondItemUnderFirst) {
         if (index == 0) {
             m_firstItem = QPoint(x, y);

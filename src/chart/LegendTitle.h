@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -21,9 +22,13 @@ public:
     QString text = QString::fromLatin1(Text);
 
     bool wanted = false;
-    // Bubble legends move each item further down by the bubble's symbol size.
+    // Bubble legends move each item further down by its symbol size, and its
+    // text and colour box left by the shift that kept the legend inside.
     bool bubbleMode = false;
-    int bubbleSymbolSize = 0;
+    int bubbleSymbolSize = 0;  // used when no per-item size is given
+    // The symbol size of legend item `index` (bubble legends list bubbles of
+    // different sizes).
+    std::function<int(int index)> itemSymbolSize;
     // Nonlinear-interval charts: the second item, when it lands on another
     // line, stands under the first.
     bool secondItemUnderFirst = false;

@@ -43,7 +43,7 @@ private:
 class TRealList {
 public:
     int Add(double value);
-    void Clear() { m_values.clear(); m_sorted = false; }
+    void Clear() { m_values.clear(); }  // the Sorted flag stays as set
     int Count() const { return static_cast<int>(m_values.size()); }
     double RealValues(int index) const;
     void SetRealValue(int index, double value);

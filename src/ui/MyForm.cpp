@@ -2,12 +2,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
 
 #include "ui/AboutBox.h"
+#include "ui/AppWindows.h"
+#include "ui/Guarded.h"
 #include "ui/HelpBrowser.h"
 #include "ui/Prompts.h"
-#include "ui/AppWindows.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 
@@ -16,13 +24,19 @@ TMyForm::TMyForm(const QString& caption, int helpContext, QWidget* parent)
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);  // a file dropped on the window is opened (OpenDroppedFile)
     resize(1000, 700);
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    m_exitAction = new QAction(QStringLiteral("E&xit"), this);
+    m_exitAction = new QAction(QStringLiteral("&Exit"), this);
+    m_recentMenu = new QMenu(QStringLiteral("Recent Files"), this);
+    m_fileMenu->addMenu(m_recentMenu);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+    m_recentMenu->menuAction()->setVisible(false);  // until the window opens files
     m_fileMenu->addAction(m_exitAction);
     connect(m_exitAction, &QAction::triggered, this, [this] { close(); });
     m_helpMenu = new QMenu(QStringLiteral("Help"), this);
     QAction* help = m_helpMenu->addAction(QStringLiteral("Help"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(help, &QAction::triggered, this, [this] { Help2Click(); });
     QAction* about = m_helpMenu->addAction(QStringLiteral("&About"));
     connect(about, &QAction::triggered, this, [this] { AboutClick(); });
@@ -43,6 +57,45 @@ void TMyForm::MergeSharedMenu()
     actions = bar->actions();
     QAction* before = actions.size() >= 2 ? actions[1] : nullptr;
     bar->insertAction(before, sharedAction);
+}
+
+void TMyForm::FileOpened(const QString& fileName)
+{
+    if (!objectName().isEmpty()) AddRecentFile(objectName(), fileName);
+}
+
+void TMyForm::FillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = RecentFiles(objectName());
+    for (const QString& f : files) {
+        QAction* a = m_recentMenu->addAction(f);
+        connect(a, &QAction::triggered, this, [this, f] { guarded(this, [&] { OpenDroppedFile(f); }); });
+    }
+    if (files.isEmpty()) m_recentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void TMyForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data && data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TMyForm::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls() || data->urls().isEmpty()) return;
+    const QString file = data->urls().first().toLocalFile();
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    guarded(this, [&] { OpenDroppedFile(file); });
+}
+
+void TMyForm::KeepPlace()
+{
+    if (!objectName().isEmpty() && !(windowState() & Qt::WindowMinimized))
+        WriteSetting(objectName() + QStringLiteral("/geometry"), saveGeometry());
 }
 
 void TMyForm::Help2Click() { ShowHelpTopic(this, m_helpContext); }
@@ -75,11 +128,30 @@ void TMyForm::changeEvent(QEvent* event)
 void TMyForm::showEvent(QShowEvent* event)
 {
     MergeSharedMenu();
+    if (!m_placed) {
+        m_placed = true;
+        const QByteArray kept = ReadSetting(objectName() + QStringLiteral("/geometry")).toByteArray();
+        if (!kept.isEmpty()) restoreGeometry(kept);
+        // Never larger than the screen, and wholly on it.
+        if (QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            const QSize extra = frame.size() - size();
+            const QSize fit = size().boundedTo(room.size() - extra);
+            if (fit != size()) resize(fit);
+            frame = frameGeometry();
+            QPoint at = frame.topLeft();
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frame.width() + 1)));
+            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
+            if (at != frame.topLeft()) move(at);
+        }
+    }
     QMainWindow::showEvent(event);
 }
 
 void TMyForm::hideEvent(QHideEvent* event)
 {
+    KeepPlace();
     Qt::WindowStates state = windowState();
     if (!(state & Qt::WindowMinimized)) m_rememberedState = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
     QMainWindow::hideEvent(event);

@@ -50,6 +50,18 @@ public:
     // Modal in most windows.
     virtual void AboutClick();
 
+    // Opens a file as the window's Open command would, without asking for
+    // it (a file dropped on the window, a Recent Files entry). Windows that
+    // open files override it; false: nothing was opened.
+    virtual bool OpenDroppedFile(const QString& fileName)
+    {
+        (void)fileName;
+        return false;
+    }
+    // After a file was opened: it heads the window's Recent Files list.
+    void FileOpened(const QString& fileName);
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
+
     // Short name used by the batch command line ("budgets", "farm" ...).
     virtual QString BatchName() const { return {}; }
     BatchCommands& Batch() { return m_batch; }
@@ -59,6 +71,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // A window that must ask before closing (unsaved data) overrides this;
     // false keeps the window open.
     virtual bool CanClose() { return true; }
@@ -72,6 +86,10 @@ private:
     int m_helpContext;
     Qt::WindowStates m_rememberedState;
     bool m_wasMinimized = false;
+    bool m_placed = false;
+    QMenu* m_recentMenu = nullptr;
+    void FillRecentMenu();
+    void KeepPlace();
 };
 
 }  // namespace quillon

@@ -75,6 +75,7 @@ ProgressFeedback* g_current = nullptr;
 ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label) : m_outer(g_current)
 {
     g_current = this;
+    if (parent) m_window = parent->window();
     if (parent && qApp) m_hold = std::make_unique<InputHold>(parent->window());
     m_dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000, parent);
     m_dialog->setWindowModality(Qt::WindowModal);

@@ -44,12 +44,15 @@ public:
 
     // The feedback of the read going on (innermost), or null.
     static ProgressFeedback* Current();
+    // The window that reads (questions asked during the read stand in front of it).
+    QWidget* window() const { return m_window; }
 
 private:
     Feedback m_feedback;
     std::unique_ptr<QProgressDialog> m_dialog;
     std::unique_ptr<InputHold> m_hold;
     ProgressFeedback* m_outer = nullptr;
+    QPointer<QWidget> m_window;
     bool m_cancelled = false;
     bool m_hidden = false;
     bool m_wasVisible = false;

@@ -3,14 +3,21 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+#include "ui/ProgressFeedback.h"
 
 namespace quillon {
 
@@ -41,6 +48,38 @@ QMessageBox::Icon Icon(MessageKind kind)
 }
 
 }  // namespace
+
+QWidget* AskingWindow(QWidget* parent)
+{
+    if (parent) return parent->window();
+    if (ProgressFeedback* reading = ProgressFeedback::Current(); reading && reading->window()) return reading->window();
+    if (QWidget* active = QApplication::activeWindow(); active && !qobject_cast<QProgressDialog*>(active))
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
+    return nullptr;
+}
+
+ModalScope::ModalScope(QWidget* dialog, QWidget* parent) : m_dialog(dialog)
+{
+    // A dialog made once at start has no parent: while shown it belongs to
+    // the window that asks, so that it stands in front of it.
+    QWidget* owner = AskingWindow(parent);
+    if (m_dialog && !m_dialog->parentWidget() && owner && owner != m_dialog) {
+        m_flags = m_dialog->windowFlags();
+        m_dialog->setParent(owner, m_flags);
+        m_reparented = true;
+    }
+    // The progress box would cover the question.
+    m_progress = ProgressFeedback::Current();
+    if (m_progress) m_progress->hideForQuestion();
+}
+
+ModalScope::~ModalScope()
+{
+    if (m_reparented && m_dialog) m_dialog->setParent(nullptr, m_flags);
+    if (m_progress && m_progress == ProgressFeedback::Current()) m_progress->showAgain();
+}
 
 QStringList FilterNamesFromPipes(const QString& filter)
 {
@@ -73,7 +112,9 @@ FileChoice DesktopPrompts::openFile(QWidget* parent, const QString& title, const
     QStringList names = FilterNamesFromPipes(filter);
     QString selected = names.value(filterIndex - 1);
     FileChoice choice;
-    choice.fileName = QFileDialog::getOpenFileName(parent, title, initialFile, names.join(";;"), &selected);
+    ModalScope scope(nullptr, parent);
+    choice.fileName =
+        QFileDialog::getOpenFileName(AskingWindow(parent), title, initialFile, names.join(";;"), &selected);
     choice.filterIndex = names.indexOf(selected) + 1;
     if (choice.filterIndex < 1) choice.filterIndex = filterIndex;
     return choice;
@@ -82,20 +123,34 @@ FileChoice DesktopPrompts::openFile(QWidget* parent, const QString& title, const
 QStringList DesktopPrompts::openFiles(QWidget* parent, const QString& title, const QString& filter,
                                       const QString& initialFile)
 {
-    return QFileDialog::getOpenFileNames(parent, title, initialFile, QtFilterFromPipes(filter));
+    ModalScope scope(nullptr, parent);
+    return QFileDialog::getOpenFileNames(AskingWindow(parent), title, initialFile, QtFilterFromPipes(filter));
 }
 
 FileChoice DesktopPrompts::saveFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
                                     const QString& initialFile, const QString& defaultExt)
 {
     QStringList names = FilterNamesFromPipes(filter);
-    QFileDialog dialog(parent, title, initialFile, names.join(";;"));
+    ModalScope scope(nullptr, parent);
+    QFileDialog dialog(AskingWindow(parent), title, initialFile, names.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     QString ext = defaultExt;
     if (ext.startsWith('.')) ext.remove(0, 1);
     dialog.setDefaultSuffix(ext);
-    if (filterIndex >= 1 && filterIndex <= names.size()) dialog.selectNameFilter(names[filterIndex - 1]);
+    // A name typed without extension takes the one of the chosen type.
+    const QStringList pipes = filter.split('|');
+    auto followFilter = [&dialog, &names, &pipes, ext](const QString& chosen) {
+        const int i = int(names.indexOf(chosen));
+        const QString pattern = i >= 0 ? pipes.value(2 * i + 1).section(';', 0, 0) : QString();
+        const QString suffix = pattern.startsWith("*.") ? pattern.mid(2) : QString();
+        dialog.setDefaultSuffix(suffix.isEmpty() || suffix.contains('*') ? ext : suffix);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    if (filterIndex >= 1 && filterIndex <= names.size()) {
+        dialog.selectNameFilter(names[filterIndex - 1]);
+        followFilter(names[filterIndex - 1]);
+    }
     if (!initialFile.isEmpty()) dialog.selectFile(initialFile);
     FileChoice choice;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
@@ -107,21 +162,28 @@ FileChoice DesktopPrompts::saveFile(QWidget* parent, const QString& title, const
 
 void DesktopPrompts::message(QWidget* parent, MessageKind kind, const QString& text)
 {
-    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Ok, parent);
+    ModalScope scope(nullptr, parent);
+    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Ok, AskingWindow(parent));
     box.exec();
 }
 
 bool DesktopPrompts::question(QWidget* parent, const QString& text, MessageKind kind)
 {
-    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Yes | QMessageBox::No, parent);
+    ModalScope scope(nullptr, parent);
+    QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Yes | QMessageBox::No, AskingWindow(parent));
     return box.exec() == QMessageBox::Yes;
 }
 
-int DesktopPrompts::execDialog(QDialog& dialog) { return dialog.exec(); }
+int DesktopPrompts::execDialog(QDialog& dialog)
+{
+    ModalScope scope(&dialog, nullptr);
+    return dialog.exec();
+}
 
 bool DesktopPrompts::chooseColor(QWidget* parent, QColor& color)
 {
-    QColor c = QColorDialog::getColor(color, parent);
+    ModalScope scope(nullptr, parent);
+    QColor c = QColorDialog::getColor(color, AskingWindow(parent));
     if (!c.isValid()) return false;
     color = c;
     return true;
@@ -130,27 +192,47 @@ bool DesktopPrompts::chooseColor(QWidget* parent, QColor& color)
 bool DesktopPrompts::chooseFont(QWidget* parent, QFont& font)
 {
     bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, font, parent);
+    ModalScope scope(nullptr, parent);
+    QFont f = QFontDialog::getFont(&ok, font, AskingWindow(parent));
     if (ok) font = f;
     return ok;
 }
 
 bool DesktopPrompts::printSetup(QWidget* parent, QPrinter& printer)
 {
-    QPageSetupDialog dialog(&printer, parent);
+    ModalScope scope(nullptr, parent);
+    QPageSetupDialog dialog(&printer, AskingWindow(parent));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool DesktopPrompts::printDialog(QWidget* parent, QPrinter& printer)
+{
+    // No printer installed: the dialog prints to a PDF file.
+    if (QPrinterInfo::availablePrinters().isEmpty() && printer.outputFormat() != QPrinter::PdfFormat) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        printer.setOutputFileName(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath("chart.pdf"));
+    }
+    ModalScope scope(nullptr, parent);
+    QPrintDialog dialog(&printer, AskingWindow(parent));
+    dialog.setWindowTitle(QStringLiteral("Print"));
     return dialog.exec() == QDialog::Accepted;
 }
 
 void DesktopPrompts::printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
 {
-    QPrintPreviewDialog dialog(&printer, parent);
+    ModalScope scope(nullptr, parent);
+    QPrintPreviewDialog dialog(&printer, AskingWindow(parent));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(p); });
     dialog.exec();
 }
 
 QPrinter& DesktopPrompts::printer()
 {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageOrientation(QPageLayout::Landscape);  // charts print across the page
+    }
     return *m_printer;
 }
 
@@ -285,6 +367,7 @@ QPrinter& ScriptedPrompts::printer()
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setPageOrientation(QPageLayout::Landscape);
     }
     return *m_printer;
 }

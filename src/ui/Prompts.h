@@ -58,6 +58,9 @@ public:
     virtual bool chooseFont(QWidget* parent, QFont& font) = 0;
     // Print setup / print dialog for a printer; false when cancelled.
     virtual bool printSetup(QWidget* parent, QPrinter& printer) = 0;
+    // The print dialog before printing; false when cancelled. With no
+    // printer installed it offers printing to a PDF file.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     // Print preview: calls paint for each page.
     virtual void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) = 0;
     // The printer used by Print. Desktop: the default printer.
@@ -83,6 +86,7 @@ public:
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
     bool printSetup(QWidget* parent, QPrinter& printer) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
     void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
     QPrinter& printer() override;
     void beep() override;
@@ -131,6 +135,7 @@ public:
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
     bool printSetup(QWidget* parent, QPrinter& printer) override;
+    bool printDialog(QWidget*, QPrinter&) override { return true; }
     void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
     QPrinter& printer() override;
     void beep() override { ++m_beeps; }
@@ -153,6 +158,27 @@ private:
 // batch mode install scripted ones).
 Prompts& AppPrompts();
 void SetAppPrompts(Prompts* prompts);  // nullptr restores the desktop prompts
+
+// The window a dialog or message belongs to: the one that asked, else the
+// one reading a file, else the active one, else the visible chart window.
+QWidget* AskingWindow(QWidget* parent);
+
+// While a dialog or question is shown: a dialog made without parent belongs
+// to the asking window (it stands in front of it), and the progress box of
+// a read going on is hidden, to come back afterwards.
+class ModalScope {
+public:
+    ModalScope(QWidget* dialog, QWidget* parent);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    QWidget* m_dialog;
+    Qt::WindowFlags m_flags;
+    bool m_reparented = false;
+    class ProgressFeedback* m_progress = nullptr;
+};
 
 // "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)", and the pieces.
 QString QtFilterFromPipes(const QString& filter);

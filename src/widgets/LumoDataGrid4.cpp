@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
-#include <QComboBox>
 #include <cmath>
 
 #include "common/Errors.h"
@@ -20,10 +21,11 @@ namespace {
 
 constexpr int kStateRole = Qt::UserRole + 1;
 
+// Integer cells hold what the windows read back as an int (32 bits).
 bool ReadsAsInteger(const QString& text, long long& value)
 {
     bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
+    value = text.trimmed().toInt(&ok);
     return ok;
 }
 
@@ -332,7 +334,12 @@ void TLumoDataGrid4::PasteFromClipboard()
     if (text.isEmpty()) return;
     const int col = std::max(0, currentColumn());
     const int row = std::max(1, currentRow() + 1);
-    DistributeText(col, row, text);
+    // Spread over the cells only when the grid does that with typed text
+    // too; otherwise the first field goes into the current cell as if typed.
+    if (AutoDistributeText)
+        DistributeText(col, row, text);
+    else if (CanSelectCell(col, row))
+        SetEditText(col, row, text.section(QRegularExpression(QStringLiteral("[\t\r\n]")), 0, 0));
 }
 
 void TLumoDataGrid4::ClickCheckBox(int col, int row)

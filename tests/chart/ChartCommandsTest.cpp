@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImageWriter>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -259,11 +261,13 @@ TEST(ChartCommands, SaveAsImageByExtension)
     EXPECT_EQ(bmp.size(), w.view->exportSize());
     EXPECT_EQ(bmp.pixelColor(w.pixelOf(8, 40)), QColor(Qt::red));  // a marker's centre
 
-    // An unknown extension silently writes nothing.
+    // An unknown extension writes nothing and says so.
     w.prompts.queueAnswer(dir.filePath("chart.xyz"));
     w.commands->sbSaveImage->trigger();
     EXPECT_FALSE(QFile::exists(dir.filePath("chart.xyz")));
-    EXPECT_FALSE(w.prompts.errorShown());
+    ASSERT_TRUE(w.prompts.errorShown());
+    EXPECT_TRUE(w.prompts.shown().back().text.contains("chart.xyz"));
+    w.prompts.clearShown();
 
     // Upper-case .EMF goes to the metafile writer: a metafile, or its error
     // shown and no file - never a pretended success.
@@ -421,4 +425,60 @@ TEST(ChartCommands, ANewFileForgetsTheZoom)
     w.chart.undoZoom();
     EXPECT_TRUE(w.chart.bottomAxis().automatic);
     EXPECT_TRUE(w.chart.leftAxis().automatic);
+}
+
+TEST(ChartCommands, SaveImageFollowsTheChosenTypeAndAnyQtFormat)
+{
+    TestWindow w;
+    QTemporaryDir dir;
+    // The type's extension goes on a name that has none.
+    const QStringList filters = ChartImageFilters().split('|');
+    const int png = int(filters.indexOf("*.png")) / 2 + 1;
+    ASSERT_GT(png, 0);
+    EXPECT_EQ(ChartImageFilterExtension(png), "png");
+    struct Scripted : ScriptedPrompts {
+        int index = 1;
+        FileChoice saveFile(QWidget* p, const QString& t, const QString& f, int, const QString& i,
+                            const QString& d) override
+        {
+            FileChoice c = ScriptedPrompts::saveFile(p, t, f, index, i, d);
+            c.filterIndex = index;
+            return c;
+        }
+    } chosen;
+    chosen.index = png;
+    SetAppPrompts(&chosen);
+    chosen.queueFile(dir.filePath("typed"));
+    w.commands->miSaveImage->trigger();
+    EXPECT_EQ(Head(dir.filePath("typed.png"), 4), "\x89PNG");
+    EXPECT_FALSE(QFile::exists(dir.filePath("typed.bmp")));
+    SetAppPrompts(&w.prompts);
+
+    // JPEG (and whatever else Qt writes here) by the extension.
+    if (QImageWriter::supportedImageFormats().contains("jpg")) {
+        EXPECT_TRUE(ChartImageFilters().contains("*.jpg"));
+        w.prompts.queueFile(dir.filePath("chart.jpg"));
+        w.commands->miSaveImage->trigger();
+        EXPECT_EQ(Head(dir.filePath("chart.jpg"), 3), "\xFF\xD8\xFF");
+        EXPECT_FALSE(QImage(dir.filePath("chart.jpg")).isNull());
+    }
+    EXPECT_FALSE(w.prompts.errorShown());
+}
+
+TEST(ChartCommands, PrintsAcrossALandscapePage)
+{
+    TestWindow w;
+    w.drawingCreatedSeries = false;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    w.prompts.setPrintFile(pdf);
+    w.commands->miPrint->trigger();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QRegularExpressionMatch box =
+        QRegularExpression(R"(/MediaBox \[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])").match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());  // wider than high
+    EXPECT_FALSE(w.prompts.errorShown());
 }

@@ -97,11 +97,10 @@ TEST_F(FormatDialogTest, PrepareFillsTheDialogFromTheChart)
     EXPECT_EQ(dialog.RowSeries(1), &chart.series(0));
     EXPECT_EQ(dialog.RowSeries(2), &chart.series(1));
     const QStringList row1 = {
-        "Well A", "Yes", "2", QString::number(0xFF0000), "No", "psRectangle", QString::number(clDefaultColor),
-        "4",      "4"};
+        "Well A", "Yes", "2", QString::number(0xFF0000), "No", "Rectangle", QString::number(clDefaultColor), "4", "4"};
     for (int c = 0; c < TfrmFormat::colCount; ++c) EXPECT_EQ(dialog.dgLineSeries->Cells(c, 1), row1[c]) << c;
     EXPECT_EQ(dialog.dgLineSeries->Cells(TfrmFormat::colShowSymbol, 2), "Yes");
-    EXPECT_EQ(dialog.dgLineSeries->Cells(TfrmFormat::colSymbol, 2), "psCircle");
+    EXPECT_EQ(dialog.dgLineSeries->Cells(TfrmFormat::colSymbol, 2), "Circle");
     EXPECT_EQ(dialog.dgLineSeries->Cells(0, 0), "Series");
     EXPECT_EQ(dialog.dgLineSeries->Cells(8, 0), "Symb. Vert. Size");
     EXPECT_TRUE(dialog.pcFormat->isTabVisible(dialog.pcFormat->indexOf(dialog.tabLineSeries)));
@@ -410,4 +409,29 @@ TEST_F(FormatDialogTest, ChartCommandOpensTheSharedDialogWithHelpContext20)
         SetHelpHandler(nullptr);
     }
     DestroyWindows();
+}
+
+TEST(FormatDialogText, AxisEndsWithTheDigitsTheAxisNeeds)
+{
+    struct Case {
+        double value, minimum, maximum;
+        const char* text;
+    } cases[] = {
+        {411655.716162944, 411655.716162944, 412655.716162944, "411656"},
+        {411655.716162944, 411655.716162944, 411665.716162944, "411655.72"},
+        {0.000123456789, 0.000123456789, 0.0011, "0.0001235"},
+        {-2.5, -2.5, 7.5, "-2.5"},
+        {1655.716162944, 1655.716162944, 1655.716162944, "1655.72"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AxisEndText(c.value, c.minimum, c.maximum), c.text) << c.value;
+}
+
+TEST(FormatDialogText, SymbolStylesByReadableNames)
+{
+    EXPECT_EQ(MarkerStyleCaptions().size(), MarkerStyleNames().size());
+    EXPECT_EQ(MarkerStyleCaptions().first(), "Rectangle");
+    EXPECT_EQ(MarkerStyleFromText("Down Triangle"), 3);
+    EXPECT_EQ(MarkerStyleFromText(" psStar "), 6);  // the program's names still read
+    EXPECT_EQ(MarkerStyleFromText("right triangle"), 11);
+    EXPECT_EQ(MarkerStyleFromText("Hexagon"), -1);
 }

@@ -71,6 +71,12 @@ TEST(TRealList, IndexOfClosest)
     EXPECT_EQ(unsorted.IndexOfClosest(1.2), 1);
     EXPECT_DOUBLE_EQ(unsorted.First(), 4.0);
     EXPECT_DOUBLE_EQ(unsorted.Last(), 2.0);
+
+    // Clear empties the list but keeps it sorted: new values go to their place.
+    sorted.Clear();
+    EXPECT_TRUE(sorted.Sorted());
+    for (double v : {3.0, -1.0}) sorted.Add(v);
+    EXPECT_EQ(sorted.values(), (std::vector<double>{-1.0, 3.0}));
 }
 
 TEST(TObjectStringList, OwnsItsObjects)

@@ -51,14 +51,26 @@ TEST(AcceptCellText, TypedTextRules)
         const char* expected;
         bool beep;
     } cases[] = {
-        {&integer, "12a", "", "12", false},     {&integer, "abc", "", "", false},
-        {&integer, "-", "", "-", false},        {&integer, "-7", "", "-7", false},
-        {&real, "1.5x", "", "1.5", false},      {&real, "2.5e-3", "", "2.5e-3", false},
-        {&real, "1.2.3", "", "1.2", false},     {&boundedInt, "0", "", "1", true},
-        {&boundedInt, "12", "", "9", true},     {&boundedInt, "5", "", "5", false},
-        {&boundedInt, "x", "", "0", false},     {&boundedInt, "-", "", "-", false},
-        {&boundedReal, "0.1", "", "0.5", true}, {&limited, "Maybe", "Yes", "Yes", false},
-        {&limited, "no", "Yes", "no", false},   {&shortText, "abcdef", "", "abc", false},
+        {&integer, "12a", "", "12", false},
+        {&integer, "abc", "", "", false},
+        {&integer, "-", "", "-", false},
+        {&integer, "-7", "", "-7", false},
+        {&real, "1.5x", "", "1.5", false},
+        {&real, "2.5e-3", "", "2.5e-3", false},
+        {&real, "1.2.3", "", "1.2", false},
+        {&boundedInt, "0", "", "1", true},
+        {&boundedInt, "12", "", "9", true},
+        {&boundedInt, "5", "", "5", false},
+        {&boundedInt, "x", "", "0", false},
+        {&boundedInt, "-", "", "-", false},
+        {&boundedReal, "0.1", "", "0.5", true},
+        {&limited, "Maybe", "Yes", "Yes", false},
+        // Integer cells hold 32-bit values: a longer number keeps its leading part that fits.
+        {&integer, "2147483647", "", "2147483647", false},
+        {&integer, "4294967296", "", "429496729", false},
+        {&integer, "-2147483649", "", "-214748364", false},
+        {&limited, "no", "Yes", "no", false},
+        {&shortText, "abcdef", "", "abc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,10 +170,34 @@ TEST_F(DataGridTest, RadioStyleAndCtrlVPaste)
     EXPECT_TRUE(grid.Checked(0, 3));
 
     QApplication::clipboard()->setText("x\ty");
+    grid.AutoDistributeText = true;
     grid.setCurrentCell(1, 0);  // data row 2, column 0
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(&grid, &paste);
     EXPECT_EQ(grid.Cells(1, 2), "y");
+}
+
+TEST_F(DataGridTest, CtrlVSpreadsTextOnlyWhenTheGridDistributesText)
+{
+    TLumoDataGrid4 grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    grid.Columns(0).Format = rcf4Integer;
+    grid.Columns(1).Format = rcf4Integer;
+    ASSERT_FALSE(grid.AutoDistributeText);
+    QApplication::clipboard()->setText("12\t34\n56\t78");
+    grid.setCurrentCell(0, 0);  // data row 1, column 0
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(&grid, &paste);
+    // As if typed into the one cell: the integer part that leads.
+    EXPECT_EQ(grid.Cells(0, 1), "12");
+    EXPECT_EQ(grid.Cells(1, 1), "");
+    EXPECT_EQ(grid.Cells(0, 2), "");
+
+    grid.AutoDistributeText = true;
+    QApplication::sendEvent(&grid, &paste);
+    EXPECT_EQ(grid.Cells(1, 1), "34");
+    EXPECT_EQ(grid.Cells(1, 2), "78");
 }
 
 TEST_F(DataGridTest, CellColours)

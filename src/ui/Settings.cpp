@@ -1,0 +1,56 @@
+#include "ui/Settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace quillon {
+
+namespace {
+bool g_enabled = true;
+
+QSettings Store()
+{
+    return QSettings(QStringLiteral("Quillon"), QStringLiteral("Quillon"));
+}
+}  // namespace
+
+void SetSettingsEnabled(bool enabled)
+{
+    g_enabled = enabled;
+}
+
+bool SettingsEnabled()
+{
+    return g_enabled;
+}
+
+QVariant ReadSetting(const QString& key, const QVariant& fallback)
+{
+    if (!g_enabled) return fallback;
+    return Store().value(key, fallback);
+}
+
+void WriteSetting(const QString& key, const QVariant& value)
+{
+    if (!g_enabled) return;
+    Store().setValue(key, value);
+}
+
+QStringList RecentFiles(const QString& window)
+{
+    return ReadSetting(window + QStringLiteral("/recentFiles")).toStringList();
+}
+
+void AddRecentFile(const QString& window, const QString& fileName)
+{
+    if (!g_enabled || fileName.isEmpty()) return;
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    QStringList files = RecentFiles(window);
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > 10) files.removeLast();
+    WriteSetting(window + QStringLiteral("/recentFiles"), files);
+    WriteSetting(window + QStringLiteral("/lastFolder"), QFileInfo(path).absolutePath());
+}
+
+}  // namespace quillon

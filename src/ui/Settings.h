@@ -1,0 +1,25 @@
+#pragma once
+// The few things the program keeps between runs (recent files, last folders,
+// window places, a window's data source and plot choices) live in Qt's
+// settings store under the organisation "Quillon". Batch runs and
+// `--no-settings` leave them alone, so that such runs are reproducible;
+// nothing about a file or a chart depends on them.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace quillon {
+
+void SetSettingsEnabled(bool enabled);
+bool SettingsEnabled();
+
+// Read and write one value; reading gives `fallback` while settings are off.
+QVariant ReadSetting(const QString& key, const QVariant& fallback = {});
+void WriteSetting(const QString& key, const QVariant& value);
+
+// The last files a window opened, newest first (at most 10).
+QStringList RecentFiles(const QString& window);
+void AddRecentFile(const QString& window, const QString& fileName);
+
+}  // namespace quillon
