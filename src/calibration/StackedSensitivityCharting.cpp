@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "calibration/reading/DataExchange.h"
@@ -101,7 +102,7 @@ TDrawResult BuildScgrpChart(ChartModel& chart, const std::vector<TBarValue>& css
     for (size_t g = 0; g < groups.size(); ++g) {
         int index = int(g);
         if (const TGroupEntry* entry = FindGroup(request.groups, groups[g].Name)) TryStrToInt(entry->PlotSymbol, index);
-        const QColor color = index == 0 ? SeriesColor(18) : SeriesColor((((index - 1) % 19) + 19) % 19);
+        const QColor color = index == 0 ? SeriesColor(18) : SeriesColor(int(((std::int64_t(index) - 1) % 19 + 19) % 19));
         ChartSeries& bars = AddStackedBars(chart, Text(groups[g].Name), color);
         for (size_t p = 0; p < order.size(); ++p)
             if (request.items.Selected(int(p), int(order.size())))
