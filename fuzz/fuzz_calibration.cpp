@@ -13,6 +13,7 @@
 #include "calibration/reading/FileKinds.h"
 #include "calibration/reading/ModelFitReaders.h"
 #include "calibration/reading/ParameterReaders.h"
+#include "calibration/reading/SamplingReaders.h"
 #include "calibration/reading/SensitivityReaders.h"
 #include "calibration/reading/SensitivityTableReaders.h"
 #include "calibration/reading/SiblingFiles.h"
@@ -46,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return d.string();
     }();
     const std::string root = dir + "/run";
-    for (const char* ext : {"._os", "._ss", "._dm", "._gm"}) {
+    for (const char* ext : {"._os", "._ss", "._dm", "._gm", "._mcmc_par1", "._mcmc_pred1"}) {
         if (std::FILE* f = std::fopen((root + ext).c_str(), "wb")) {
-            std::fwrite(data, 1, size, f);
+            if (size > 0) std::fwrite(data, 1, size, f);
             std::fclose(f);
         }
     }
@@ -99,6 +100,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool none;
         ReadPccFile(path, r, none);
     });
+    Guarded([&] {
+        TMcmcGrrData d;
+        ReadMcmcGrrFile(path, d);
+    });
+    Guarded([&] {
+        TMcmcParChain c;
+        ReadMcmcParChain(root + "._mcmc_par1", c);
+    });
+    Guarded([&] {
+        TMcmcPredChain c;
+        ReadMcmcPredChain(root + "._mcmc_pred1", c);
+    });
+    for (bool vectors : {false, true}) {
+        Guarded([&] {
+            TSvdData d;
+            ReadSvdFile(path, d, vectors);
+        });
+    }
+    Guarded([&] { FindChainFiles(root, "._mcmc_par"); });
     Guarded([&] { ReadDmCounts(root + "._dm"); });
     for (int kind : {int(fkSd), int(fkRb), int(fkSppp)})
         for (int variant = 0; variant <= 1; ++variant)
@@ -112,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadScgrpFile(path, g);
     });
     Guarded([&] {
-        std::vector<TSvdBlock> b;
+        std::vector<TCssSvdBlock> b;
         ReadScSvdFile(path, b);
     });
     Guarded([&] {

@@ -2,12 +2,13 @@
 
 #include <QRegularExpression>
 #include <QTextStream>
+#include <set>
 
+#include "app/Windows.h"
 #include "ui/Guarded.h"
 #include "ui/HelpBrowser.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
-#include "app/Windows.h"
 
 namespace quillon {
 
@@ -43,7 +44,9 @@ QString UsageText()
         "         --set rdgValuesToIgnore=1:-999 --image run1.png --chart-data run1.txt\n"
         "\n"
         "What a message box would show is printed to standard error. The exit code is 0 only\n"
-        "when no error was shown and no file was found to hold none of the data asked for.\n");
+        "when no error and no warning was shown (a warning tells of data missing or left out).\n"
+        "After an --open that failed, --save, --image and --chart-data of that window write\n"
+        "no file; an --answer that fits none of the choices of its question is an error.\n");
 }
 
 BatchPlan ParseBatchArguments(const QStringList& arguments)
@@ -96,12 +99,13 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
 int RunBatch(const BatchPlan& plan, QTextStream& err)
 {
     ScriptedPrompts prompts;
-    // A warning that a file held none of the data asked for fails the run too.
-    bool nothingFound = false;
-    prompts.onShown = [&err, &nothingFound](const ScriptedPrompts::Shown& shown) {
-        if (shown.kind == MessageKind::Warning && shown.text.startsWith(QLatin1String("No ")) &&
-            shown.text.contains(QLatin1String(" were found in ")))
-            nothingFound = true;
+    // Every warning of the windows tells of data missing or left out (a file
+    // holding none of the data asked for, a missing column or file): it fails
+    // the run as an error does.
+    int errors = 0, warnings = 0;
+    prompts.onShown = [&err, &errors, &warnings](const ScriptedPrompts::Shown& shown) {
+        if (shown.kind == MessageKind::Error) ++errors;
+        if (shown.kind == MessageKind::Warning) ++warnings;
         static const char* kinds[] = {"Information", "Warning", "Error", "Confirmation"};
         err << kinds[static_cast<int>(shown.kind)] << ": " << shown.text << "\n";
         err.flush();
@@ -117,6 +121,9 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
     TMyForm* window = ChartWindowFor(ChartWindow::Calibration);
     QSize size(1000, 700);
     bool plainEmf = false;
+    // Windows whose last Open failed: their Save, image and chart data would
+    // show the file before or nothing, so they write no file.
+    std::set<TMyForm*> failedOpen;
     for (const BatchStep& step : plan.steps) {
         BatchCommands& commands = window->Batch();
         switch (step.kind) {
@@ -169,9 +176,21 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
                 fail(QStringLiteral("The window \"%1\" has no such command.").arg(window->BatchName()));
                 break;
             }
+            if (step.kind != BatchStep::Open && failedOpen.count(window)) {
+                fail(QStringLiteral("\"%1\" was not written: the file opened before could not be read.")
+                         .arg(step.value));
+                break;
+            }
             prompts.queueFile(step.value);
-            if (step.kind == BatchStep::Open) open();
-            else if (step.kind == BatchStep::Save) save();
+            if (step.kind == BatchStep::Open) {
+                const int before = errors;
+                open();
+                if (errors > before)
+                    failedOpen.insert(window);
+                else
+                    failedOpen.erase(window);
+            } else if (step.kind == BatchStep::Save)
+                save();
             else if (step.kind == BatchStep::ChartData) chartData();
             else {
                 // The chart commands keep the switch per window.
@@ -183,7 +202,7 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
         }
         }
     }
-    if (prompts.errorShown() || nothingFound) exitCode = 1;
+    if (errors > 0 || warnings > 0) exitCode = 1;
     SetHelpHandler(nullptr);
     SetAppPrompts(nullptr);
     return exitCode;

@@ -66,6 +66,7 @@ void TfrmModChart::RegisterBatchControls()
     c["rgIntconfWhatToPlot"] = BatchRadio(p.rgIntconfWhatToPlot, redraw);
     RegisterDataOrderBatchControls();
     RegisterParameterBatchControls();
+    RegisterSamplingControls();
     // A sibling file of the run by its name, or "group/name".
     c["treecomboFiles"] = [this](const QString& value) -> QString {
         const int slash = value.lastIndexOf('/');

@@ -36,11 +36,13 @@ void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile
         axis->increment = 0;
         axis->grid = false;
         axis->title.clear();
+        axis->onNextLabel = nullptr;
     }
     chart.bottomAxis().labelAngle = 0;
     chart.bottomAxis().onLabelColor = nullptr;
     chart.bottomAxis().labelStyle = AxisLabelStyle::Auto;
     chart.rightAxis().valueFormat = QStringLiteral("#,##0.###");
+    chart.leftAxis().valueFormat = QStringLiteral("#,##0.###");
     chart.leftAxis().labelSize = 0;
     chart.endUpdate();
 }

@@ -168,10 +168,11 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
         rgYAxis->SetItemIndex(1);
         rgDataToPlot->SetItemIndex(0);
     }
+    // Sampling and singular values (SamplingPages.cpp).
+    Sampling.Build(AddPage("jvsp_mcmc_grr"), AddPage("jvsp_mcmc_par"), AddPage("jvsp_mcmc_pred"), AddPage("jvsp_svd"));
     // Pages whose kinds are drawn by later versions of this window.
-    const char* later[] = {"jvspScSo",      "jvspDataOrder",  "jvspRc",        "jvsp_b_pa", "jvsp_pc",
-                           "jvspChartType", "jvspPpaAbschg",  "jvspPcc",       "jvsp_linp", "jvsp_intconf",
-                           "jvsp_mcmc_grr", "jvsp_mcmc_pred", "jvsp_mcmc_par", "jvsp_svd"};
+    const char* later[] = {"jvspScSo",      "jvspDataOrder", "jvspRc",  "jvsp_b_pa", "jvsp_pc",
+                           "jvspChartType", "jvspPpaAbschg", "jvspPcc", "jvsp_linp", "jvsp_intconf"};
     for (const char* name : later) {
         QWidget* page = AddPage(name);
         auto* v = new QVBoxLayout(page);

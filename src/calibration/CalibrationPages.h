@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 
+#include "calibration/SamplingPages.h"
+
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -99,6 +101,8 @@ public:
     bool PcChoiceEnabled(int index) const;
     // jvsp_intconf: the choice the window sets itself.
     TRadioGroup* rgIntconfWhatToPlot;
+    // jvsp_mcmc_grr, jvsp_mcmc_par, jvsp_mcmc_pred, jvsp_svd.
+    TSamplingPages Sampling;
 
     // The value of a one-row "Values to ignore" grid, when it holds a number.
     static std::optional<double> IgnoredValue(const QSpinBox* count, const TLumoDataGrid4* grid);

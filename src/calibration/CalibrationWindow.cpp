@@ -46,6 +46,7 @@ TfrmModChart::TfrmModChart(QWidget* parent)
     BuildControls();
     ConnectPages();
     ConnectSensitivityPages();
+    ConnectSamplingPages();
     RegisterBatchControls();
     m_loading = false;
 }
@@ -370,6 +371,7 @@ void TfrmModChart::DrawFile(const QString& fileName)
     sbRefresh->setEnabled(true);
     m_labelled.clear();
     m_symbolSeries.clear();
+    m_samplingSeries.Clear();
     jvplChartControls->hide();
     m_status[0]->clear();
     m_status[1]->clear();
@@ -467,6 +469,18 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
             break;
         case fkScSvd:
             DrawScSvd(fileName);
+            break;
+        case fkMcmcGrr:
+            DrawMcmcGrr(fileName);
+            break;
+        case fkMcmcPar:
+            DrawMcmcPar(fileName);
+            break;
+        case fkMcmcPred:
+            DrawMcmcPred(fileName);
+            break;
+        case fkSvd:
+            DrawSvd(fileName);
             break;
         default:
             DrawLaterKind(kind);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calibration/CalibrationCharting.h"
+#include "calibration/SamplingCharting.h"
 #include "chart/ChartModel.h"
 #include "ui/MyForm.h"
 
@@ -133,6 +134,15 @@ private:
     // Stacked composite scaled sensitivities (StackedSensitivityDrawing.cpp).
     void DrawScgrp(const QString& fileName);
     void DrawScSvd(const QString& fileName);
+    // Sampling results and singular values (SamplingDrawing.cpp).
+    void DrawMcmcGrr(const QString& fileName);
+    void DrawMcmcPar(const QString& fileName);
+    void DrawMcmcPred(const QString& fileName);
+    void DrawSvd(const QString& fileName);
+    void ConnectSamplingPages();
+    void RegisterSamplingControls();
+    void McmcParameterSelected();
+    void McmcPredictionSelected();
     void btnReadStandardErrorClick();
     void XyztwrAxisChange(bool xChanged);
     void UpdateXyztwrControls();
@@ -157,6 +167,7 @@ private:
     std::map<const ChartSeries*, std::set<int>> m_labelled;
     std::map<int, ChartSeries*> m_symbolSeries;  // "._os"/"._ww"/"._ws": series per plot symbol
     QString m_readErrors;
+    TSamplingSeries m_samplingSeries;  // "._mcmc_par"/"._mcmc_pred": series per name
 };
 
 }  // namespace quillon

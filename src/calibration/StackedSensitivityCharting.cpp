@@ -112,7 +112,7 @@ TDrawResult BuildScgrpChart(ChartModel& chart, const std::vector<TBarValue>& css
     return result;
 }
 
-TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TSvdBlock>& blocks, const TScSvdRequest& request)
+TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TCssSvdBlock>& blocks, const TScSvdRequest& request)
 {
     TDrawResult result;
     result.explanation = true;
@@ -122,14 +122,14 @@ TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TSvdBlock>& blo
         chart.endUpdate();
         return result;
     }
-    std::vector<TSvdRecord> first = blocks[0].Records;
+    std::vector<TCssSvdRecord> first = blocks[0].Records;
     if (request.largestFirst)
         std::stable_sort(first.begin(), first.end(),
-                         [](const TSvdRecord& a, const TSvdRecord& b) { return a.Css > b.Css; });
-    std::vector<const TSvdRecord*> shown;
+                         [](const TCssSvdRecord& a, const TCssSvdRecord& b) { return a.Css > b.Css; });
+    std::vector<const TCssSvdRecord*> shown;
     for (size_t i = 0; i < first.size(); ++i)
         if (request.items.Selected(int(i), int(first.size()))) shown.push_back(&first[i]);
-    auto value = [&](const TSvdRecord& r, int k) {
+    auto value = [&](const TCssSvdRecord& r, int k) {
         const double v = k < int(r.Vectors.size()) ? r.Vectors[size_t(k)] : 0;
         if (!request.ratioToLargest) return v;
         return r.Css == 0 ? 0.0 : v / r.Css;
@@ -142,11 +142,11 @@ TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TSvdBlock>& blo
             QColor color = SeriesColor(k % 19);
             if (b == 1) color = color.lighter(150);
             ChartSeries& bars = AddStackedBars(chart, title, color, int(b));
-            for (const TSvdRecord* r : shown) {
-                const TSvdRecord* match = r;
+            for (const TCssSvdRecord* r : shown) {
+                const TCssSvdRecord* match = r;
                 if (b == 1) {
                     match = nullptr;
-                    for (const TSvdRecord& other : blocks[1].Records)
+                    for (const TCssSvdRecord& other : blocks[1].Records)
                         if (other.Name == r->Name) match = &other;
                 }
                 bars.add(match ? value(*match, k) : 0, Text(r->Name));

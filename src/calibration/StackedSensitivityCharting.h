@@ -37,6 +37,6 @@ struct TScSvdRequest {
     bool ratioToLargest = false;
     TItemSelection items;
 };
-TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TSvdBlock>& blocks, const TScSvdRequest& request);
+TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TCssSvdBlock>& blocks, const TScSvdRequest& request);
 
 }  // namespace quillon

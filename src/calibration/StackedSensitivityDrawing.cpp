@@ -51,7 +51,7 @@ void TfrmModChart::DrawScSvd(const QString& fileName)
     request.largestFirst = page.rgScSoSorting->ItemIndex() == 1;
     request.ratioToLargest = page.cbRatioToLargest->isChecked();
     request.items = {std::max(0, page.rgScSoItemsToPlot->ItemIndex()), page.seScSoN->value()};
-    std::vector<TSvdBlock> blocks;
+    std::vector<TCssSvdBlock> blocks;
     std::exception_ptr error;
     try {
         ReadScSvdFile(fileName.toStdString(), blocks);

@@ -23,6 +23,7 @@
 #include "chart/ChartStyles.h"
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
+#include "chart/ToolIcons.h"
 #include "common/Errors.h"
 #include "ui/AppWindows.h"
 #include "ui/Guarded.h"
@@ -87,6 +88,16 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     sbOldFormatChart = action(QStringLiteral("Format Chart (old style)"), &ChartCommands::oldFormatClick);
     sbSaveImage = action(QStringLiteral("Save Image"), &ChartCommands::saveImageClick);
     BitBtnClose = action(QStringLiteral("&Close"), &ChartCommands::closeClick, QStringLiteral("Close Program"));
+    // Icons on the toolbar; the captions are the tooltips.
+    for (auto [a, icon] : {std::pair{sbZoomIn, ToolIcon::ZoomIn},
+                           {sbZoomOut, ToolIcon::ZoomOut},
+                           {sbPan, ToolIcon::Pan},
+                           {sbPrint, ToolIcon::Print},
+                           {sbFormat, ToolIcon::Format},
+                           {sbOldFormatChart, ToolIcon::FormatOld},
+                           {sbSaveImage, ToolIcon::SaveImage},
+                           {BitBtnClose, ToolIcon::Close}})
+        a->setIcon(MakeToolIcon(icon));
     sbZoomIn->setCheckable(true);
     sbPan->setCheckable(true);
     // Zoom In and Pan release each other; both may be up.
@@ -112,7 +123,8 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
 
     m_toolBar = new QToolBar(QStringLiteral("Chart"), window);
     m_toolBar->setObjectName(QStringLiteral("chartToolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setIconSize(QSize(24, 24));
     // It may float, and docks again only along the top of the window.
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);

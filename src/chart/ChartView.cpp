@@ -2,10 +2,12 @@
 
 #include <qcustomplot.h>
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
 #include <QRubberBand>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -571,6 +573,19 @@ struct ScreenLayout {
 
 }  // namespace
 
+namespace {
+
+// The resolution pictures are recorded in: the main screen's logical one.
+QSizeF ScreenDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) return QSizeF(96, 96);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return QSizeF(qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY()));
+    return QSizeF(100, 100);
+}
+
+}  // namespace
+
 void ChartView::render(QPainter& painter, const QRect& target)
 {
     const QSize size = target.size();
@@ -589,7 +604,16 @@ void ChartView::render(QPainter& painter, const QRect& target)
     }
     painter.save();
     painter.setClipRect(target);
-    painter.drawPicture(target.topLeft(), picture);
+    painter.translate(target.topLeft());
+    // Playing a picture scales it by the target's resolution over the
+    // screen's; the caller has already mapped the target size to its device
+    // (a printer at 1200 dpi), so that second scaling is taken back here.
+    if (const QPaintDevice* device = painter.device();
+        device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+        const QSizeF screen = ScreenDpi();
+        painter.scale(screen.width() / device->logicalDpiX(), screen.height() / device->logicalDpiY());
+    }
+    picture.play(&painter);
     painter.restore();
     screen.restore(m_model);
     // The screen is laid out for its own size again on the next turn.

@@ -15,6 +15,7 @@
 #include "ui/Guarded.h"
 #include "ui/HelpBrowser.h"
 #include "ui/Prompts.h"
+#include "ui/RememberedChoices.h"
 #include "ui/Settings.h"
 
 namespace quillon {
@@ -62,6 +63,16 @@ void TMyForm::MergeSharedMenu()
 void TMyForm::FileOpened(const QString& fileName)
 {
     if (!objectName().isEmpty()) AddRecentFile(objectName(), fileName);
+}
+
+bool TMyForm::OpenDroppedFile(const QString& fileName)
+{
+    if (!m_batch.open) return false;
+    GivenFilePrompts given(fileName);
+    m_batch.open();
+    if (given.errorShown()) return false;
+    FileOpened(fileName);
+    return true;
 }
 
 void TMyForm::FillRecentMenu()
@@ -128,8 +139,10 @@ void TMyForm::changeEvent(QEvent* event)
 void TMyForm::showEvent(QShowEvent* event)
 {
     MergeSharedMenu();
+    if (m_batch.open) m_recentMenu->menuAction()->setVisible(true);
     if (!m_placed) {
         m_placed = true;
+        guarded(this, [this] { RestoreChoices(*this, objectName()); });
         const QByteArray kept = ReadSetting(objectName() + QStringLiteral("/geometry")).toByteArray();
         if (!kept.isEmpty()) restoreGeometry(kept);
         // Never larger than the screen, and wholly on it.
@@ -152,6 +165,7 @@ void TMyForm::showEvent(QShowEvent* event)
 void TMyForm::hideEvent(QHideEvent* event)
 {
     KeepPlace();
+    if (m_placed) KeepChoices(*this, objectName());
     Qt::WindowStates state = windowState();
     if (!(state & Qt::WindowMinimized)) m_rememberedState = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
     QMainWindow::hideEvent(event);

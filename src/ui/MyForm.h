@@ -51,13 +51,10 @@ public:
     virtual void AboutClick();
 
     // Opens a file as the window's Open command would, without asking for
-    // it (a file dropped on the window, a Recent Files entry). Windows that
-    // open files override it; false: nothing was opened.
-    virtual bool OpenDroppedFile(const QString& fileName)
-    {
-        (void)fileName;
-        return false;
-    }
+    // it (a file dropped on the window, a Recent Files entry): by default the
+    // window's Open command runs with its file dialog answered by the file.
+    // False: the window opens no files, or the file could not be read.
+    virtual bool OpenDroppedFile(const QString& fileName);
     // After a file was opened: it heads the window's Recent Files list.
     void FileOpened(const QString& fileName);
     QMenu* RecentFilesMenu() const { return m_recentMenu; }

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 
 #include "ui/ProgressFeedback.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 
@@ -106,33 +107,65 @@ QString QtFilterFromPipes(const QString& filter) { return FilterNamesFromPipes(f
 DesktopPrompts::DesktopPrompts() = default;
 DesktopPrompts::~DesktopPrompts() = default;
 
+namespace {
+
+// Settings key of the window a file dialog belongs to ("" when unnamed).
+QString WindowKey(QWidget* parent)
+{
+    QWidget* window = AskingWindow(parent);
+    return window ? window->objectName() : QString();
+}
+
+// A dialog given no folder starts where the window's last one ended.
+QString StartIn(const QString& initialFile, const QString& window, const char* setting)
+{
+    if (window.isEmpty() || (!initialFile.isEmpty() && !QFileInfo(initialFile).path().isEmpty() &&
+                             QFileInfo(initialFile).path() != QLatin1String(".")))
+        return initialFile;
+    const QString folder = ReadSetting(window + QLatin1Char('/') + QLatin1String(setting)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return initialFile;
+    return initialFile.isEmpty() ? folder : QDir(folder).filePath(initialFile);
+}
+
+}  // namespace
+
 FileChoice DesktopPrompts::openFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
                                     const QString& initialFile)
 {
     QStringList names = FilterNamesFromPipes(filter);
     QString selected = names.value(filterIndex - 1);
     FileChoice choice;
+    const QString window = WindowKey(parent);
     ModalScope scope(nullptr, parent);
-    choice.fileName =
-        QFileDialog::getOpenFileName(AskingWindow(parent), title, initialFile, names.join(";;"), &selected);
+    choice.fileName = QFileDialog::getOpenFileName(
+        AskingWindow(parent), title, StartIn(initialFile, window, "lastFolder"), names.join(";;"), &selected);
     choice.filterIndex = names.indexOf(selected) + 1;
     if (choice.filterIndex < 1) choice.filterIndex = filterIndex;
+    // Every file the user opens heads the window's Recent Files.
+    if (!window.isEmpty()) AddRecentFile(window, choice.fileName);
     return choice;
 }
 
 QStringList DesktopPrompts::openFiles(QWidget* parent, const QString& title, const QString& filter,
                                       const QString& initialFile)
 {
+    const QString window = WindowKey(parent);
     ModalScope scope(nullptr, parent);
-    return QFileDialog::getOpenFileNames(AskingWindow(parent), title, initialFile, QtFilterFromPipes(filter));
+    const QStringList files = QFileDialog::getOpenFileNames(
+        AskingWindow(parent), title, StartIn(initialFile, window, "lastFolder"), QtFilterFromPipes(filter));
+    if (!files.isEmpty() && !window.isEmpty())
+        WriteSetting(window + QStringLiteral("/lastFolder"), QFileInfo(files.first()).absolutePath());
+    return files;
 }
 
 FileChoice DesktopPrompts::saveFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
                                     const QString& initialFile, const QString& defaultExt)
 {
     QStringList names = FilterNamesFromPipes(filter);
+    const QString window = WindowKey(parent);
     ModalScope scope(nullptr, parent);
-    QFileDialog dialog(AskingWindow(parent), title, initialFile, names.join(";;"));
+    const QString start = StartIn(initialFile, window, "lastSaveFolder");
+    QFileDialog dialog(AskingWindow(parent), title, QFileInfo(start).path(), names.join(";;"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     QString ext = defaultExt;
@@ -151,11 +184,13 @@ FileChoice DesktopPrompts::saveFile(QWidget* parent, const QString& title, const
         dialog.selectNameFilter(names[filterIndex - 1]);
         followFilter(names[filterIndex - 1]);
     }
-    if (!initialFile.isEmpty()) dialog.selectFile(initialFile);
+    if (!initialFile.isEmpty()) dialog.selectFile(start);
     FileChoice choice;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         choice.fileName = dialog.selectedFiles().first();
         choice.filterIndex = names.indexOf(dialog.selectedNameFilter()) + 1;
+        if (!window.isEmpty())
+            WriteSetting(window + QStringLiteral("/lastSaveFolder"), QFileInfo(choice.fileName).absolutePath());
     }
     return choice;
 }
@@ -314,7 +349,16 @@ bool ScriptedPrompts::question(QWidget*, const QString& text, MessageKind)
     QString answer;
     if (!takeAnswer(answer)) return false;
     const QString a = answer.trimmed().toLower();
-    return a == "yes" || a == "y" || a == "true" || a == "1";
+    if (a == "yes" || a == "y" || a == "true" || a == "1") return true;
+    if (a == "no" || a == "n" || a == "false" || a == "0") return false;
+    unfitAnswer(answer, QStringLiteral("the question \"%1\" (Yes or No)").arg(text));
+    return false;
+}
+
+void ScriptedPrompts::unfitAnswer(const QString& answer, const QString& asked)
+{
+    message(nullptr, MessageKind::Error,
+            QStringLiteral("The answer \"%1\" fits none of the choices of %2.").arg(answer, asked));
 }
 
 int ScriptedPrompts::execDialog(QDialog& dialog)
@@ -323,7 +367,10 @@ int ScriptedPrompts::execDialog(QDialog& dialog)
     if (!takeAnswer(answer)) return QDialog::Rejected;
     if (answer.compare("cancel", Qt::CaseInsensitive) == 0) return QDialog::Rejected;
     if (auto* scriptable = dynamic_cast<ScriptableDialog*>(&dialog)) {
-        if (!scriptable->applyScriptedAnswer(answer)) return QDialog::Rejected;
+        if (!scriptable->applyScriptedAnswer(answer)) {
+            unfitAnswer(answer, QStringLiteral("the dialog \"%1\"").arg(dialog.windowTitle()));
+            return QDialog::Rejected;
+        }
     }
     dialog.accept();
     return QDialog::Accepted;
@@ -333,8 +380,12 @@ bool ScriptedPrompts::chooseColor(QWidget*, QColor& color)
 {
     QString answer;
     if (!takeAnswer(answer)) return false;
+    if (answer.compare("cancel", Qt::CaseInsensitive) == 0) return false;
     QColor c = QColor::fromString(answer);
-    if (!c.isValid()) return false;
+    if (!c.isValid()) {
+        unfitAnswer(answer, QStringLiteral("the colour dialog"));
+        return false;
+    }
     color = c;
     return true;
 }
@@ -344,7 +395,10 @@ bool ScriptedPrompts::chooseFont(QWidget*, QFont& font)
     QString answer;
     if (!takeAnswer(answer) || answer.compare("cancel", Qt::CaseInsensitive) == 0) return false;
     QFont f;
-    if (!f.fromString(answer)) return false;
+    if (!f.fromString(answer)) {
+        unfitAnswer(answer, QStringLiteral("the font dialog"));
+        return false;
+    }
     font = f;
     return true;
 }
@@ -370,6 +424,42 @@ QPrinter& ScriptedPrompts::printer()
         m_printer->setPageOrientation(QPageLayout::Landscape);
     }
     return *m_printer;
+}
+
+GivenFilePrompts::GivenFilePrompts(const QString& fileName)
+    : m_beneath(AppPrompts()), m_restore(g_override), m_fileName(fileName)
+{
+    SetAppPrompts(this);
+}
+
+GivenFilePrompts::~GivenFilePrompts()
+{
+    SetAppPrompts(m_restore);
+}
+
+FileChoice GivenFilePrompts::openFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                                      const QString& initialFile)
+{
+    if (m_given) return m_beneath.openFile(parent, title, filter, filterIndex, initialFile);
+    m_given = true;
+    FileChoice choice;
+    choice.fileName = m_fileName;
+    choice.filterIndex = filterIndex;
+    return choice;
+}
+
+QStringList GivenFilePrompts::openFiles(QWidget* parent, const QString& title, const QString& filter,
+                                        const QString& initialFile)
+{
+    if (m_given) return m_beneath.openFiles(parent, title, filter, initialFile);
+    m_given = true;
+    return {m_fileName};
+}
+
+void GivenFilePrompts::message(QWidget* parent, MessageKind kind, const QString& text)
+{
+    if (kind == MessageKind::Error) m_errorShown = true;
+    m_beneath.message(parent, kind, text);
 }
 
 Prompts& AppPrompts()

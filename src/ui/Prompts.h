@@ -146,12 +146,60 @@ public:
 private:
     bool takeAnswer(QString& answer);
     bool takeFile(QString& answer);
+    // An answer that fits none of the choices is an error, never a silent default.
+    void unfitAnswer(const QString& answer, const QString& asked);
     std::deque<QString> m_answers;
     std::deque<QString> m_files;
     std::vector<Shown> m_shown;
     QStringList m_questions;
     int m_beeps = 0;
     std::unique_ptr<QPrinter> m_printer;
+};
+
+// Answers the next open-file dialog with a file given beforehand (a file
+// dropped on a window, a Recent Files entry) and passes everything else to
+// the prompts that were in use; put back when it goes out of scope.
+class GivenFilePrompts : public Prompts {
+public:
+    explicit GivenFilePrompts(const QString& fileName);
+    ~GivenFilePrompts() override;
+    GivenFilePrompts(const GivenFilePrompts&) = delete;
+    GivenFilePrompts& operator=(const GivenFilePrompts&) = delete;
+    // An error message was shown while it was in use.
+    bool errorShown() const { return m_errorShown; }
+
+    FileChoice openFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                        const QString& initialFile) override;
+    QStringList openFiles(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& initialFile) override;
+    FileChoice saveFile(QWidget* parent, const QString& title, const QString& filter, int filterIndex,
+                        const QString& initialFile, const QString& defaultExt) override
+    {
+        return m_beneath.saveFile(parent, title, filter, filterIndex, initialFile, defaultExt);
+    }
+    void message(QWidget* parent, MessageKind kind, const QString& text) override;
+    bool question(QWidget* parent, const QString& text, MessageKind kind) override
+    {
+        return m_beneath.question(parent, text, kind);
+    }
+    int execDialog(QDialog& dialog) override { return m_beneath.execDialog(dialog); }
+    bool chooseColor(QWidget* parent, QColor& color) override { return m_beneath.chooseColor(parent, color); }
+    bool chooseFont(QWidget* parent, QFont& font) override { return m_beneath.chooseFont(parent, font); }
+    bool printSetup(QWidget* parent, QPrinter& printer) override { return m_beneath.printSetup(parent, printer); }
+    bool printDialog(QWidget* parent, QPrinter& printer) override { return m_beneath.printDialog(parent, printer); }
+    void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        m_beneath.printPreview(parent, printer, paint);
+    }
+    QPrinter& printer() override { return m_beneath.printer(); }
+    void beep() override { m_beneath.beep(); }
+
+private:
+    Prompts& m_beneath;
+    Prompts* m_restore;
+    QString m_fileName;
+    bool m_given = false;
+    bool m_errorShown = false;
 };
 
 // The prompts every window uses. Desktop prompts unless replaced (tests and

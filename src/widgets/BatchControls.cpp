@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 
 #include "widgets/CheckListBox.h"
@@ -106,6 +107,18 @@ BatchSetter BatchCheckList(TCheckListBox* list, BatchChanged changed)
             if (index < 0) return NotInList(item);
             list->SetChecked(index, on);
         }
+        Run(changed);
+        return {};
+    };
+}
+
+BatchSetter BatchListItem(QListWidget* list, BatchChanged changed)
+{
+    return [list, changed](const QString& value) -> QString {
+        const QList<QListWidgetItem*> found = list->findItems(value.trimmed(), Qt::MatchFixedString);
+        const int index = found.isEmpty() ? IndexFromNumber(value, list->count()) : list->row(found.front());
+        if (index < 0) return NotInList(value);
+        list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         Run(changed);
         return {};
     };

@@ -15,6 +15,7 @@ class QAbstractButton;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QListWidget;
 class QSpinBox;
 
 namespace quillon {
@@ -41,6 +42,9 @@ BatchSetter BatchCheck(QAbstractButton* button, BatchChanged changed = {});
 // One entry of a check list: "ITEM:true" (ITEM by caption, any case, or
 // 0-based index), or "all:true"/"all:false" for every entry.
 BatchSetter BatchCheckList(TCheckListBox* list, BatchChanged changed = {});
+// A one-choice list: the item by its text (any case) or 0-based index
+// becomes the selected item, as for a click.
+BatchSetter BatchListItem(QListWidget* list, BatchChanged changed = {});
 // Numbers and texts.
 BatchSetter BatchSpin(QSpinBox* box, BatchChanged changed = {});
 BatchSetter BatchDoubleSpin(QDoubleSpinBox* box, BatchChanged changed = {});

@@ -13,6 +13,8 @@ namespace quillon {
 
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
+    // Kept between runs with the window's other choices.
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
 public:
     explicit TRadioGroup(const QString& caption, const QStringList& items = {}, int columns = 1,
                          QWidget* parent = nullptr);

@@ -68,3 +68,54 @@ TEST(Batch, RunsTheWindowsCommandsInOrder)
     DestroyWindows();
     ResetProgramEnding();
 }
+
+TEST(Batch, FailedOpensUnfitAnswersAndWarningsFailTheRun)
+{
+    CreateWindows();
+    TMyForm* farm = ChartWindowFor(ChartWindow::Farm);  // its commands replaced by recording ones
+    QStringList log;
+    farm->Batch().open = [&] {
+        const QString file = AppPrompts().openFile(farm, "", "All|*.*", 1, "").fileName;
+        if (file == "bad.lst") AppPrompts().message(farm, MessageKind::Error, "Unreadable.");
+        if (file == "empty.lst") AppPrompts().message(farm, MessageKind::Warning, "No budgets were found.");
+        if (file == "ask.lst") AppPrompts().question(farm, "Read it?");
+        log << "open:" + file;
+    };
+    farm->Batch().image = [&](QSize) { log << "image:" + AppPrompts().saveFile(farm, "", "", 1, "", "").fileName; };
+    farm->Batch().save = [&] { log << "save:" + AppPrompts().saveFile(farm, "", "", 1, "", "").fileName; };
+
+    struct Case {
+        QStringList arguments;
+        int code;
+        QStringList log;
+        QString message;
+    } cases[] = {
+        // After a failed Open nothing is written for that window, until an Open succeeds.
+        {{"--open", "bad.lst", "--image", "a.png", "--save", "a.txt", "--open", "good.lst", "--image", "b.png"},
+         1,
+         {"open:bad.lst", "open:good.lst", "image:b.png"},
+         "Error: \"a.png\" was not written: the file opened before could not be read."},
+        // A warning about missing data leaves the chart to save but fails the run.
+        {{"--open", "empty.lst", "--image", "c.png"}, 1, {"open:empty.lst", "image:c.png"}, "Warning: No budgets"},
+        // An answer that fits no choice is an error, not a silent No.
+        {{"--answer", "FORTNIGHTS", "--open", "ask.lst"},
+         1,
+         {"open:ask.lst"},
+         "Error: The answer \"FORTNIGHTS\" fits none of the choices of the question \"Read it?\" (Yes or No)."},
+        {{"--answer", "no", "--open", "ask.lst", "--image", "d.png"}, 0, {"open:ask.lst", "image:d.png"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        log.clear();
+        QString errors;
+        QTextStream err(&errors);
+        EXPECT_EQ(RunBatch(ParseBatchArguments(QStringList{"--window", "farm"} + c.arguments), err), c.code);
+        EXPECT_EQ(log, c.log);
+        if (c.message.isEmpty())
+            EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        else
+            EXPECT_TRUE(errors.contains(c.message)) << errors.toStdString();
+    }
+    DestroyWindows();
+    ResetProgramEnding();
+}

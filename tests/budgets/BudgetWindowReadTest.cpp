@@ -146,7 +146,7 @@ TEST_F(BudgetWindowReadTest, NothingFoundIsAWarningThatNamesTheFileAndTheKindItL
         SCOPED_TRACE(c.path.toStdString());
         prompts.clearShown();
         const int asked = prompts.questions().size();
-        prompts.queueAnswer("DAYS");  // the time unit, where asked
+        if (c.source == dsAquilex) prompts.queueAnswer("DAYS");  // the time unit
         prompts.queueAnswer("No");
         Open(c.source, c.path);
         EXPECT_TRUE(w->Budgets().empty());

@@ -97,7 +97,7 @@ TEST(CalibrationStackedSensitivities, GroupSharesAddUpToTheCompositeSensitivitie
 
 TEST(CalibrationStackedSensitivities, SingularValueVectorsInOneOrTwoBlocks)
 {
-    std::vector<TSvdBlock> blocks;
+    std::vector<TCssSvdBlock> blocks;
     ReadScSvdFile(CalibrationFixture("sens1._sc_svd"), blocks);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].VectorCount, 2);
@@ -118,7 +118,7 @@ TEST(CalibrationStackedSensitivities, SingularValueVectorsInOneOrTwoBlocks)
     EXPECT_EQ(chart.leftAxis().title, "COMPOSITE SCALED SENSITIVITY\nSINGULAR VALUE DECOMPOSITION");
 
     // With prior information: a second block; its title and header are no values.
-    std::vector<TSvdBlock> two;
+    std::vector<TCssSvdBlock> two;
     ReadScSvdFile(CalibrationFixture("sens2._sc_svd"), two);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].VectorCount, 3);
@@ -140,7 +140,7 @@ TEST(CalibrationStackedSensitivities, SingularValueVectorsInOneOrTwoBlocks)
     // A row with the wrong number of fields stops the reading at its line.
     ScratchFolder folder;
     const std::string path = folder.Write("bad._sc_svd", "\"T\"\n\"P\" \"CSS\" \"S\" \"V1\"\n\"A\" 1 1 1\n\"B\" 1 1\n");
-    std::vector<TSvdBlock> bad;
+    std::vector<TCssSvdBlock> bad;
     const std::string message = quillon::testing::MessageOf<EInOutError>([&] { ReadScSvdFile(path, bad); });
     EXPECT_NE(message.find("line 4"), std::string::npos) << message;
     EXPECT_NE(message.find("4 fields"), std::string::npos) << message;

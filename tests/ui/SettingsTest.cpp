@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "ui/MyForm.h"
+#include "ui/Prompts.h"
 #include "ui/Settings.h"
+#include "widgets/RadioGroup.h"
 
 using namespace quillon;
 
@@ -89,4 +94,93 @@ TEST(Settings, ADroppedFileOpensAndJoinsRecentFiles)
     ASSERT_FALSE(form.RecentFilesMenu()->actions().isEmpty());
     form.RecentFilesMenu()->actions().first()->trigger();
     EXPECT_EQ(form.opened.size(), 2);
+}
+
+namespace {
+
+// A window with one choice of every kind that is kept.
+struct ChoicesForm : TMyForm {
+    QComboBox* combo = new QComboBox(this);
+    QCheckBox* check = new QCheckBox("Show legend", this);
+    QSpinBox* spin = new QSpinBox(this);
+    TRadioGroup* radio = new TRadioGroup("Data source", {"SECTAB", "AQUILEX", "MAREVA"}, 1, this);
+    QComboBox* unnamed = new QComboBox(this);
+    int clicks = 0;
+    ChoicesForm() : TMyForm("Choices", 350)
+    {
+        setObjectName("frmChoicesTest");
+        combo->setObjectName("comboZone");
+        combo->addItems({"RATES", "CUMULATIVE"});
+        check->setObjectName("cbLegend");
+        spin->setObjectName("seCount");
+        spin->setRange(1, 100);
+        radio->setObjectName("rgDataSource");
+        radio->SetItemIndex(0);
+        radio->OnClick = [this] { ++clicks; };
+        unnamed->addItems({"a", "b"});
+    }
+};
+
+}  // namespace
+
+TEST(Settings, AWindowsChoicesComeBackInTheNextRun)
+{
+    {
+        SettingsOn on;
+        ChoicesForm first;
+        first.show();
+        first.combo->setCurrentIndex(1);
+        first.check->setChecked(true);
+        first.spin->setValue(42);
+        first.radio->SetItemIndex(2);
+        first.unnamed->setCurrentIndex(1);
+        first.hide();  // switching away or closing keeps them
+
+        ChoicesForm next;
+        next.show();
+        EXPECT_EQ(next.combo->currentText(), "CUMULATIVE");
+        EXPECT_TRUE(next.check->isChecked());
+        EXPECT_EQ(next.spin->value(), 42);
+        EXPECT_EQ(next.radio->ItemIndex(), 2);
+        EXPECT_EQ(next.clicks, 1);  // restored as the user would choose it
+        EXPECT_EQ(next.unnamed->currentIndex(), 0);
+
+        // A kept item the combo box no longer has leaves it alone.
+        WriteSetting("frmChoicesTest/choices/comboZone", "STORAGE");
+        ChoicesForm gone;
+        gone.show();
+        EXPECT_EQ(gone.combo->currentText(), "RATES");
+    }
+    // With settings off (batch runs, --no-settings) every run starts the same.
+    ChoicesForm off;
+    off.show();
+    EXPECT_EQ(off.radio->ItemIndex(), 0);
+    EXPECT_FALSE(off.check->isChecked());
+}
+
+TEST(Settings, AWindowsOwnOpenCommandOpensADroppedOrRecentFile)
+{
+    SettingsOn on;
+    ScriptedPrompts prompts;
+    SetAppPrompts(&prompts);
+    TMyForm form("Plain window", 350);
+    form.setObjectName("frmPlainOpenTest");
+    WriteSetting("frmPlainOpenTest/recentFiles", QStringList());
+    QStringList opened;
+    form.Batch().open = [&] {
+        const QString file = AppPrompts().openFile(&form, "Open", "All|*.*", 1, "").fileName;
+        opened << file;
+        // A second dialog of the same command is the user's again.
+        opened << AppPrompts().openFile(&form, "Open", "All|*.*", 1, "").fileName;
+        if (file.endsWith("bad.lst")) AppPrompts().message(&form, MessageKind::Error, "Unreadable.");
+    };
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.lst"), bad = dir.filePath("bad.lst");
+    EXPECT_TRUE(form.OpenDroppedFile(good));
+    EXPECT_FALSE(form.OpenDroppedFile(bad));
+    EXPECT_EQ(opened, (QStringList{good, "", bad, ""}));
+    EXPECT_EQ(&AppPrompts(), &prompts);                             // put back afterwards
+    EXPECT_EQ(RecentFiles("frmPlainOpenTest"), QStringList{good});  // only what could be read
+    EXPECT_EQ(prompts.shown().size(), 1u);                          // the error went through
+    SetAppPrompts(nullptr);
 }

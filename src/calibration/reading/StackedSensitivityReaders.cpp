@@ -53,11 +53,11 @@ void ReadScgrpFile(const std::string& fileName, std::vector<TScGroup>& groups)
     }
 }
 
-void ReadScSvdFile(const std::string& fileName, std::vector<TSvdBlock>& blocks)
+void ReadScSvdFile(const std::string& fileName, std::vector<TCssSvdBlock>& blocks)
 {
     TTextLineReader reader(fileName);
     std::string_view line;
-    TSvdBlock* block = nullptr;
+    TCssSvdBlock* block = nullptr;
     bool headerWanted = true;
     std::string title;
     while (reader.ReadLine(line)) {
@@ -98,7 +98,7 @@ void ReadScSvdFile(const std::string& fileName, std::vector<TSvdBlock>& blocks)
         }
         if (int(fields.size()) != block->VectorCount + 3)
             RaiseInvalidInput(place, std::to_string(block->VectorCount + 3) + " fields", Trim(line));
-        TSvdRecord r;
+        TCssSvdRecord r;
         r.Name = TrimCopy(fields[0]);
         r.Css = ReadVectorValue(fields[1], place, "a composite scaled sensitivity");
         r.Second = ReadVectorValue(fields[2], place, "a number");

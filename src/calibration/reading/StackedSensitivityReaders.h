@@ -26,19 +26,19 @@ void ReadScgrpFile(const std::string& fileName, std::vector<TScGroup>& groups);
 
 // "._sc_svd": one parameter: two reals (the first is its composite scaled
 // sensitivity) and one real per vector.
-struct TSvdRecord {
+struct TCssSvdRecord {
     std::string Name;
     double Css = 0;
     double Second = 0;
     std::vector<double> Vectors;
 };
 // One block of records with the title line above its header.
-struct TSvdBlock {
+struct TCssSvdBlock {
     std::string Title;
     int VectorCount = 0;
-    std::vector<TSvdRecord> Records;
+    std::vector<TCssSvdRecord> Records;
 };
 // The first block, and a second one after a "WITHOUT PRIOR:" line.
-void ReadScSvdFile(const std::string& fileName, std::vector<TSvdBlock>& blocks);
+void ReadScSvdFile(const std::string& fileName, std::vector<TCssSvdBlock>& blocks);
 
 }  // namespace quillon
