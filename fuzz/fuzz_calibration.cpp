@@ -12,11 +12,14 @@
 #include "calibration/reading/DataExchange.h"
 #include "calibration/reading/FileKinds.h"
 #include "calibration/reading/ModelFitReaders.h"
+#include "calibration/reading/ParameterReaders.h"
 #include "calibration/reading/SamplingReaders.h"
 #include "calibration/reading/PredictionReaders.h"
 #include "calibration/reading/SensitivityReaders.h"
+#include "calibration/reading/SensitivityTableReaders.h"
 #include "calibration/reading/SiblingFiles.h"
 #include "calibration/reading/SiblingInfo.h"
+#include "calibration/reading/StackedSensitivityReaders.h"
 #include "common/Errors.h"
 
 using namespace quillon;
@@ -135,6 +138,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Guarded([&] { ReadPredictionNames(path); });
     Guarded([&] { ReadParameterNames(path); });
     Guarded([&] { ReadDmCounts(root + "._dm"); });
+    for (int kind : {int(fkSd), int(fkRb), int(fkSppp)})
+        for (int variant = 0; variant <= 1; ++variant)
+            Guarded([&] {
+                TSdData d;
+                ReadSdFile(path, kind, variant, d);
+            });
+    Guarded([&] { ReadScParameterOrder(path); });
+    Guarded([&] {
+        std::vector<TScGroup> g;
+        ReadScgrpFile(path, g);
+    });
+    Guarded([&] {
+        std::vector<TCssSvdBlock> b;
+        ReadScSvdFile(path, b);
+    });
+    Guarded([&] {
+        std::vector<TBValue> v;
+        ReadBFile(path, v);
+    });
+    Guarded([&] {
+        std::vector<TPaParameter> v;
+        ReadPaFile(path, v);
+    });
+    for (int variant = 0; variant <= 1; ++variant)
+        Guarded([&] {
+            std::vector<TPcRecord> v;
+            ReadPcFile(path, variant, v);
+        });
     for (int kind = 1; kind <= CalibrationKindCount; ++kind) Guarded([&] { DetectFileFormatVariant(kind, path); });
     Guarded([&] { ReadPlotSymbolGroups(root + "._gm"); });
     Guarded([&] { ReadGroupsByKey(root + "._gm", true); });

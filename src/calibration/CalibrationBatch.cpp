@@ -88,6 +88,8 @@ void TfrmModChart::RegisterBatchControls()
         RedrawNow();
         return {};
     };
+    RegisterDataOrderBatchControls();
+    RegisterParameterBatchControls();
     RegisterSamplingControls();
     // A sibling file of the run by its name, or "group/name".
     c["treecomboFiles"] = [this](const QString& value) -> QString {

@@ -39,6 +39,7 @@ void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile
         axis->onNextLabel = nullptr;
     }
     chart.bottomAxis().labelAngle = 0;
+    chart.bottomAxis().onLabelColor = nullptr;
     chart.bottomAxis().labelStyle = AxisLabelStyle::Auto;
     chart.rightAxis().valueFormat = QStringLiteral("#,##0.###");
     chart.leftAxis().valueFormat = QStringLiteral("#,##0.###");

@@ -170,7 +170,8 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
     }
     // Sampling and singular values (SamplingPages.cpp).
     Sampling.Build(AddPage("jvsp_mcmc_grr"), AddPage("jvsp_mcmc_par"), AddPage("jvsp_mcmc_pred"), AddPage("jvsp_svd"));
-    // Pages whose kinds are drawn by later versions of this window.
+    // The importance and interval pages (PredictionPages.cpp), then the
+    // sensitivity, influence and parameter-value pages.
     BuildPredictionPages();
     const char* later[] = {"jvspScSo", "jvspDataOrder", "jvspRc", "jvsp_b_pa", "jvsp_pc", "jvspPcc"};
     for (const char* name : later) {
@@ -206,6 +207,18 @@ TCalibrationPages::TCalibrationPages(QWidget* parent) : QStackedWidget(parent)
             v->addWidget(seRcN);
             v->addWidget(rgRcPlotOrder);
             v->addStretch();
+            continue;
+        }
+        if (QString(name) == "jvspDataOrder") {
+            BuildDataOrderPage(page);
+            continue;
+        }
+        if (QString(name) == "jvsp_b_pa") {
+            BuildBPaPage(page);
+            continue;
+        }
+        if (QString(name) == "jvsp_pc") {
+            BuildPcPage(page);
             continue;
         }
         if (QString(name) == "jvspPcc") {

@@ -100,6 +100,31 @@ public:
     // jvsp_intconf ("._intconf", "._intpred").
     QTabWidget* tabIntconf;
     QCheckBox* cbIntconfScale;
+    // jvspDataOrder (sensitivity line charts): tab "Controls", then "Series".
+    QTabWidget* tabDataOrder = nullptr;
+    TRadioGroup* rgWhatToPlotOnX = nullptr;  // "Observations" ("Predictions") or "Parameters"
+    TRadioGroup* rgLegendOrder = nullptr;    // "Original order", "Order from *._sc file"
+    TRadioGroup* rgDataOrder = nullptr;      // "Original order", "Largest first"
+    TRadioGroup* rgDataItemsToPlot = nullptr;
+    QSpinBox* seDataN = nullptr;
+    TRadioGroup* rgSeriesToPlot = nullptr;  // "All", "Largest", "Selected"
+    QSpinBox* seNumberOfSeries = nullptr;
+    TCheckListBox* clbSeries = nullptr;
+    // Enables the choices of jvspDataOrder as its selections say.
+    void UpdateDataOrderControls();
+    // jvsp_b_pa ("._b", "._pa").
+    QCheckBox* cbDivideByInitial = nullptr;
+    QCheckBox* cbShowAllParameters = nullptr;
+    // jvsp_pc ("._pc"): tab "Plot choice", then "Information".
+    QTabWidget* tabPc = nullptr;
+    TRadioGroup* rgPcWhatToPlot = nullptr;
+    QCheckBox* cbPcScale = nullptr;
+    QLabel* lblPcRanges = nullptr;
+    QLabel* lblPcIntervals = nullptr;
+    // Enables the "What to plot" choices of jvsp_pc (by index).
+    void SetPcChoicesEnabled(const std::vector<bool>& enabled);
+    bool PcChoiceEnabled(int index) const;
+    // jvsp_intconf: the choice the window sets itself.
     TRadioGroup* rgIntconfWhatToPlot;
     // jvsp_mcmc_grr, jvsp_mcmc_par, jvsp_mcmc_pred, jvsp_svd.
     TSamplingPages Sampling;
@@ -129,6 +154,9 @@ public:
 private:
     QWidget* AddPage(const QString& name);
     void BuildPredictionPages();
+    void BuildDataOrderPage(QWidget* page);
+    void BuildBPaPage(QWidget* page);
+    void BuildPcPage(QWidget* page);
     std::map<QString, int> m_pages;
 };
 

@@ -454,6 +454,28 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
         case fkPcc:
             DrawPcc(fileName);
             break;
+        case fkSd:
+        case fkS1:
+        case fkRb:
+        case fkSppp:
+        case fkSpsp:
+        case fkSppr:
+        case fkSpsr:
+            DrawSd(fileName);
+            break;
+        case fkB:
+        case fkPa:
+            DrawIterations(fileName);
+            break;
+        case fkPc:
+            DrawPc(fileName);
+            break;
+        case fkScgrp:
+            DrawScgrp(fileName);
+            break;
+        case fkScSvd:
+            DrawScSvd(fileName);
+            break;
         case fkMcmcGrr:
             DrawMcmcGrr(fileName);
             break;

@@ -122,6 +122,18 @@ private:
     void DrawRc(const QString& fileName);
     void DrawPcc(const QString& fileName);
     void ConnectSensitivityPages();
+    // Sensitivity line charts (SensitivityLineDrawing.cpp).
+    void DrawSd(const QString& fileName);
+    void ConnectDataOrderPage();
+    void RegisterDataOrderBatchControls();
+    // Parameter values (ParameterDrawing.cpp).
+    void DrawIterations(const QString& fileName);
+    void DrawPc(const QString& fileName);
+    void ConnectParameterPages();
+    void RegisterParameterBatchControls();
+    // Stacked composite scaled sensitivities (StackedSensitivityDrawing.cpp).
+    void DrawScgrp(const QString& fileName);
+    void DrawScSvd(const QString& fileName);
     // Sampling results and singular values (SamplingDrawing.cpp).
     void DrawMcmcGrr(const QString& fileName);
     void DrawMcmcPar(const QString& fileName);

@@ -132,6 +132,8 @@ void TfrmModChart::ConnectSensitivityPages()
         connect(n, &QSpinBox::valueChanged, this, [this] { tmrRedraw->start(); });
     }
     page.rgRcPlotOrder->OnClick = now;
+    ConnectDataOrderPage();
+    ConnectParameterPages();
 }
 
 }  // namespace quillon

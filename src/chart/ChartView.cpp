@@ -264,7 +264,8 @@ void ChartView::configureAxis(QCPAxis* ax, const ChartAxis& m, bool ghost, doubl
             ax->setTickLabels(false);
             ax->setPadding(ax->padding() + m.labelSize + ax->tickLabelPadding());
         }
-    } else if (m.onLabelColor && m.visible && m.labels && m.labelAngle == 0) {
+    } else if (m.onLabelColor && m.visible && m.labels &&
+               (m.labelAngle == 0 || (m.id() == AxisId::Bottom && m.labelAngle == 90))) {
         // Labels coloured one by one are drawn by the decor layer.
         ax->setTickLabelColor(Qt::transparent);
         m_decor->colouredAxes.emplace_back(m.id(), ax);

@@ -480,6 +480,15 @@ void DecorLayer::drawColouredLabels(QPainter& p, AxisId id, QCPAxis* axis) const
                 at = QPointF(r.right() + 1 + pad, pos - fm.height() / 2.0 + fm.ascent());
                 break;
             case AxisId::Bottom:
+                if (a.labelAngle == 90) {
+                    // Reading upwards, ending at the axis.
+                    p.save();
+                    p.translate(pos + (fm.ascent() - fm.descent()) / 2.0, r.bottom() + 1 + pad + w);
+                    p.rotate(-90);
+                    p.drawText(QPointF(0, 0), labels[i]);
+                    p.restore();
+                    continue;
+                }
                 at = QPointF(pos - w / 2.0, r.bottom() + 1 + pad + fm.ascent());
                 break;
         }

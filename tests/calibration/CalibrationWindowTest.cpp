@@ -92,13 +92,13 @@ TEST_F(CalibrationWindowTest, OpeningListsTheRunsFilesByGroupAndSelectsTheOpened
     EXPECT_TRUE(w->treecomboFiles->PickByName("a._ww"));
     EXPECT_EQ(w->Kind(), fkWw);
     EXPECT_EQ(w->chartAquilex.leftAxis().title, "WEIGHTED OBSERVATION");
-    // A kind drawn by a later version: empty chart, its axis titles and a status note, no error.
+    // A damaged sibling: the error names the file; axis titles and page follow.
     EXPECT_TRUE(w->treecomboFiles->PickByName("a._sd"));
     EXPECT_EQ(w->Kind(), fkSd);
     EXPECT_EQ(w->chartAquilex.seriesCount(), 0);
     EXPECT_EQ(w->chartAquilex.bottomAxis().title, "OBSERVATION NAME");
-    EXPECT_TRUE(w->StatusText(1).contains("\"._sd\""));
-    EXPECT_TRUE(Errors().isEmpty());
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains("a._sd")) << Errors()[0].toStdString();
     EXPECT_EQ(w->jvplChartControls->CurrentPageName(), "jvspDataOrder");
 }
 
