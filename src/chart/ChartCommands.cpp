@@ -114,6 +114,10 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     // Ctrl+S is the window's own data Save.
     miSaveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     miSaveChartData = action(QStringLiteral("Save Chart Data…"), &ChartCommands::saveChartDataClick);
+    // EMF images carry EMF+ records for modern viewers unless this is checked.
+    miPlainEmf = new QAction(QStringLiteral("Plain EMF (without EMF+ records)"), this);
+    miPlainEmf->setCheckable(true);
+    connect(miPlainEmf, &QAction::toggled, this, [this](bool on) { m_imageOptions.plainEmf = on; });
     miZoomIn = action(QStringLiteral("Zoom &in"), &ChartCommands::zoomInMenuClick);
     miZoomExtents = action(QStringLiteral("Zoom &extents"), &ChartCommands::zoomOutClick);
     miPan = action(QStringLiteral("&Pan"), &ChartCommands::panMenuClick);
@@ -166,8 +170,10 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
         form->Batch().image = [this](QSize size) { saveImage(size, true); };
         form->Batch().chartData = [this] { saveChartDataClick(); };
         form->Batch().controls[QStringLiteral("EmfPlain")] = [this](const QString& value) {
-            if (!ParseBatchBool(value, m_imageOptions.plainEmf))
+            bool plain = false;
+            if (!ParseBatchBool(value, plain))
                 return QStringLiteral("EmfPlain takes true or false, not \"%1\".").arg(value);
+            miPlainEmf->setChecked(plain);
             return QString();
         };
     }
@@ -223,6 +229,7 @@ void ChartCommands::addFileMenuItems(QMenu* file)
     file->addAction(miPrintPreview);
     file->addAction(miPrint);
     file->addAction(miSaveImage);
+    file->addAction(miPlainEmf);
     file->addAction(miSaveChartData);
 }
 

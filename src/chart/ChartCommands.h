@@ -102,6 +102,7 @@ public:
     QAction* miPrint;
     QAction* miSaveImage;
     QAction* miSaveChartData;
+    QAction* miPlainEmf;  // checked: EMF images without EMF+ records
     QAction* miZoomIn;
     QAction* miZoomExtents;
     QAction* miPan;

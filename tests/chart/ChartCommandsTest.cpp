@@ -280,6 +280,15 @@ TEST(ChartCommands, SaveAsImageByExtension)
         EXPECT_FALSE(QFile::exists(emf));
     } else {
         EXPECT_EQ(Head(emf, 44).mid(40, 4), " EMF");
+        // EMF+ records ride in comment records unless the File menu's switch says plain.
+        EXPECT_TRUE(Head(emf, 1 << 24).contains("EMF+"));
+        w.commands->miPlainEmf->trigger();
+        EXPECT_TRUE(w.commands->imageOptions().plainEmf);
+        const QString plain = dir.filePath("plain.emf");
+        w.prompts.queueAnswer(plain);
+        w.commands->miSaveImage->trigger();
+        EXPECT_EQ(Head(plain, 44).mid(40, 4), " EMF");
+        EXPECT_FALSE(Head(plain, 1 << 24).contains("EMF+"));
     }
 }
 
