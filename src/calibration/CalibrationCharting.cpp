@@ -1,5 +1,7 @@
 #include "calibration/CalibrationCharting.h"
 
+#include "chart/ChartStyles.h"
+
 namespace quillon {
 
 namespace {
@@ -71,6 +73,17 @@ void SetAxisTitles(ChartModel& chart, const QString& left, const QString& bottom
 {
     chart.leftAxis().title = left.toUpper();
     chart.bottomAxis().title = bottom.toUpper();
+}
+
+void TStyleCycle::Apply(ChartSeries& s)
+{
+    NextSymbolStyle(m_symbol);
+    NextLineStyle(m_line);
+    NextColorIndex(m_color);
+    s.markerStyle = m_symbol;
+    s.lineStyle = m_line;
+    s.color = SeriesColor(m_color);
+    s.markerVisible = true;
 }
 
 }  // namespace quillon

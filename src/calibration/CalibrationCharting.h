@@ -25,6 +25,18 @@ struct TDrawResult {
 // with automatic increments, and, for a new file, to automatic ranges.
 void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile);
 
+// The symbol, line and colour cycles of the line charts, started so that the
+// first series is a red solid line with rectangles.
+class TStyleCycle {
+public:
+    void Apply(ChartSeries& s);
+
+private:
+    MarkerStyle m_symbol = MarkerStyle::RightTriangle;
+    LineStyle m_line = LineStyle::InsideFrame;
+    int m_color = 19;
+};
+
 // Symbol styles of plot symbol n for the families of model-fit charts.
 MarkerStyle ScatterSymbolStyle(int n);   // "._os", "._ww", "._ws", "._nm"
 MarkerStyle DeviateSymbolStyle(int n);   // "._rd", "._rg"

@@ -505,8 +505,7 @@ void TfrmModChart::RunDrawing(int kind, const QString& fileName)
         case fkIntpred:
             DrawNonLinear(fileName);
             break;
-        default:
-            DrawLaterKind(kind);
+        default:  // every kind of the file list has its drawing above
             break;
     }
 }

@@ -115,7 +115,6 @@ private:
     void DrawSs(const QString& fileName);
     void DrawRdadv(const QString& fileName);
     void DrawXyztwr(const QString& fileName);
-    void DrawLaterKind(int kind);
     // Bar charts of sensitivities and influence (SensitivityDrawing.cpp).
     void DrawSc(const QString& fileName);
     void DrawSo(const QString& fileName);

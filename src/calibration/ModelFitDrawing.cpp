@@ -62,73 +62,6 @@ std::optional<double> NumberIn(const QString& text)
     }
 }
 
-// Axis titles of the kinds drawn by later versions (left, bottom).
-std::pair<QString, QString> LaterKindTitles(int kind)
-{
-    switch (kind) {
-        case fkSd:
-            return {"Observation Importance,\nBased on DSS", "Observation name"};
-        case fkS1:
-            return {"One-percent scaled sensitivity", "Observation name"};
-        case fkRb:
-            return {"DFBetas statistics", "Observation name"};
-        case fkSppp:
-        case fkSpsp:
-        case fkSppr:
-        case fkSpsr:
-            return {"Scaled sensitivity", "Prediction name"};
-        case fkSc:
-            return {"PARAMETER IMPORTANCE TO OBSERVATIONS,\nBASED ON CSS", "PARAMETER NAME"};
-        case fkScgrp:
-            return {"PARAMETER IMPORTANCE TO\nOBSERVATIONS, BASED ON CSS", "Parameter Names"};
-        case fkScSvd:
-            return {"Composite Scaled Sensitivity\nSingular Value Decomposition", "Parameter Names"};
-        case fkSo:
-            return {"Observation Dominance,\nBased on Leverage", "Observation or Prior Name"};
-        case fkRc:
-            return {"COOK'S D", "Observation name"};
-        case fkPcc:
-            return {"Parameter Interdependence,\nBased on PCC", "Parameter Pair"};
-        case fkB:
-        case fkPa:
-            return {"Parameter Value", "Parameter Estimation Iteration"};
-        case fkPc:
-            return {"Value", "Parameter Name"};
-        case fkPpr:
-            return {"PPR Statistic", "Parameter Name"};
-        case fkPprAbschg:
-            return {"Change in Pred Std Dev", "Parameter Name"};
-        case fkPpa:
-            return {"PPA Statistic", "Parameter Name"};
-        case fkPpaAbschg:
-            return {"Change in Param Std Dev", "Parameter Name"};
-        case fkOpr:
-            return {"OPR Statistic", "Observation Name"};
-        case fkOprAbschg:
-            return {"Change in Pred Std Dev", "Observation Name"};
-        case fkOpa:
-            return {"OPA Statistic", "Observation Name"};
-        case fkOpaAbschg:
-            return {"Change in Param Std Dev", "Observation Name"};
-        case fkLinp:
-            return {"95% Intervals", "Prediction"};
-        case fkIntconf:
-            return {"Nonlinear Confidence Intervals", "Prediction or Parameter"};
-        case fkIntpred:
-            return {"Nonlinear Confidence Intervals", "Prediction or Parameter"};
-        case fkMcmcGrr:
-            return {"Gelman-Rubin R", "Iteration"};
-        case fkMcmcPar:
-            return {"Posterior Density", "Parameter"};
-        case fkMcmcPred:
-            return {"Posterior Density", "Prediction"};
-        case fkSvd:
-            return {"Value Relative to Largest", "Singular Value"};
-        default:
-            return {};
-    }
-}
-
 }  // namespace
 
 void TfrmModChart::DrawScatter(const QString& fileName)
@@ -263,16 +196,6 @@ void TfrmModChart::DrawXyztwr(const QString& fileName)
         page.rdgLegendValues->SetCells(0, 2, text(result.smallest));
     }
     if (error) std::rethrow_exception(error);
-}
-
-void TfrmModChart::DrawLaterKind(int kind)
-{
-    const auto [left, bottom] = LaterKindTitles(kind);
-    SetAxisTitles(chartAquilex, left, bottom);
-    const std::string_view ext = KindExtension(kind);
-    m_status[1]->setText(
-        QStringLiteral("Charts of \"%1\" files are not drawn in this version; only the axes are shown.")
-            .arg(QString::fromLatin1(ext.data(), int(ext.size()))));
 }
 
 void TfrmModChart::UpdateXyztwrControls()

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "calibration/CalibrationCharting.h"
 #include "chart/ChartStyles.h"
 #include "chart/RangeSeries.h"
 
@@ -15,26 +16,6 @@ QString Text(const std::string& s)
 {
     return QString::fromStdString(s);
 }
-
-// The style cycles, started so that the first series is a red solid line with rectangles.
-class TStyleCycle {
-public:
-    void Apply(ChartSeries& s)
-    {
-        NextSymbolStyle(m_symbol);
-        NextLineStyle(m_line);
-        NextColorIndex(m_color);
-        s.markerStyle = m_symbol;
-        s.lineStyle = m_line;
-        s.color = SeriesColor(m_color);
-        s.markerVisible = true;
-    }
-
-private:
-    MarkerStyle m_symbol = MarkerStyle::RightTriangle;
-    LineStyle m_line = LineStyle::InsideFrame;
-    int m_color = 19;
-};
 
 void StartIterationChart(ChartModel& chart, bool divide)
 {

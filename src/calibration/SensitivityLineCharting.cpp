@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "calibration/CalibrationCharting.h"
 #include "calibration/reading/DataExchange.h"
 #include "calibration/reading/FileKinds.h"
 #include "chart/ChartStyles.h"
@@ -21,27 +22,6 @@ bool IsPredictionKind(int kind)
 {
     return kind == fkSppp || kind == fkSpsp || kind == fkSppr || kind == fkSpsr;
 }
-
-// The symbol, line and colour cycles, started so that the first series is a
-// red solid line with rectangles.
-class TStyleCycle {
-public:
-    void Apply(ChartSeries& s)
-    {
-        NextSymbolStyle(m_symbol);
-        NextLineStyle(m_line);
-        NextColorIndex(m_color);
-        s.markerStyle = m_symbol;
-        s.lineStyle = m_line;
-        s.color = SeriesColor(m_color);
-        s.markerVisible = true;
-    }
-
-private:
-    MarkerStyle m_symbol = MarkerStyle::RightTriangle;
-    LineStyle m_line = LineStyle::InsideFrame;
-    int m_color = 19;
-};
 
 double LargestAbs(const std::vector<double>& values)
 {
