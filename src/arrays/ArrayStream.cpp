@@ -83,7 +83,7 @@ void TArrayStream::ReadFile(std::int64_t offset, void* destination, std::size_t 
 
 void TArrayStream::Fill(std::size_t minimum)
 {
-    if (m_buffer.empty()) m_buffer.resize(kLargeChunk);
+    if (m_buffer.empty()) m_buffer.resize(std::size_t(std::min<std::int64_t>(kLargeChunk, m_size)));
     // Reads that follow the buffer's end are taken as a sequential pass and
     // get ever larger chunks; a jump starts small again.
     bool sequential = m_bufLen > 0 && m_pos == m_bufStart + static_cast<std::int64_t>(m_bufLen);

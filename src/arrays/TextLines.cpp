@@ -1,5 +1,6 @@
 #include "arrays/TextLines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,7 +17,8 @@ TTextLineReader::TTextLineReader(const std::string& fileName) : m_name(fileName)
 {
     m_file = std::make_unique<TInputFile>(fileName);
     m_size = m_file->Size();
-    m_buffer.resize(kChunk);
+    // A small file needs no more than itself (plus one byte to see its end).
+    m_buffer.resize(std::size_t(std::min<std::int64_t>(kChunk, m_size + 1)));
 }
 
 TTextLineReader::TTextLineReader(std::string name, std::string text) : m_name(std::move(name))

@@ -225,6 +225,11 @@ TReadBuffer AllocateReadBuffer(std::size_t& capacity)
 {
 #if defined(__linux__)
     constexpr std::size_t kHuge = 2 << 20;
+    if (capacity < kHuge) {
+        void* p = std::malloc(capacity);
+        if (!p) throw std::bad_alloc();
+        return TReadBuffer(static_cast<char*>(p));
+    }
     capacity = (capacity + kHuge - 1) / kHuge * kHuge;
     void* p = std::aligned_alloc(kHuge, capacity);
     if (!p) throw std::bad_alloc();

@@ -84,7 +84,7 @@ void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback
     try {
         m_fileSize = file.Size();
         BlockFeedback progress(feedback);
-        std::vector<char> buffer(kCountBlock);
+        std::vector<char> buffer(std::size_t(std::min<std::int64_t>(kCountBlock, m_fileSize + 1)));
         std::int64_t start = 0;
         std::int64_t total = 0;
         do {
@@ -139,7 +139,9 @@ void TLineReader::LoadChunk(int chunk)
     std::size_t size = std::size_t(end - start);
     if (size > m_capacity) {
         m_buffer.reset();  // free the old one first: two big buffers at once are not needed
-        m_capacity = std::max<std::size_t>(size, std::size_t(kChunkSize) + 4096);
+        // Room for any usual chunk, so that the buffer is allocated once per file;
+        // a small file needs no more than itself.
+        m_capacity = std::max<std::size_t>(size, std::size_t(std::min(m_fileSize, kChunkSize + 4096)));
         m_buffer = AllocateReadBuffer(m_capacity);
     }
     m_chunkSize = 0;

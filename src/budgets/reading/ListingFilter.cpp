@@ -239,7 +239,7 @@ std::vector<std::string> WriteFilteredListing(const std::string& listing, const 
     TAtomicFile out(copyName);
     Filter filter(marker, out);
     BlockFeedback progress(feedback);
-    std::size_t capacity = kBufferSize;
+    std::size_t capacity = std::size_t(std::min<std::int64_t>(kBufferSize, in.Size() + 1));
     TReadBuffer buffer = AllocateReadBuffer(capacity);
     std::size_t len = 0;
     std::int64_t done = 0;
