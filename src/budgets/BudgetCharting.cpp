@@ -58,13 +58,13 @@ public:
                                                    : m_budget->NetItems;
         if (items.size() <= 16) {
             for (const auto& item : items)
-                if (item->Name == name) return item.get();
+                if (item.Name == name) return const_cast<TBudgetItem*>(&item);
             return nullptr;
         }
         auto& map = m_maps[side];
         if (map.empty()) {
             map.reserve(items.size());
-            for (const auto& item : items) map.emplace(item->Name, item.get());
+            for (const auto& item : items) map.emplace(item.Name, const_cast<TBudgetItem*>(&item));
         }
         auto it = map.find(name);
         return it == map.end() ? nullptr : it->second;

@@ -505,8 +505,8 @@ void TfrmSectabReader::comboZoneChange()
             captions << QString::fromStdString(b->TimeStepCaption());
             for (Side& side : sides)
                 for (const auto& item : (*b).*side.items)
-                    if (side.exact.insert(item->Name).second && side.seen.insert(UpperCase(item->Name)).second)
-                        side.names << QString::fromStdString(item->Name);
+                    if (side.exact.insert(item.Name).second && side.seen.insert(UpperCase(item.Name)).second)
+                        side.names << QString::fromStdString(item.Name);
         }
         comboTimeStep->addItems(captions);
         for (Side& side : sides)

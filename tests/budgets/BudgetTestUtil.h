@@ -56,7 +56,7 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 inline Items ItemsOf(const quillon::TBudgetItemList& list)
 {
     Items items;
-    for (const auto& item : list) items.emplace_back(item->Name, item->Value);
+    for (const auto& item : list) items.emplace_back(item.Name, item.Value);
     return items;
 }
 

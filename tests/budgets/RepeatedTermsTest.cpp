@@ -21,11 +21,11 @@ std::pair<double, double> SumAndTotal(const TBudgetItemList& items, const std::s
 {
     double sum = 0, total = 0;
     for (const auto& item : items) {
-        if (item->Name.rfind("TOTAL", 0) == 0 || item->Name.rfind("[TOTAL]", 0) == 0) {
-            if (item->Name == totalName) total = item->NumericValue();
+        if (item.Name.rfind("TOTAL", 0) == 0 || item.Name.rfind("[TOTAL]", 0) == 0) {
+            if (item.Name == totalName) total = TBudgetItem(item).NumericValue();
             continue;
         }
-        sum += item->NumericValue();
+        sum += TBudgetItem(item).NumericValue();
     }
     return {sum, total};
 }
@@ -33,7 +33,7 @@ std::pair<double, double> SumAndTotal(const TBudgetItemList& items, const std::s
 std::vector<std::string> Names(const TBudgetItemList& items)
 {
     std::vector<std::string> names;
-    for (const auto& item : items) names.push_back(item->Name);
+    for (const auto& item : items) names.push_back(item.Name);
     return names;
 }
 
@@ -56,17 +56,17 @@ TEST(RepeatedTerms, DistinctNamesTable)
     };
     for (const Case& c : cases) {
         TBudgetItemList items;
-        for (const auto& n : c.names) items.push_back(std::make_unique<TBudgetItem>(n, "1"));
+        for (const auto& n : c.names) items.emplace_back(n, "1");
         DistinguishRepeatedNames(items, c.alternatives);
         EXPECT_EQ(Names(items), c.expected);
     }
     // A long list (hash path) with one repeat at its end.
     TBudgetItemList many;
-    for (int i = 0; i < 100; ++i) many.push_back(std::make_unique<TBudgetItem>("T" + std::to_string(i), "1"));
-    many.push_back(std::make_unique<TBudgetItem>("T7", "1"));
+    for (int i = 0; i < 100; ++i) many.emplace_back("T" + std::to_string(i), "1");
+    many.emplace_back("T7", "1");
     DistinguishRepeatedNames(many);
-    EXPECT_EQ(many.back()->Name, "T7 #2");
-    EXPECT_EQ(many[7]->Name, "T7");
+    EXPECT_EQ(many.back().Name, "T7 #2");
+    EXPECT_EQ(many[7].Name, "T7");
 }
 
 TEST(RepeatedTerms, PackagesOfOneKindKeepTheirPackageNames)

@@ -28,7 +28,7 @@ double Sum(const TBudgetItemList& items, bool totals)
 {
     double sum = 0;
     for (const auto& item : items)
-        if ((item->Name.rfind("Total", 0) == 0) == totals) sum += item->NumericValue();
+        if ((item.Name.rfind("Total", 0) == 0) == totals) sum += TBudgetItem(item).NumericValue();
     return sum;
 }
 
@@ -75,7 +75,7 @@ TEST(SectabCsv, EveryLayoutGivesTheSameZoneBudgets)
         EXPECT_DOUBLE_EQ(z2late.FindInItem("Zone 1 to 2")->NumericValue(), 40.0);
 
         // Numbers printed from the decimal point on.
-        const TBudgetItem* storage = z1.InItems.front().get();
+        const TBudgetItem* storage = &z1.InItems.front();
         EXPECT_DOUBLE_EQ(BudgetTextToFloat(storage->Value), 0.0);
 
         for (const auto& b : file.Budgets) {
@@ -86,7 +86,7 @@ TEST(SectabCsv, EveryLayoutGivesTheSameZoneBudgets)
                 // The terms add up to the printed totals.
                 EXPECT_NEAR(Sum(b->InItems, false), Sum(b->InItems, true), 1e-9);
                 EXPECT_NEAR(Sum(b->OutItems, false), Sum(b->OutItems, true), 1e-9);
-                EXPECT_EQ(b->InItems.back()->Name, "Total IN");
+                EXPECT_EQ(b->InItems.back().Name, "Total IN");
             }
         }
         EXPECT_DOUBLE_EQ(file.Budgets[1]->InMinusOutValue(), name == std::string("zbud6.csv") ? 0.0 : 1e-3);
@@ -117,8 +117,8 @@ TEST(SectabCsv, TermNamesOfEachLayout)
         ReadFixture(file, c.file);
         ASSERT_FALSE(file.Budgets.empty());
         std::vector<std::string> in, out;
-        for (const auto& item : file.Budgets[0]->InItems) in.push_back(item->Name);
-        for (const auto& item : file.Budgets[0]->OutItems) out.push_back(item->Name);
+        for (const auto& item : file.Budgets[0]->InItems) in.push_back(item.Name);
+        for (const auto& item : file.Budgets[0]->OutItems) out.push_back(item.Name);
         EXPECT_EQ(in, c.in);
         EXPECT_EQ(out, c.out);
     }

@@ -238,12 +238,18 @@ private:
         TBudgetItemList& cumulative = in ? pair.First->InItems : pair.First->OutItems;
         TBudgetItemList& rates = in ? pair.Second->InItems : pair.Second->OutItems;
         const std::size_t start = cumulative.size();
+        // One allocation per list, of the size it needs (a term line has "=").
+        std::size_t terms = 0;
+        for (int i = from; i < to; ++i) terms += r.GetLine(i).find('=') != std::string_view::npos;
+        cumulative.reserve(start + terms);
+        rates.reserve(start + terms);
         std::vector<std::string> alternatives;
+        alternatives.reserve(terms);
         std::string package;
         for (int i = from; i < to; ++i)
             if (ReadTwoColumnTerm(r.GetLine(i), cumulative, rates, true, true, &package))
                 alternatives.push_back(package.empty() ? std::string()
-                                                       : cumulative.back()->Name + " (" + package + ")");
+                                                       : cumulative.back().Name + " (" + package + ")");
         DistinguishRepeatedNames(cumulative, alternatives, start);
         DistinguishRepeatedNames(rates, alternatives, start);
     }

@@ -34,8 +34,8 @@ void ReadTerms(TLineReader& r, int from, int to, TBudgetItemList& cumulative, TB
     std::size_t first = cumulative.size();
     for (int i = from; i < to; ++i) ReadTwoColumnTerm(r.GetLine(i), cumulative, rates, true, false);
     for (std::size_t j = first; j < cumulative.size(); ++j) {
-        if (cumulative[j]->Value.empty()) cumulative[j]->Value = "0";
-        if (rates[j]->Value.empty()) rates[j]->Value = "0";
+        if (cumulative[j].Value.empty()) cumulative[j].Value = "0";
+        if (rates[j].Value.empty()) rates[j].Value = "0";
     }
 }
 

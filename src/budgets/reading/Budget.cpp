@@ -1,5 +1,6 @@
 #include "budgets/reading/Budget.h"
 
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,7 +46,7 @@ int IntOrZero(const std::string& text)
 TBudgetItem* FindItem(const TBudgetItemList& items, std::string_view name)
 {
     for (const auto& item : items)
-        if (item->Name == name) return item.get();
+        if (item.Name == name) return const_cast<TBudgetItem*>(&item);
     return nullptr;
 }
 
@@ -55,6 +56,27 @@ double TBudgetItem::NumericValue()
 {
     if (auto p = Value.find('D'); p != std::string::npos) Value[p] = 'E';
     return ValueOrZero(Value);
+}
+
+void TBudgetDeleter::operator()(TBudget* budget) const
+{
+    if (!memory) {
+        delete budget;
+        return;
+    }
+    budget->~TBudget();
+    memory->deallocate(budget, sizeof(TBudget), alignof(TBudget));
+}
+
+TBudgetPtr MakeBudget(std::pmr::memory_resource* memory)
+{
+    void* place = memory->allocate(sizeof(TBudget), alignof(TBudget));
+    try {
+        return TBudgetPtr(new (place) TBudget(memory), TBudgetDeleter(memory));
+    } catch (...) {
+        memory->deallocate(place, sizeof(TBudget), alignof(TBudget));
+        throw;
+    }
 }
 
 void TBudget::ClearItems()
@@ -103,15 +125,15 @@ TBudgetItem* TBudget::FindNetItem(std::string_view name) const
 
 void TBudget::AddIn(std::string name, std::string value)
 {
-    InItems.push_back(std::make_unique<TBudgetItem>(std::move(name), std::move(value)));
+    InItems.emplace_back(std::move(name), std::move(value));
 }
 void TBudget::AddOut(std::string name, std::string value)
 {
-    OutItems.push_back(std::make_unique<TBudgetItem>(std::move(name), std::move(value)));
+    OutItems.emplace_back(std::move(name), std::move(value));
 }
 void TBudget::AddNet(std::string name, std::string value)
 {
-    NetItems.push_back(std::make_unique<TBudgetItem>(std::move(name), std::move(value)));
+    NetItems.emplace_back(std::move(name), std::move(value));
 }
 
 void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::string>& alternatives, std::size_t from)
@@ -121,12 +143,12 @@ void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::str
     bool repeats = false;
     if (items.size() <= 32) {
         for (std::size_t i = 1; i < items.size() && !repeats; ++i)
-            for (std::size_t j = 0; j < i && !repeats; ++j) repeats = items[i]->Name == items[j]->Name;
+            for (std::size_t j = 0; j < i && !repeats; ++j) repeats = items[i].Name == items[j].Name;
     } else {
         std::unordered_set<std::string_view> seen;
         seen.reserve(items.size());
         for (const auto& item : items)
-            if (!seen.insert(item->Name).second) {
+            if (!seen.insert(item.Name).second) {
                 repeats = true;
                 break;
             }
@@ -135,7 +157,7 @@ void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::str
     std::unordered_set<std::string> used;
     std::unordered_map<std::string, int> occurrences;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        std::string& name = items[i]->Name;
+        std::string& name = items[i].Name;
         const int n = ++occurrences[name];
         if (n == 1 || i < from) {
             used.insert(name);

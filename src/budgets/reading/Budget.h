@@ -3,6 +3,7 @@
 // kept as the text the file printed and converted only when charted.
 
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,18 @@ public:
     std::string Value;
 };
 
-using TBudgetItemList = std::vector<std::unique_ptr<TBudgetItem>>;
+// Items by value, in the memory their budget was made with: a listing of a
+// gigabyte holds about a million of them.
+using TBudgetItemList = std::pmr::vector<TBudgetItem>;
 
 class TBudget {
 public:
+    TBudget() = default;
+    explicit TBudget(std::pmr::memory_resource* itemMemory)
+        : InItems(itemMemory), OutItems(itemMemory), NetItems(itemMemory)
+    {
+    }
+
     void ClearItems();
     double InMinusOutValue() const;
     double PercentDiscrepancyValue() const;
@@ -59,8 +68,27 @@ public:
     std::string Decay;
 };
 
-// All budgets of a file, in the order the readers made them.
-using TBudgetList = std::vector<std::unique_ptr<TBudget>>;
+// Owns a budget made by MakeBudget (in the memory given there) or by new.
+struct TBudgetDeleter {
+    TBudgetDeleter() = default;
+    TBudgetDeleter(std::default_delete<TBudget>) noexcept {}
+    explicit TBudgetDeleter(std::pmr::memory_resource* from) noexcept : memory(from) {}
+    void operator()(TBudget* budget) const;
+
+    std::pmr::memory_resource* memory = nullptr;  // nullptr: made by new
+};
+using TBudgetPtr = std::unique_ptr<TBudget, TBudgetDeleter>;
+
+// A budget that lives, with its items, in `memory`.
+TBudgetPtr MakeBudget(std::pmr::memory_resource* memory);
+
+// All budgets of a file, in the order the readers made them, and the memory
+// that budgets made for the list live in (the budget file's arena; by
+// default the heap).
+class TBudgetList : public std::vector<TBudgetPtr> {
+public:
+    std::pmr::memory_resource* Memory = std::pmr::get_default_resource();
+};
 
 // Models print some terms more than once under one name (one line per
 // package, the immobile domain under the mobile names). Every printed term is

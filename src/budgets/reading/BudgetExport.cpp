@@ -37,8 +37,8 @@ void AppendValues(std::string& out, const TBudgetItemList& items,
 {
     row.assign(columnCount, nullptr);
     for (const auto& item : items) {
-        auto it = columns.find(item->Name);
-        if (it != columns.end() && !row[it->second]) row[it->second] = &item->Value;
+        auto it = columns.find(item.Name);
+        if (it != columns.end() && !row[it->second]) row[it->second] = &item.Value;
     }
     static const std::string zero = "0";
     for (const std::string* value : row) {
@@ -69,7 +69,7 @@ std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::st
     TDistinctNames names;
     for (const auto& b : budgets) {
         if (b->Title != zone) continue;
-        for (const auto& item : inItems ? b->InItems : b->OutItems) names.Add(item->Name);
+        for (const auto& item : inItems ? b->InItems : b->OutItems) names.Add(item.Name);
     }
     return std::move(names.Names());
 }

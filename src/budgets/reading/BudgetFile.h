@@ -10,11 +10,17 @@
 #include "budgets/reading/Budget.h"
 #include "budgets/reading/LineReader.h"
 #include "budgets/reading/ListingFilter.h"
+#include "common/BulkArena.h"
 
 namespace quillon {
 
 struct TBudgetFile {
+    TBudgetFile() { Budgets.Memory = &Arena; }
+    TBudgetFile(const TBudgetFile&) = delete;
+    TBudgetFile& operator=(const TBudgetFile&) = delete;
+
     TLineReader LineReader;
+    TBulkArena Arena;  // before the budgets, which live in it
     TBudgetList Budgets;
     TFilteredListingCopy FilteredCopy;
 
@@ -23,6 +29,7 @@ struct TBudgetFile {
     void Clear()
     {
         Budgets.clear();
+        Arena.Release();
         LineReader.Clear();
     }
 };

@@ -72,8 +72,8 @@ bool ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudg
             }
         }
     }
-    cumulative.push_back(std::make_unique<TBudgetItem>(std::string(name), std::string(cum)));
-    rates.push_back(std::make_unique<TBudgetItem>(std::string(name), std::string(rate)));
+    cumulative.emplace_back(std::string(name), std::string(cum));
+    rates.emplace_back(std::string(name), std::string(rate));
     return true;
 }
 
@@ -105,7 +105,7 @@ TBudgetPair AddBudgetPair(TBudgetList& budgets, const std::string& firstTitle, c
 
 TBudget* AddBudget(TBudgetList& budgets, const std::string& title)
 {
-    budgets.push_back(std::make_unique<TBudget>());
+    budgets.push_back(MakeBudget(budgets.Memory));
     budgets.back()->Title = title;
     return budgets.back().get();
 }

@@ -18,8 +18,8 @@ void DifferenceItems(const TBudgetItemList& current, const TBudgetItemList* prev
 {
     for (std::size_t j = 0; j < current.size(); ++j) {
         // Items are matched by position, as the listing prints them in a fixed order.
-        const std::string* before = previous && j < previous->size() ? &(*previous)[j]->Value : nullptr;
-        to.push_back(std::make_unique<TBudgetItem>(current[j]->Name, Difference(current[j]->Value, before)));
+        const std::string* before = previous && j < previous->size() ? &(*previous)[j].Value : nullptr;
+        to.emplace_back(current[j].Name, Difference(current[j].Value, before));
     }
 }
 
@@ -33,7 +33,7 @@ void MakeIncrementalBudgets(TBudgetList& budgets, const std::string& titleStem, 
         TBudget* previous = nullptr;
         for (std::size_t i = std::size_t(k); i < cumulativeCount; i += std::size_t(groups)) {
             TBudget* c = budgets[i].get();
-            auto d = std::make_unique<TBudget>();
+            auto d = MakeBudget(budgets.Memory);
             d->Title = componentCount < 2 ? titleStem : titleStem + "; Component " + std::to_string(k + 1);
             d->StressPeriod = c->StressPeriod;
             d->TimeStep = c->TimeStep;

@@ -11,8 +11,7 @@ void AddTerm(std::string_view line, TBudgetItemList& items)
 {
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return;
-    items.push_back(
-        std::make_unique<TBudgetItem>(std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1)))));
+    items.emplace_back(std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1))));
 }
 
 }  // namespace
@@ -67,6 +66,7 @@ void ReadPelixListing(TBudgetFile& file)
     DistinguishRepeatedNames(file.Budgets, firstNew);
     // Differences of the cumulative budgets just read.
     TBudgetList cumulative;
+    cumulative.Memory = file.Budgets.Memory;
     for (std::size_t i = firstNew; i < file.Budgets.size(); ++i) cumulative.push_back(std::move(file.Budgets[i]));
     file.Budgets.resize(firstNew);
     MakeIncrementalBudgets(cumulative, "PELIX Incremental", 1);

@@ -62,8 +62,7 @@ void AddEqualsTerm(std::string_view line, TBudgetItemList& items)
 {
     auto eq = line.find('=');
     if (eq == std::string_view::npos) return;
-    items.push_back(
-        std::make_unique<TBudgetItem>(std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1)))));
+    items.emplace_back(std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1))));
 }
 
 void ReadOlderVersion(TLineReader& r, TBudgetList& budgets)
@@ -95,11 +94,11 @@ void ReadOlderVersion(TLineReader& r, TBudgetList& budgets)
     }
 }
 
-double LastTotal(const TBudgetItemList& items)
+double LastTotal(TBudgetItemList& items)
 {
     double total = 0;
-    for (const auto& item : items)
-        if (item->Name.find("Total") != std::string::npos) total = item->NumericValue();
+    for (auto& item : items)
+        if (item.Name.find("Total") != std::string::npos) total = item.NumericValue();
     return total;
 }
 
@@ -167,21 +166,21 @@ std::string AddSectabCumulativeVolumes(TBudgetList& budgets, const TDiscretizati
     for (const auto& group : groups) {
         TBudget* previous = nullptr;
         for (TBudget* b : group) {
-            budgets.push_back(std::make_unique<TBudget>());
+            budgets.push_back(MakeBudget(budgets.Memory));
             TBudget* c = budgets.back().get();
             c->Title = b->Title + ": Cumulative";
             c->StressPeriod = b->StressPeriod;
             c->TimeStep = b->TimeStep;
             c->Time = b->Time;
             double dt = table.StepLength(b->StressPeriodNumber(), b->TimeStepNumber());
-            auto accumulate = [&](const TBudgetItemList& from, TBudgetItemList& to, bool in) {
-                for (const auto& item : from) {
-                    double value = item->NumericValue() * dt;
+            auto accumulate = [&](TBudgetItemList& from, TBudgetItemList& to, bool in) {
+                for (auto& item : from) {
+                    double value = item.NumericValue() * dt;
                     if (previous) {
-                        TBudgetItem* before = in ? previous->FindInItem(item->Name) : previous->FindOutItem(item->Name);
+                        TBudgetItem* before = in ? previous->FindInItem(item.Name) : previous->FindOutItem(item.Name);
                         if (before) value += before->NumericValue();
                     }
-                    to.push_back(std::make_unique<TBudgetItem>(item->Name, FloatToStrG15(value)));
+                    to.emplace_back(item.Name, FloatToStrG15(value));
                 }
             };
             accumulate(b->InItems, c->InItems, true);
