@@ -220,7 +220,7 @@ TEST(ListingFilter, KeepsBlocksThroughTheirTimeLineWhateverTheLineEnds)
     const std::string header(kStreamFlowHeader);
     for (std::string end : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(end == "\n" ? "LF" : end == "\r" ? "CR" : "CRLF");
-        // Noise that pushes the stream table's header across the reader's 8 MiB block boundary.
+        // Noise that pushes the stream table's header across a block boundary of the reader (8 MiB).
         std::string noise;
         std::string noiseLine = "   99.1234   98.4321   97.5555   96.0000   95.9999   94.1234   93.0000" + end;
         while (noise.size() + noiseLine.size() < (8u << 20) - 40) noise += noiseLine;
@@ -237,6 +237,48 @@ TEST(ListingFilter, KeepsBlocksThroughTheirTimeLineWhateverTheLineEnds)
                                " row 1" + end + " TOTAL SIMULATION TIME 5" + end + " MODEL TIME UNIT IS DAYS" + end +
                                "  SFR-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 1" + end + "tail\n";
         EXPECT_EQ(ReadText(copy), expected);
+    }
+}
+
+TEST(ListingFilter, TheCopyIsTheSameWhateverTheReadBlocks)
+{
+    // Every line ending, lines longer than the room kept for an unfinished
+    // line (64 KiB) inside and outside blocks, and a CR as the last byte: read
+    // in blocks of awkward sizes, the copy is the one read in one piece.
+    auto listingText = [](bool longLines) {
+        const std::string longLine(100000, 'x');
+        const char* ends[] = {"\n", "\r\n", "\r"};
+        std::string text;
+        for (int k = 0; k < 30; ++k) {
+            const std::string end = ends[k % 3];
+            text += "noise " + std::to_string(k) + end;
+            if (longLines && k % 4 == 0) text += longLine + end;
+            text += "  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP " + std::to_string(k) + end;
+            if (longLines && k % 5 == 0) text += "  " + longLine + " inside" + end;
+            text += "   STORAGE = 1.0   STORAGE = 2.0" + end + " TOTAL TIME " + std::to_string(k) + end;
+        }
+        return text + " MODEL TIME UNIT IS DAYS\r";
+    };
+    struct Case {
+        bool longLines;
+        std::vector<std::size_t> blocks;
+    } cases[] = {{false, {1, 2, 3, 7, 64}}, {true, {4096, 65535, 65536, 65537, 99999, 100001, 262144}}};
+    for (const Case& c : cases) {
+        ScratchDir dir("filter_blocks");
+        const std::string text = listingText(c.longLines);
+        const std::string listing = dir.File("l.lst");
+        WriteText(listing, text);
+        const std::string whole = dir.File("whole.temp");
+        WriteFilteredListing(listing, whole, kAquilexMarker, nullptr, text.size() + 1);
+        const std::string reference = ReadText(whole);
+        EXPECT_NE(reference.find("TIME STEP 29"), std::string::npos);
+        EXPECT_EQ(reference.find("noise"), std::string::npos);
+        EXPECT_EQ(reference.find(std::string(1000, 'x') + " inside") != std::string::npos, c.longLines);
+        for (std::size_t block : c.blocks) {
+            const std::string copy = dir.File("l.temp");
+            WriteFilteredListing(listing, copy, kAquilexMarker, nullptr, block);
+            EXPECT_EQ(ReadText(copy), reference) << "blocks of " << block;
+        }
     }
 }
 

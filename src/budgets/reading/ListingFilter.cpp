@@ -9,6 +9,7 @@
 #include "budgets/reading/BlockFeedback.h"
 #include "budgets/reading/LineScan.h"
 #include "budgets/reading/MultiSearch.h"
+#include "budgets/reading/ReadAhead.h"
 #include "budgets/reading/ReadFile.h"
 #include "common/FileAccess.h"
 #include "common/AtomicFile.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
-constexpr std::size_t kBufferSize = 8 << 20;
-constexpr std::size_t kMaxBufferSize = 32 << 20;
+constexpr std::size_t kGapSize = 64 << 10;
+constexpr std::size_t kMaxLineSize = 32 << 20;
 
 class Filter {
 public:
@@ -233,41 +234,44 @@ std::string ClaimFilteredCopyName(const std::string& listing)
 }
 
 std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
-                                              std::string_view marker, const Feedback* feedback)
+                                              std::string_view marker, const Feedback* feedback,
+                                              std::size_t blockSize)
 {
-    TReadFile in(listing);
+    TReadAhead in(listing, blockSize, kGapSize);
     TAtomicFile out(copyName);
     Filter filter(marker, out);
     BlockFeedback progress(feedback);
-    std::size_t capacity = std::size_t(std::min<std::int64_t>(kBufferSize, in.Size() + 1));
-    TReadBuffer buffer = AllocateReadBuffer(capacity);
-    std::size_t len = 0;
+    // The unfinished last line of the blocks so far. Short, it goes into the
+    // gap before the next block; a long one collects the blocks until its end.
+    std::vector<char> pending;
     std::int64_t done = 0;
-    bool eof = false;
-    while (!eof || len > 0) {
-        if (!eof) {
-            if (len == capacity) {
-                // A line longer than the buffer: grow it, up to a limit.
-                if (capacity >= kMaxBufferSize)
-                    throw EAssertionFailed("Assertion failure (a line of more than 16 MiB near byte " +
-                                           std::to_string(done) + ") in ReaderUnit, file \"" + listing + "\"");
-                std::size_t bigger = capacity * 2;
-                TReadBuffer grown = AllocateReadBuffer(bigger);
-                std::memcpy(grown.get(), buffer.get(), len);
-                buffer = std::move(grown);
-                capacity = bigger;
-            }
-            std::size_t n = in.Read(buffer.get() + len, capacity - len);
-            if (n == 0) eof = true;
-            len += n;
+    for (;;) {
+        const std::span<char> block = in.Next();
+        const bool eof = block.empty();
+        char* text;
+        std::size_t len;
+        if (!eof && pending.size() <= kGapSize) {
+            text = block.data() - pending.size();
+            std::memcpy(text, pending.data(), pending.size());
+            len = pending.size() + block.size();
+            pending.clear();
+        } else {
+            pending.insert(pending.end(), block.begin(), block.end());
+            text = pending.data();
+            len = pending.size();
         }
-        std::size_t whole = WholeLinesEnd(buffer.get(), len, eof);
-        if (whole == 0 && !eof) continue;
-        filter.Process(buffer.get(), whole);
+        const std::size_t whole = WholeLinesEnd(text, len, eof);
+        filter.Process(text, whole);
         done += std::int64_t(whole);
         progress.Step(done, in.Size());
-        std::memmove(buffer.get(), buffer.get() + whole, len - whole);
-        len -= whole;
+        if (text == pending.data())
+            pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(whole));
+        else
+            pending.assign(text + whole, text + len);
+        if (pending.size() >= kMaxLineSize)
+            throw EAssertionFailed("Assertion failure (a line of more than 16 MiB near byte " + std::to_string(done) +
+                                   ") in ReaderUnit, file \"" + listing + "\"");
+        if (eof) break;
     }
     filter.Finish();
     out.Commit();

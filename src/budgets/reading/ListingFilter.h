@@ -30,12 +30,16 @@ std::string FilteredCopyName(const std::string& listing);
 // files. Returns the name; raises EInOutError when no name can be had.
 std::string ClaimFilteredCopyName(const std::string& listing);
 
+// The listing is read in blocks of this size.
+constexpr std::size_t kListingBlockSize = 4 << 20;
+
 // Reads the listing once and writes the kept lines to copyName, whole or not
 // at all. Returns the block markers (the main one and the package ones) that
 // occur in the listing. Raises EInOutError, ECancelled, or EAssertionFailed
 // for a line longer than 16 MiB.
 std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
-                                              std::string_view marker, const Feedback* feedback = nullptr);
+                                              std::string_view marker, const Feedback* feedback = nullptr,
+                                              std::size_t blockSize = kListingBlockSize);
 
 // Owns the copy on disk: a new copy deletes the previous one, and the copy is
 // deleted when its owner is destroyed.
