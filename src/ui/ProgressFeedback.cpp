@@ -83,8 +83,12 @@ ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label) : m_ou
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
-    m_feedback.progress = [this](std::int64_t done, std::int64_t total) {
-        if (total > 0 && !m_hidden)
+    // A window not on screen (the batch line) gets no progress box: nobody
+    // would see it, and showing and painting it costs time. Events still go
+    // round, for whatever may cancel the read.
+    const bool onScreen = m_window && m_window->isVisible();
+    m_feedback.progress = [this, onScreen](std::int64_t done, std::int64_t total) {
+        if (onScreen && total > 0 && !m_hidden)
             m_dialog->setValue(static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total)));
         QCoreApplication::processEvents();
     };
