@@ -1,6 +1,7 @@
 #include "common/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -22,6 +23,10 @@ TAtomicFile::TAtomicFile(std::string path) : m_path(std::move(path))
         int err = errno;
         throw EInOutError("Cannot create file \"" + m_path + "\". " + std::strerror(err), err == ENOENT ? 3 : 5);
     }
+    // Writers hand over a few KB at a time; a large buffer saves a system call each.
+    constexpr std::size_t kBufferSize = 256 << 10;
+    m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    std::setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferSize);
 }
 
 TAtomicFile::~TAtomicFile()

@@ -4,6 +4,7 @@
 // everything was written.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,7 @@ private:
     void Fail(const std::string& what, int code);
     std::string m_path;
     std::string m_tempPath;
+    std::unique_ptr<char[]> m_buffer;  // the stream's, outlives it
     std::FILE* m_file = nullptr;
     bool m_committed = false;
 };

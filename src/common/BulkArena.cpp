@@ -5,8 +5,36 @@
 
 namespace quillon {
 
+namespace {
+
+TReadBuffer TouchedBlock()
+{
+    std::size_t capacity = TBulkArena::kBlockSize;
+    TReadBuffer block = AllocateReadBuffer(capacity);
+    volatile char* p = block.get();
+    for (std::size_t i = 0; i < TBulkArena::kBlockSize; i += 4096) p[i] = 0;
+    return block;
+}
+
+}  // namespace
+
+TReadBuffer TBulkArena::NewBlock()
+{
+    TReadBuffer block;
+    if (m_nextBlock.valid()) {
+        block = m_nextBlock.get();
+    } else {
+        std::size_t capacity = kBlockSize;
+        block = AllocateReadBuffer(capacity);
+        if (m_blocks.empty()) return block;  // the first: most files need no other
+    }
+    m_nextBlock = std::async(std::launch::async, TouchedBlock);
+    return block;
+}
+
 void TBulkArena::Release()
 {
+    m_nextBlock = {};  // waits for a block in the making
     m_blocks.clear();
     m_next = nullptr;
     m_left = 0;
@@ -32,11 +60,10 @@ void* TBulkArena::do_allocate(std::size_t bytes, std::size_t alignment)
             char* p = m_blocks.back().get();
             return p + (alignment - reinterpret_cast<std::uintptr_t>(p) % alignment) % alignment;
         }
-        capacity = kBlockSize;
-        m_blocks.push_back(AllocateReadBuffer(capacity));
-        m_reserved += capacity;
+        m_blocks.push_back(NewBlock());
+        m_reserved += kBlockSize;
         m_next = m_blocks.back().get();
-        m_left = capacity;
+        m_left = kBlockSize;
         pad = fits();
     }
     char* p = m_next + pad;

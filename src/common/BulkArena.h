@@ -2,11 +2,13 @@
 // Memory for the many small objects of one big file (a listing of a gigabyte
 // holds about a million budget terms): handed out from a few large blocks on
 // large pages where the system offers them, so that filling them costs a
-// handful of page faults instead of tens of thousands. Nothing is given back
+// handful of page faults instead of tens of thousands, and the system's
+// clearing of the next block is done on another processor. Nothing is given back
 // before Release() or destruction; whatever lives in the arena must be gone
 // by then.
 
 #include <cstddef>
+#include <future>
 #include <memory_resource>
 #include <vector>
 
@@ -33,7 +35,12 @@ private:
     void do_deallocate(void*, std::size_t, std::size_t) override {}
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
+    TReadBuffer NewBlock();
+
     std::vector<TReadBuffer> m_blocks;
+    // An arena that filled a block is probably filling many: the next one is
+    // made ready (its pages touched) on a thread of its own meanwhile.
+    std::future<TReadBuffer> m_nextBlock;
     char* m_next = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;
