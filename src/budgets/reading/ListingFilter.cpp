@@ -252,7 +252,7 @@ std::vector<std::string> WriteFilteredListing(const std::string& listing, const 
         std::size_t len;
         if (!eof && pending.size() <= kGapSize) {
             text = block.data() - pending.size();
-            std::memcpy(text, pending.data(), pending.size());
+            if (!pending.empty()) std::memcpy(text, pending.data(), pending.size());
             len = pending.size() + block.size();
             pending.clear();
         } else {
