@@ -288,6 +288,7 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         s.penColor = colors[k];
         s.areaColor = colors[k];
         if (prepareLine) prepareLine(s);
+        s.reserve(points.size(), true);
         for (std::size_t i = 0; i < points.size(); ++i) {
             double y = 0;
             if (!TermValue(indexes[i], t, y)) y = 0;

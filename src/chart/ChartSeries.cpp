@@ -90,10 +90,11 @@ void ChartSeries::clear()
     dataChanged();
 }
 
-void ChartSeries::reserve(size_t n)
+void ChartSeries::reserve(size_t n, bool labelled)
 {
     m_x.reserve(n);
     m_y.reserve(n);
+    if (labelled) m_labels.reserve(n);
 }
 
 void ChartSeries::setData(const std::vector<double>& x, const std::vector<double>& y)

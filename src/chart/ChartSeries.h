@@ -104,8 +104,9 @@ public:
     void setPointColors(std::vector<QColor> colors);
     const std::vector<double>& xValues() const { return m_x; }
     const std::vector<double>& yValues() const { return m_y; }
-    // Reserves room for n points (for builders that know their size).
-    void reserve(size_t n);
+    // Reserves room for n points (for builders that know their size), and
+    // for their labels when they will have them.
+    void reserve(size_t n, bool labelled = false);
     // Sets all points at once (line and point series of many points).
     void setData(const std::vector<double>& x, const std::vector<double>& y);
 

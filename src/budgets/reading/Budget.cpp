@@ -13,13 +13,20 @@ namespace quillon {
 double BudgetTextToFloat(std::string_view text)
 {
     std::string t(text);
-    char sep = DecimalSeparator();
-    if (sep == '.') {
-        if (auto p = t.find(','); p != std::string::npos) t[p] = '.';
-    } else if (sep == ',') {
-        if (auto p = t.find('.'); p != std::string::npos) t[p] = ',';
+    // One pass over the (short) text: the first other decimal mark and the
+    // first "D" are replaced.
+    const char sep = DecimalSeparator();
+    const char other = sep == '.' ? ',' : sep == ',' ? '.' : '\0';
+    bool markDone = other == '\0', exponentDone = false;
+    for (char& c : t) {
+        if (!markDone && c == other) {
+            c = sep;
+            markDone = true;
+        } else if (!exponentDone && c == 'D') {
+            c = 'E';
+            exponentDone = true;
+        }
     }
-    if (auto p = t.find('D'); p != std::string::npos) t[p] = 'E';
     double value = 0;
     if (!TextToFloat(t, value)) throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
     return value;
@@ -54,7 +61,11 @@ TBudgetItem* FindItem(const TBudgetItemList& items, std::string_view name)
 
 double TBudgetItem::NumericValue()
 {
-    if (auto p = Value.find('D'); p != std::string::npos) Value[p] = 'E';
+    for (char& c : Value)
+        if (c == 'D') {
+            c = 'E';
+            break;
+        }
     return ValueOrZero(Value);
 }
 
