@@ -74,7 +74,7 @@ TfrmPiperGraph::TfrmPiperGraph(QWidget* parent)
     DataGrid1->SetCells(pcSymbol, 0, QStringLiteral("Circle"));
     DataGrid1->SetCells(pcColor, 0, QStringLiteral("0"));
     rgOrientation->OnClick = nullptr;
-    rgOrientation->SetItemIndex(AppPrompts().printer().pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
+    rgOrientation->SetItemIndex(AppPrompts().printerOrientation() == QPageLayout::Landscape ? 1 : 0);
     rgOrientation->OnClick = [this] { guarded(this, [this] { rgOrientationClick(); }); };
     m_modified = false;
     FitPreview();

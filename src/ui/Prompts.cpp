@@ -266,9 +266,14 @@ QPrinter& DesktopPrompts::printer()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageOrientation(QPageLayout::Landscape);  // charts print across the page
+        m_printer->setPageOrientation(kChartPageOrientation);
     }
     return *m_printer;
+}
+
+QPageLayout::Orientation DesktopPrompts::printerOrientation()
+{
+    return m_printer ? m_printer->pageLayout().orientation() : kChartPageOrientation;
 }
 
 void DesktopPrompts::beep() { QApplication::beep(); }
@@ -421,9 +426,14 @@ QPrinter& ScriptedPrompts::printer()
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setPageOrientation(QPageLayout::Landscape);
+        m_printer->setPageOrientation(kChartPageOrientation);
     }
     return *m_printer;
+}
+
+QPageLayout::Orientation ScriptedPrompts::printerOrientation()
+{
+    return m_printer ? m_printer->pageLayout().orientation() : kChartPageOrientation;
 }
 
 GivenFilePrompts::GivenFilePrompts(const QString& fileName)

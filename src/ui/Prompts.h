@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -65,9 +66,15 @@ public:
     virtual void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) = 0;
     // The printer used by Print. Desktop: the default printer.
     virtual QPrinter& printer() = 0;
+    // Its page orientation, without setting a printer up for it (which takes
+    // the system's print support) when there is none yet.
+    virtual QPageLayout::Orientation printerOrientation() = 0;
     // Plain beep for refused input.
     virtual void beep() = 0;
 };
+
+// Charts print across the page unless the user turns it.
+constexpr QPageLayout::Orientation kChartPageOrientation = QPageLayout::Landscape;
 
 // Real dialogs.
 class DesktopPrompts : public Prompts {
@@ -89,6 +96,7 @@ public:
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
     QPrinter& printer() override;
+    QPageLayout::Orientation printerOrientation() override;
     void beep() override;
 
 private:
@@ -138,6 +146,7 @@ public:
     bool printDialog(QWidget*, QPrinter&) override { return true; }
     void printPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
     QPrinter& printer() override;
+    QPageLayout::Orientation printerOrientation() override;
     void beep() override { ++m_beeps; }
 
     // Questions asked so far (for tests).
@@ -192,6 +201,7 @@ public:
         m_beneath.printPreview(parent, printer, paint);
     }
     QPrinter& printer() override { return m_beneath.printer(); }
+    QPageLayout::Orientation printerOrientation() override { return m_beneath.printerOrientation(); }
     void beep() override { m_beneath.beep(); }
 
 private:
