@@ -10,7 +10,6 @@
 #include "budgets/reading/LineScan.h"
 #include "budgets/reading/MultiSearch.h"
 #include "budgets/reading/ReadAhead.h"
-#include "budgets/reading/ReadFile.h"
 #include "common/FileAccess.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
