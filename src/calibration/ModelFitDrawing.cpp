@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "calibration/DrawingSupport.h"
 #include "calibration/CalibrationPages.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/FileTreeCombo.h"
@@ -32,24 +33,6 @@
 namespace quillon {
 
 namespace {
-
-// Runs a reader that fills `data` as it goes; its error is raised again
-// after the caller has drawn what was read.
-template <class F>
-std::exception_ptr ReadKeeping(F&& read)
-{
-    try {
-        read();
-    } catch (const std::exception&) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-std::string Sibling(const QString& fileName, const char* ext)
-{
-    return FindSibling(quillon::RunRoot(fileName.toStdString()), ext);
-}
 
 std::optional<double> NumberIn(const QString& text)
 {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "calibration/DrawingSupport.h"
 #include "calibration/CalibrationPages.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/ImportanceCharting.h"
@@ -35,22 +36,6 @@
 namespace quillon {
 
 namespace {
-
-template <class F>
-std::exception_ptr ReadKeeping(F&& read)
-{
-    try {
-        read();
-    } catch (const std::exception&) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-std::string Sibling(const QString& fileName, const char* ext)
-{
-    return FindSibling(RunRoot(fileName.toStdString()), ext);
-}
 
 // Sibling information that only adds to a chart: a file that cannot be
 // read gives nothing rather than stopping the drawing.

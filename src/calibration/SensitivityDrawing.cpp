@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "calibration/DrawingSupport.h"
 #include "calibration/CalibrationPages.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/SensitivityCharting.h"
@@ -21,25 +22,9 @@ namespace quillon {
 
 namespace {
 
-template <class F>
-std::exception_ptr ReadKeeping(F&& read)
-{
-    try {
-        read();
-    } catch (const std::exception&) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
 TItemSelection Items(const TRadioGroup* choice, const QSpinBox* n)
 {
     return {std::max(0, choice->ItemIndex()), n->value()};
-}
-
-std::string Sibling(const QString& fileName, const char* ext)
-{
-    return FindSibling(RunRoot(fileName.toStdString()), ext);
 }
 
 }  // namespace
