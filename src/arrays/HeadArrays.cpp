@@ -29,9 +29,10 @@ std::string LabelAt(TArrayStream& stream, std::int64_t offset)
 
 // A value count the whole file could not hold says the header is damaged;
 // one that only runs past the end says the file was cut.
-void CheckValueCount(TArrayStream& stream, std::int64_t count, int realSize)
+// `trailer`: bytes that must follow the values (a record-length marker).
+void CheckValueCount(TArrayStream& stream, std::int64_t count, int realSize, std::int64_t trailer = 0)
 {
-    const std::int64_t bytes = SizeProduct(count, realSize);
+    const std::int64_t bytes = SizeProduct(count, realSize) + trailer;
     if (bytes > stream.Size())
         stream.Damaged("it declares " + std::to_string(count) + " values, more than the whole file holds");
     stream.Require(bytes);
@@ -229,6 +230,16 @@ TArrayFileLayout DetectArrayFileLayout(TArrayStream& stream, bool concentration)
         const bool text8 = PrintableLabel(LabelAt(stream, 24));
         if (text4 != text8) return candidates[text8 ? 1 : 0];
     }
+    // A marked file cut inside its first header: its first marker tells the
+    // layout, and the read names the record cut short.
+    for (TArrayFileLayout layout : candidates) {
+        layout.Markers = true;
+        const std::int64_t n = HeaderBytes(layout);
+        if (stream.Size() >= 4 && stream.Size() < n + 8) {
+            stream.Seek(0);
+            if (stream.ReadInt32() == n) return layout;
+        }
+    }
     throw EPrecisionReadError(std::string(kPrecisionReadMessage));
 }
 
@@ -244,7 +255,7 @@ void ReadArrayHeader(TArrayStream& stream, const TArrayFileLayout& layout, TArra
             stream.Damaged("its values' record-length marker reads " + std::to_string(marker) + " for " +
                            std::to_string(header.ValueCount()) + " values");
     }
-    CheckValueCount(stream, header.ValueCount() + (layout.Markers ? 1 : 0), header.RealSize);
+    CheckValueCount(stream, header.ValueCount(), header.RealSize, layout.Markers ? 4 : 0);
     header.DataStart = stream.Position();
 }
 

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <set>
 
 #include "arrays/ArrayFileWriter.h"
 #include "arrays/BudgetRecords.h"
+#include "cellbudgets/core/CellFlowReading.h"
 #include "arrays/HeadArrays.h"
 #include "arrays/KelvoData.h"
 #include "arrays/Qx6ObsOutputFile.h"
@@ -22,10 +26,12 @@ namespace {
 
 // A generated file and where each of its records ends.
 struct TSweepFile {
+    explicit TSweepFile(std::string fileName) : name(std::move(fileName)) {}
     std::string name;
     std::string bytes;
     std::vector<size_t> ends;  // end offset of record 1, 2, ...
     size_t headerEnd = 0;      // bytes before the first record (a file header)
+    size_t firstCut = 0;       // shorter cuts are told by no layout (swept apart)
 };
 
 // The lengths to cut the file to: every boundary, and inside each record
@@ -36,7 +42,7 @@ std::set<size_t> Cuts(const TSweepFile& f)
     size_t start = f.headerEnd;
     for (size_t end : f.ends) {
         for (size_t at : {start + 1, start + 4, start + 13, (start + end) / 2, end - 1, end}) {
-            if (at > start && at <= end) cuts.insert(at);
+            if (at > start && at <= end && at >= f.firstCut) cuts.insert(at);
         }
         start = end;
     }
@@ -180,6 +186,141 @@ TEST(TruncationSweep, BudgetRecordsOfEveryStorageMethod)
                 ++n;
                 EXPECT_EQ(r.TimeStep, n);
             }
+            return n;
+        });
+    }
+}
+
+// Head-type and concentration files written as Fortran sequential records
+// (each header and each block of values framed by its length), in the
+// layout the readers detect from the cut file itself.
+TEST(TruncationSweep, ArrayFilesWithFortranRecordMarkers)
+{
+    auto framed = [](const std::string& body) {
+        const std::int32_t n = static_cast<std::int32_t>(body.size());
+        const std::string m(reinterpret_cast<const char*>(&n), 4);
+        return m + body + m;
+    };
+    const struct {
+        const char* name;
+        int width;
+        bool concentration;
+    } kinds[] = {{"marked4.bhd", 4, false}, {"marked8.bhd", 8, false}, {"marked.ucn", 4, true}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TSweepFile f{k.name};
+        for (int i = 1; i <= 4; ++i) {
+            ArrayFileWriter header(k.width), values(k.width);
+            if (k.concentration)
+                header.Int(i).Int(1).Int(1).Raw(std::array<float, 1>{float(10 * i)}.data(), 4);
+            else
+                header.Int(i).Int(1).Real(1).Real(10.0 * i);
+            header.Text16(k.concentration ? "   CONCENTRATION" : R16("HEAD")).Int(3).Int(2).Int(1);
+            for (int v = 0; v < 6; ++v) values.Real(i + v * 0.25);
+            f.bytes += framed(header.bytes) + framed(values.bytes);
+            f.ends.push_back(f.bytes.size());
+        }
+        // Shorter than the first marker: nothing tells a layout.
+        for (size_t cut = 1; cut < 4; ++cut) {
+            TArrayStream s(k.name, f.bytes.substr(0, cut));
+            EXPECT_THROW(DetectArrayFileLayout(s, k.concentration), EPrecisionReadError);
+        }
+        f.firstCut = 4;
+        Sweep(f, [&](const std::string& name, const std::string& bytes) {
+            TArrayStream s(name, bytes);
+            if (s.AtEnd()) return 0;
+            const TArrayFileLayout layout = DetectArrayFileLayout(s, k.concentration);
+            EXPECT_TRUE(layout.Markers);
+            TArrayRecordHeader h;
+            TAquilexDoubleArray a;
+            int n = 0;
+            while (!s.AtEnd()) {
+                ReadArrayHeader(s, layout, h);
+                ReadArrayValues(s, h, a);
+                ++n;
+                EXPECT_EQ(h.TotalTime, 10.0 * n);
+                EXPECT_EQ(a.At(1, 2), n + 1.25);
+            }
+            return n;
+        });
+    }
+}
+
+// Compaction records (8-byte lists sized from the model grid) and zeta
+// files (the budget layout, one record per surface and time) as the
+// cell-flow window reads them.
+TEST(TruncationSweep, CompactionAndZetaRecords)
+{
+    {
+        SCOPED_TRACE("compaction");
+        ArrayFileWriter w(8);
+        TSweepFile f{"csub.cbc"};
+        for (int i = 1; i <= 3; ++i) {
+            for (const char* label : {"   CSUB-ELASTIC ", " CSUB-INELASTIC "}) {
+                w.Method6({.step = i, .label = label, .cols = 4, .rows = 1, .layers = 1, .totalTime = 2.0 * i}, {},
+                          {{1, 1, 0.5 * i, {}}, {12, 2, 1.5 * i, {}}, {8, 3, 2.5 * i, {}}});
+                f.ends.push_back(w.bytes.size());
+            }
+        }
+        f.bytes = w.bytes;
+        Sweep(f, [](const std::string& name, const std::string& bytes) {
+            TArrayStream s(name, bytes);
+            TBudgetRecord r;
+            int n = 0;
+            while (ReadDoublePrecisionBudget(s, true, r, 2, 3, 2) == 0) {
+                ++n;
+                EXPECT_EQ(r.TimeStep, (n + 1) / 2);
+                EXPECT_DOUBLE_EQ(r.Values(1, 2, 1), 1.5 * r.TimeStep);
+            }
+            return n;
+        });
+    }
+    for (int width : {4, 8}) {
+        SCOPED_TRACE(width == 4 ? "zeta, single" : "zeta, double");
+        ArrayFileWriter w(width);
+        TSweepFile f{width == 4 ? "sweep4.zta" : "sweep8.zta"};
+        for (int i = 1; i <= 3; ++i) {
+            w.Method01({.step = i, .label = "      ZETASRF  1", .cols = 2, .rows = 1, .layers = 1,
+                        .totalTime = 5.0 * i},
+                       1, {-10.0 * i, -11.0 * i});
+            f.ends.push_back(w.bytes.size());
+            w.Method01({.step = i, .label = "      ZETASRF  2", .cols = 2, .rows = 1, .layers = 1,
+                        .totalTime = 5.0 * i},
+                       1, {-20.0 * i, -21.0 * i});
+            f.ends.push_back(w.bytes.size());
+        }
+        f.bytes = w.bytes;
+        const TBudgetPrecisionPrompt answer{[width] {
+                                                return width == 8 ? TBudgetPrecisionChoice::Double
+                                                                  : TBudgetPrecisionChoice::Single;
+                                            },
+                                            [](const std::string&) {}};
+        TCellFlowScan whole;
+        const std::string wholePath = ArrayFileWriter(w).Save(f.name);
+        ScanCellFlows(wholePath, TCellBudgetFormat::New, answer, {}, whole);
+        ASSERT_EQ(whole.DataSets.size(), 2u);
+        Sweep(f, [&](const std::string& name, const std::string& bytes) {
+            ArrayFileWriter cut(width);
+            cut.bytes = bytes;
+            const std::string path = cut.Save(name);
+            TCellFlowRead read;
+            int n = 0;
+            auto count = [&] {
+                for (const auto& set : read.Points)
+                    for (const auto& cell : set) n += int(cell.X.size());
+            };
+            try {
+                ReadCellFlows(path, TCellBudgetFormat::New, whole.DataSets, {{2, 1, 1}}, 2, 1, 1, answer, {}, read);
+            } catch (const std::runtime_error&) {
+                count();
+                EXPECT_EQ(n, int(std::count_if(f.ends.begin(), f.ends.end(),
+                                               [&](size_t e) { return e <= bytes.size(); })));
+                throw;
+            }
+            count();
+            for (size_t set = 0; set < read.Points.size(); ++set)
+                for (size_t k = 0; k < read.Points[set][0].Y.size(); ++k)
+                    EXPECT_EQ(read.Points[set][0].Y[k], (set == 0 ? -11.0 : -21.0) * double(k + 1));
             return n;
         });
     }
