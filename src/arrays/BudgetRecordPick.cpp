@@ -121,6 +121,8 @@ int PickBudgetValues(TArrayStream& stream, int w, TBudgetRecord& record, int gri
     const bool compaction = w == 8 && IsCompactionLabel(record.Label);
     const Dims header{std::abs(static_cast<std::int64_t>(record.LayerCount)), record.RowCount, record.ColCount};
     const Dims array = compaction ? Dims{gridLayers, gridRows, gridCols} : header;
+    // The array the full read would refuse to make is refused here too.
+    detail::CheckArraySize(stream, array.layers, array.rows, array.cols, end - start);
     pick.Values.assign(cells.size(), 0.0);
     pick.Inside.assign(cells.size(), 0);
     for (std::size_t i = 0; i < cells.size(); ++i) pick.Inside[i] = array.contains(cells[i]) ? 1 : 0;

@@ -80,27 +80,11 @@ bool IsCompactionLabel(std::string_view label)
     return t == "CSUB-ELASTIC" || t == "CSUB-INELASTIC";
 }
 
-// Refuses array sizes that only a damaged header would ask for (the data of
-// list records does not pay for the array it fills).
-void CheckArraySize(TArrayStream& stream, std::int64_t layers, std::int64_t rows, std::int64_t cols,
-                    std::int64_t bytesOfData)
-{
-    if (layers < 0 || rows < 0 || cols < 0)
-        stream.Damaged("its array would have " + std::to_string(layers) + " layers, " + std::to_string(rows) +
-                       " rows and " + std::to_string(cols) + " columns");
-    std::int64_t cells = SizeProduct(layers, rows, cols);
-    // Every cell of a real grid costs at least one 4-byte value somewhere in
-    // the file (a full term, or the list entries of all its terms).
-    if (cells > kMaxListRecordCells && cells > bytesOfData / 4 && cells > stream.Size() / 4)
-        stream.Damaged("it declares " + std::to_string(layers) + " layers of " + std::to_string(rows) + " rows and " +
-                       std::to_string(cols) + " columns, more than a model grid can hold");
-}
-
 // Sizes the values array (zeroed) after checking the size.
 void SizeValues(TArrayStream& stream, T3DTAquilexArray& values, std::int64_t layers, std::int64_t rows,
                 std::int64_t cols, std::int64_t bytesOfData)
 {
-    CheckArraySize(stream, layers, rows, cols, bytesOfData);
+    detail::CheckArraySize(stream, layers, rows, cols, bytesOfData);
     values.SetSize(static_cast<int>(layers), static_cast<int>(rows), static_cast<int>(cols));
 }
 
@@ -116,6 +100,22 @@ void RequireValues(TArrayStream& stream, std::int64_t count, std::int64_t bytes)
 }  // namespace
 
 namespace detail {
+
+// Refuses array sizes that only a damaged header would ask for (the data of
+// list records does not pay for the array it fills).
+void CheckArraySize(TArrayStream& stream, std::int64_t layers, std::int64_t rows, std::int64_t cols,
+                    std::int64_t bytesOfData)
+{
+    if (layers < 0 || rows < 0 || cols < 0)
+        stream.Damaged("its array would have " + std::to_string(layers) + " layers, " + std::to_string(rows) +
+                       " rows and " + std::to_string(cols) + " columns");
+    std::int64_t cells = SizeProduct(layers, rows, cols);
+    // Every cell of a real grid costs at least one 4-byte value somewhere in
+    // the file (a full term, or the list entries of all its terms).
+    if (cells > kMaxListRecordCells && cells > bytesOfData / 4 && cells > stream.Size() / 4)
+        stream.Damaged("it declares " + std::to_string(layers) + " layers of " + std::to_string(rows) + " rows and " +
+                       std::to_string(cols) + " columns, more than a model grid can hold");
+}
 
 int ReadBudgetRecord(TArrayStream& stream, int w, bool readValues, TBudgetRecord& record, int gridCols, int gridRows,
                      int gridLayers, bool trial, TAuxArrays* aux)

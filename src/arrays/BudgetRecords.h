@@ -52,6 +52,11 @@ namespace detail {
 // detection (those rejections raise like any other error).
 int ReadBudgetRecord(TArrayStream& stream, int width, bool readValues, TBudgetRecord& record, int gridCols,
                      int gridRows, int gridLayers, bool trial, TAuxArrays* aux);
+// Raises the reader's range error for an array no record of `bytesOfData`
+// bytes in this file could fill (negative sizes, or more cells than a model
+// grid can hold).
+void CheckArraySize(TArrayStream& stream, std::int64_t layers, std::int64_t rows, std::int64_t cols,
+                    std::int64_t bytesOfData);
 }  // namespace detail
 
 }  // namespace quillon

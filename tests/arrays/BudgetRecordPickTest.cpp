@@ -121,6 +121,18 @@ TEST(BudgetRecordPick, RaisesWhatTheFullReadRaises)
     TArrayStream t = g.Stream();
     EXPECT_THROW(PickBudgetValues(t, 4, r, 0, 0, 0, {{0, 0, 1}}, pick), ERangeError);
 
+    // A list record whose header claims a grid no model has: refused as the
+    // full read refuses it (its cell numbers once overflowed the index).
+    ArrayFileWriter huge(4);
+    huge.Method2({1, 1, "FLOW FRONT FACE ", 1 << 30, 1 << 30, 1 << 20}, {{1, 1.0}});
+    for (bool full : {true, false}) {
+        TArrayStream h = huge.Stream("huge.cbc");
+        const auto read = [&] {
+            full ? ReadSinglePrecisionBudget(h, true, r) : PickBudgetValues(h, 4, r, 0, 0, 0, {{5, 7, 9}}, pick);
+        };
+        EXPECT_THROW(read(), ERangeError) << (full ? "full read" : "pick");
+    }
+
     // A record cut short, at the end of the file, and after it.
     ArrayFileWriter cut(4);
     cut.FullBudget({1, 1, "FLOW RIGHT FACE ", 3, 2, 1}, {1, 2, 3, 4, 5, 6}).CutLast(2);
