@@ -20,26 +20,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = fuzz::InputFile(data, size, "input.hyd");
     const std::vector<THydroCell> cells{{1, 1, 1}, {40, 30, 3}, {2, 2, 0}};
     const std::vector<std::string> titles{"(1,1,1)", "(40,30,3)", "(2,2,0)"};
-    THydroData d;
-    // As the window does: a series per cell before the read.
-    auto cellSeries = [&] { d.Clear(), StartCellSeries(d, titles); };
-    Guarded([&] { cellSeries(), ExtractBinaryHeads(path, cells, d, nullptr), FinishPointTable(d); });
-    Guarded([&] { cellSeries(), ExtractFormattedHeads(path, cells, d, nullptr), FinishPointTable(d); });
-    Guarded([&] { cellSeries(), ExtractConcentrations(path, cells, d, nullptr), FinishPointTable(d); });
-    Guarded([&] { d.Clear(), ExtractMt3dObservations(path, d, nullptr, [](const auto&) {}); });
-    Guarded([&] { d.Clear(), ExtractTransixObservations(path, d, nullptr, [](const auto&) {}); });
-    for (int kind : {hkVelda0997, hkVelda2D3D, hkVelda21})
+    // The cell kinds get a series per cell before the read, as the window
+    // makes them, and the point table after it.
+    auto cellKind = [&](auto read) {
         Guarded([&] {
-            d.Clear();
+            THydroData d;
+            StartCellSeries(d, titles);
+            read(d);
+            FinishPointTable(d);
+        });
+    };
+    auto otherKind = [&](auto read) {
+        Guarded([&] {
+            THydroData d;
+            read(d);
+        });
+    };
+    const auto ignore = [](const auto&) {};
+    cellKind([&](THydroData& d) { ExtractBinaryHeads(path, cells, d, nullptr); });
+    cellKind([&](THydroData& d) { ExtractFormattedHeads(path, cells, d, nullptr); });
+    cellKind([&](THydroData& d) { ExtractConcentrations(path, cells, d, nullptr); });
+    otherKind([&](THydroData& d) { ExtractMt3dObservations(path, d, nullptr, ignore); });
+    otherKind([&](THydroData& d) { ExtractTransixObservations(path, d, nullptr, ignore); });
+    for (int kind : {hkVelda0997, hkVelda2D3D, hkVelda21})
+        otherKind([&](THydroData& d) {
             ExtractVelda(kind, path, {}, d, nullptr, [](const TVeldaObservations&) { return std::vector<double>(); });
         });
-    Guarded([&] {
-        d.Clear();
+    otherKind([&](THydroData& d) {
         std::vector<std::string> labels;
         ExtractKelvo(path, d, labels);
     });
-    Guarded([&] { d.Clear(), ExtractQx6(path, d, nullptr, [](const auto&) {}); });
-    Guarded([&] { d.Clear(), ExtractTimeTable(path, d, nullptr, [](const auto&) {}); });
+    otherKind([&](THydroData& d) { ExtractQx6(path, d, nullptr, ignore); });
+    otherKind([&](THydroData& d) { ExtractTimeTable(path, d, nullptr, ignore); });
     Guarded([&] { ParseCellLocations(std::string_view(reinterpret_cast<const char*>(data), size)); });
     return 0;
 }
