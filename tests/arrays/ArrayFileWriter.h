@@ -14,6 +14,14 @@
 
 namespace quillon::testing {
 
+// Frames `body` as one Fortran sequential record: its byte length before and after.
+inline std::string Framed(const std::string& body)
+{
+    const std::int32_t n = static_cast<std::int32_t>(body.size());
+    const std::string marker(reinterpret_cast<const char*>(&n), 4);
+    return marker + body + marker;
+}
+
 // A label right-justified in 16 characters ("HEAD" -> "            HEAD").
 inline std::string R16(std::string_view text)
 {

@@ -32,14 +32,6 @@ std::string TempText(const std::string& name, const std::string& text)
     return path;
 }
 
-// Frames `body` as one Fortran sequential record.
-std::string Framed(const std::string& body)
-{
-    std::int32_t n = static_cast<std::int32_t>(body.size());
-    std::string m(reinterpret_cast<const char*>(&n), 4);
-    return m + body + m;
-}
-
 }  // namespace
 
 TEST(ModelFileVariants, HeadTypeLayoutsBeyondTheLabelTable)

@@ -196,11 +196,6 @@ TEST(TruncationSweep, BudgetRecordsOfEveryStorageMethod)
 // layout the readers detect from the cut file itself.
 TEST(TruncationSweep, ArrayFilesWithFortranRecordMarkers)
 {
-    auto framed = [](const std::string& body) {
-        const std::int32_t n = static_cast<std::int32_t>(body.size());
-        const std::string m(reinterpret_cast<const char*>(&n), 4);
-        return m + body + m;
-    };
     const struct {
         const char* name;
         int width;
@@ -217,7 +212,7 @@ TEST(TruncationSweep, ArrayFilesWithFortranRecordMarkers)
                 header.Int(i).Int(1).Real(1).Real(10.0 * i);
             header.Text16(k.concentration ? "   CONCENTRATION" : R16("HEAD")).Int(3).Int(2).Int(1);
             for (int v = 0; v < 6; ++v) values.Real(i + v * 0.25);
-            f.bytes += framed(header.bytes) + framed(values.bytes);
+            f.bytes += Framed(header.bytes) + Framed(values.bytes);
             f.ends.push_back(f.bytes.size());
         }
         // Shorter than the first marker: nothing tells a layout.
