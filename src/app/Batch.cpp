@@ -39,6 +39,8 @@ QString UsageText()
         "  --emf-plain          write the following .emf images as plain EMF, without EMF+ records\n"
         "  --size WxH           image size in pixels for the following --image (default 1000x700)\n"
         "  --chart-data FILE    save the numbers of the shown chart series as tab-delimited text\n"
+        "  --chart-layout FILE  write what the chart draws at the current --size as JSON: axes\n"
+        "                       (range, tick labels), plot frame, legend entries, series points\n"
         "\n"
         "Example: quillon --batch --window calibration --open run1._os --set seValueToIgnore=1\n"
         "         --set rdgValuesToIgnore=1:-999 --image run1.png --chart-data run1.txt\n"
@@ -53,9 +55,15 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
 {
     BatchPlan plan;
     static const std::vector<std::pair<QString, BatchStep::Kind>> options = {
-        {"--window", BatchStep::Window}, {"--set", BatchStep::Set},   {"--answer", BatchStep::Answer},
-        {"--open", BatchStep::Open},     {"--save", BatchStep::Save}, {"--image", BatchStep::Image},
-        {"--size", BatchStep::Size},     {"--chart-data", BatchStep::ChartData},
+        {"--window", BatchStep::Window},
+        {"--set", BatchStep::Set},
+        {"--answer", BatchStep::Answer},
+        {"--open", BatchStep::Open},
+        {"--save", BatchStep::Save},
+        {"--image", BatchStep::Image},
+        {"--size", BatchStep::Size},
+        {"--chart-data", BatchStep::ChartData},
+        {"--chart-layout", BatchStep::ChartLayout},
     };
     for (int i = 0; i < arguments.size(); ++i) {
         QString option = arguments[i];
@@ -127,79 +135,89 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
     for (const BatchStep& step : plan.steps) {
         BatchCommands& commands = window->Batch();
         switch (step.kind) {
-        case BatchStep::Window: {
-            TMyForm* found = nullptr;
-            for (TMyForm* w : ChartWindowsInSwitchOrder())
-                if (w->BatchName().compare(step.value, Qt::CaseInsensitive) == 0) found = w;
-            if (!found) {
-                fail(QStringLiteral("Unknown window \"%1\".").arg(step.value));
+            case BatchStep::Window: {
+                TMyForm* found = nullptr;
+                for (TMyForm* w : ChartWindowsInSwitchOrder())
+                    if (w->BatchName().compare(step.value, Qt::CaseInsensitive) == 0) found = w;
+                if (!found) {
+                    fail(QStringLiteral("Unknown window \"%1\".").arg(step.value));
+                    break;
+                }
+                window = found;
+                for (int i = 0; i < 8; ++i) {
+                    const auto kind = static_cast<ChartWindow>(i);
+                    if (ChartWindowFor(kind) == window) FormChoiceClick(ChartTypeAction(kind));
+                }
+                window->resize(size);
                 break;
             }
-            window = found;
-            for (int i = 0; i < 8; ++i) {
-                const auto kind = static_cast<ChartWindow>(i);
-                if (ChartWindowFor(kind) == window) FormChoiceClick(ChartTypeAction(kind));
-            }
-            window->resize(size);
-            break;
-        }
-        case BatchStep::Set: {
-            const int eq = step.value.indexOf('=');
-            const QString name = step.value.left(eq).trimmed(), value = step.value.mid(eq + 1);
-            auto it = commands.controls.find(name);
-            if (it == commands.controls.end()) {
-                fail(QStringLiteral("The window has no control named \"%1\".").arg(name));
+            case BatchStep::Set: {
+                const int eq = step.value.indexOf('=');
+                const QString name = step.value.left(eq).trimmed(), value = step.value.mid(eq + 1);
+                auto it = commands.controls.find(name);
+                if (it == commands.controls.end()) {
+                    fail(QStringLiteral("The window has no control named \"%1\".").arg(name));
+                    break;
+                }
+                QString problem;
+                guarded(window, [&] { problem = it->second(value); });
+                if (!problem.isEmpty()) fail(problem);
                 break;
             }
-            QString problem;
-            guarded(window, [&] { problem = it->second(value); });
-            if (!problem.isEmpty()) fail(problem);
-            break;
-        }
-        case BatchStep::Answer: prompts.queueAnswer(step.value); break;
-        case BatchStep::EmfPlain: plainEmf = true; break;
-        case BatchStep::Size: {
-            const QStringList wh = step.value.toLower().split('x');
-            size = QSize(wh[0].toInt(), wh[1].toInt());
-            break;
-        }
-        case BatchStep::Open:
-        case BatchStep::Save:
-        case BatchStep::Image:
-        case BatchStep::ChartData: {
-            const std::function<void()> open = commands.open, save = commands.save, chartData = commands.chartData;
-            const bool missing = (step.kind == BatchStep::Open && !open) ||
-                                 (step.kind == BatchStep::Save && !save) ||
-                                 (step.kind == BatchStep::Image && !commands.image) ||
-                                 (step.kind == BatchStep::ChartData && !chartData);
-            if (missing) {
-                fail(QStringLiteral("The window \"%1\" has no such command.").arg(window->BatchName()));
+            case BatchStep::Answer:
+                prompts.queueAnswer(step.value);
+                break;
+            case BatchStep::EmfPlain:
+                plainEmf = true;
+                break;
+            case BatchStep::Size: {
+                const QStringList wh = step.value.toLower().split('x');
+                size = QSize(wh[0].toInt(), wh[1].toInt());
                 break;
             }
-            if (step.kind != BatchStep::Open && failedOpen.count(window)) {
-                fail(QStringLiteral("\"%1\" was not written: the file opened before could not be read.")
-                         .arg(step.value));
+            case BatchStep::Open:
+            case BatchStep::Save:
+            case BatchStep::Image:
+            case BatchStep::ChartData:
+            case BatchStep::ChartLayout: {
+                const std::function<void()> open = commands.open, save = commands.save, chartData = commands.chartData;
+                const std::function<void(QSize)> chartLayout = commands.chartLayout;
+                const bool missing = (step.kind == BatchStep::Open && !open) ||
+                                     (step.kind == BatchStep::Save && !save) ||
+                                     (step.kind == BatchStep::Image && !commands.image) ||
+                                     (step.kind == BatchStep::ChartData && !chartData) ||
+                                     (step.kind == BatchStep::ChartLayout && !chartLayout);
+                if (missing) {
+                    fail(QStringLiteral("The window \"%1\" has no such command.").arg(window->BatchName()));
+                    break;
+                }
+                if (step.kind != BatchStep::Open && failedOpen.count(window)) {
+                    fail(QStringLiteral("\"%1\" was not written: the file opened before could not be read.")
+                             .arg(step.value));
+                    break;
+                }
+                prompts.queueFile(step.value);
+                if (step.kind == BatchStep::Open) {
+                    const int before = errors;
+                    open();
+                    if (errors > before)
+                        failedOpen.insert(window);
+                    else
+                        failedOpen.erase(window);
+                } else if (step.kind == BatchStep::Save)
+                    save();
+                else if (step.kind == BatchStep::ChartData)
+                    chartData();
+                else if (step.kind == BatchStep::ChartLayout)
+                    chartLayout(size);
+                else {
+                    // The chart commands keep the switch per window.
+                    auto plain = commands.controls.find(QStringLiteral("EmfPlain"));
+                    if (plainEmf && plain != commands.controls.end()) plain->second(QStringLiteral("true"));
+                    commands.image(size);
+                }
                 break;
             }
-            prompts.queueFile(step.value);
-            if (step.kind == BatchStep::Open) {
-                const int before = errors;
-                open();
-                if (errors > before)
-                    failedOpen.insert(window);
-                else
-                    failedOpen.erase(window);
-            } else if (step.kind == BatchStep::Save)
-                save();
-            else if (step.kind == BatchStep::ChartData) chartData();
-            else {
-                // The chart commands keep the switch per window.
-                auto plain = commands.controls.find(QStringLiteral("EmfPlain"));
-                if (plainEmf && plain != commands.controls.end()) plain->second(QStringLiteral("true"));
-                commands.image(size);
-            }
-            break;
-        }
         }
     }
     if (errors > 0 || warnings > 0) exitCode = 1;

@@ -4,7 +4,7 @@
 //
 //   quillon --batch [--window NAME] [--set CONTROL=VALUE]... [--answer TEXT]...
 //                   [--open FILE] [--save FILE] [--image FILE] [--size WxH]
-//                   [--chart-data FILE]
+//                   [--chart-data FILE] [--chart-layout FILE]
 
 #include <QSize>
 #include <QString>
@@ -16,7 +16,7 @@ class QTextStream;
 namespace quillon {
 
 struct BatchStep {
-    enum Kind { Window, Set, Answer, Open, Save, Image, Size, ChartData, EmfPlain } kind;
+    enum Kind { Window, Set, Answer, Open, Save, Image, Size, ChartData, ChartLayout, EmfPlain } kind;
     QString value;
 };
 

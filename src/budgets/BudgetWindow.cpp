@@ -112,6 +112,7 @@ void TfrmSectabReader::BuildControls()
     m_fileMenu->addAction(m_exitAction);
     menuBar()->removeAction(m_helpMenu->menuAction());
     m_commands->addConfigureMenu(menuBar());
+    m_commands->addValuesToIgnore(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
     connect(open, &QAction::triggered, this, [this] { guarded(this, [this] { btnReadClick(); }); });
@@ -321,6 +322,7 @@ void TfrmSectabReader::rgDataSourceClick()
         clbOut->SetAllChecked(false);
     }
     m_outPanel->setVisible(outShown);
+    m_leftTitle = leftTitle;
     chartSECTAB.leftAxis().title = leftTitle;
     LayoutItemPanels();
     if (m_fileRead) RebuildChart();
@@ -551,6 +553,9 @@ BudgetChartRequest TfrmSectabReader::CurrentRequest() const
     r.storedMassCaption = cbStoredMass->text();
     r.inOutCaption = cbInOut->text();
     r.discrepancyCaption = cbDiscrepancy->text();
+    r.timeUnit = QString::fromStdString(m_file.TimeUnit);
+    r.leftTitle = m_leftTitle;
+    r.fileName = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).fileName();
     return r;
 }
 

@@ -99,6 +99,7 @@ private:
     std::vector<TLineStoredProperties> m_storedProperties;
     bool m_fileRead = false;
     QString m_fileName;
+    QString m_leftTitle;  // the data source's own left-axis title (may be none)
     QSplitter* m_itemSplitter = nullptr;
     QWidget* m_netPanel = nullptr;
     QWidget* m_inPanel = nullptr;

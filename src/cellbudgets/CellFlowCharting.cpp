@@ -5,6 +5,30 @@
 
 namespace quillon {
 
+bool ZetaDataSets(const QStringList& dataSets)
+{
+    if (dataSets.isEmpty()) return false;
+    for (const QString& d : dataSets)
+        if (!d.trimmed().startsWith(QLatin1String("ZETA"), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+QString CellFlowChartTitle(const QStringList& dataSets, const QString& fileName)
+{
+    return (ZetaDataSets(dataSets) ? QStringLiteral("Zeta surfaces: ") : QStringLiteral("Flow Rates: ")) + fileName;
+}
+
+QString CellFlowLeftTitle(const CellFlowChartRequest& request)
+{
+    if (ZetaDataSets(request.dataSets)) return QStringLiteral("Surface elevation (L)");
+    QStringList shown;
+    for (int d = 0; d < request.dataSets.size(); ++d)
+        if (static_cast<std::size_t>(d) < request.checked.size() && request.checked[static_cast<std::size_t>(d)])
+            shown << request.dataSets[d].trimmed();
+    if (shown.size() == 1) return shown.front() + QStringLiteral(" (L³/T)");
+    return QStringLiteral("Flow rate (L³/T)");
+}
+
 QString CellFlowSeriesTitle(const QString& dataSet, const CellFlowChartRequest::CellRow& row)
 {
     return dataSet + " (" + row.col + "," + row.row + "," + row.layer + ")";
@@ -14,6 +38,8 @@ void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, 
 {
     chart.beginUpdate();
     chart.removeAllSeries();
+    // One entry per series (a lone cell too), never one per time.
+    chart.legend().style = LegendStyle::Series;
     int n = 0;
     MarkerStyle marker = MarkerStyle::Rectangle;
     for (int d = 0; d < request.dataSets.size(); ++d) {
@@ -33,6 +59,7 @@ void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, 
         }
     }
     if (!read.BottomAxisTitle.empty()) chart.bottomAxis().title = QString::fromStdString(read.BottomAxisTitle);
+    chart.leftAxis().title = CellFlowLeftTitle(request);
     chart.endUpdate();
 }
 
@@ -48,6 +75,7 @@ void ApplyCellFlowVisibility(ChartModel& chart, const CellFlowChartRequest& requ
             if (s.title != CellFlowSeriesTitle(request.dataSets[d], row)) continue;
             s.active = request.checked[static_cast<std::size_t>(d)] && row.plot;
         }
+    chart.leftAxis().title = CellFlowLeftTitle(request);
     chart.repaint();
     chart.endUpdate();
 }

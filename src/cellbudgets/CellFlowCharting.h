@@ -24,12 +24,21 @@ struct CellFlowChartRequest {
     std::vector<CellRow> cells;
 };
 
+// Whether the data sets are the surfaces of a zeta file ("ZETASRF  1" ...).
+bool ZetaDataSets(const QStringList& dataSets);
+// The chart title of a file: "Flow Rates: NAME", or "Zeta surfaces: NAME".
+QString CellFlowChartTitle(const QStringList& dataSets, const QString& fileName);
+// The left axis says what is drawn: the term's flow rate in L³/T (one term
+// checked), "Flow rate (L³/T)" (several), or the zeta surfaces' elevation.
+QString CellFlowLeftTitle(const CellFlowChartRequest& request);
+
 // "Flow Right Face (3,2,1)": the data set and the row's column, row and layer.
 QString CellFlowSeriesTitle(const QString& dataSet, const CellFlowChartRequest::CellRow& row);
 
 // Replaces the chart's series with one per data set and cell row, holding
 // the points read (any data set or row the read has none for stays empty),
-// and names the bottom axis after the read.
+// and names the bottom axis after the read and the left axis after what it
+// shows.
 void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, const TCellFlowRead& read);
 
 // Shows each series exactly when its data set and its row's Plot box are

@@ -40,7 +40,8 @@ QString InitialCounts()
 
 }  // namespace
 
-TfrmCellFlows::TfrmCellFlows(QWidget* parent) : TMyForm(QStringLiteral("Flow Rates vs. Time"), 635, parent),
+TfrmCellFlows::TfrmCellFlows(QWidget* parent)
+    : TMyForm(QStringLiteral("Flow Rates vs. Time"), 635, parent),
       chartView(new ChartView(this)),
       chartFlow(chartView->model())
 {
@@ -71,6 +72,7 @@ void TfrmCellFlows::BuildControls()
     m_fileMenu->addAction(m_exitAction);
     menuBar()->removeAction(m_helpMenu->menuAction());
     m_commands->addConfigureMenu(menuBar());
+    m_commands->addValuesToIgnore(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
 
@@ -257,7 +259,11 @@ void TfrmCellFlows::OpenFile(const QString& fileName)
         },
         m_scan);
     ShowMessage(m_scan.Message);
-    for (const TCellFlowDataSet& d : m_scan.DataSets) clbDataSets->AddItem(QString::fromStdString(d.Name));
+    QStringList names;
+    for (const TCellFlowDataSet& d : m_scan.DataSets) names << QString::fromStdString(d.Name);
+    for (const QString& name : names) clbDataSets->AddItem(name);
+    chartFlow.clearTitle();
+    chartFlow.addTitle(CellFlowChartTitle(names, QFileInfo(fileName).fileName()));
     if (!m_scan.Ok) return;
     SetScanned(true);
     const int layers = std::abs(m_scan.LayerCount);

@@ -24,11 +24,14 @@
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
 #include "chart/ToolIcons.h"
+#include "chart/ValuesToIgnoreList.h"
+#include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
+#include "ui/Settings.h"
 #include "widgets/BatchControls.h"
 
 namespace quillon {
@@ -169,6 +172,7 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     if (auto* form = qobject_cast<TMyForm*>(window)) {
         form->Batch().image = [this](QSize size) { saveImage(size, true); };
         form->Batch().chartData = [this] { saveChartDataClick(); };
+        form->Batch().chartLayout = [this](QSize size) { saveChartLayout(size); };
         form->Batch().controls[QStringLiteral("EmfPlain")] = [this](const QString& value) {
             bool plain = false;
             if (!ParseBatchBool(value, plain))
@@ -241,7 +245,59 @@ QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
     menu->addAction(miPan);
     menu->addAction(miFormatChart);
     menu->addAction(miFormatChartOld);
+    if (miValuesToIgnore) menu->addAction(miValuesToIgnore);
+    m_configureMenu = menu;
     return menu;
+}
+
+QAction* ChartCommands::addValuesToIgnore(const QString& key)
+{
+    m_ignoreKey = key;
+    ValuesToIgnore values = DefaultValuesToIgnore();
+    const QVariant kept = ReadSetting(key + QStringLiteral("/ValuesToIgnore"));
+    if (kept.isValid()) {
+        ValuesToIgnore read;
+        if (ParseValuesToIgnore(kept.toString(), read).isEmpty()) values = read;
+    }
+    m_chart.ignore = values;
+    if (!miValuesToIgnore) {
+        miValuesToIgnore = new QAction(QStringLiteral("&Values to Ignore…"), this);
+        connect(miValuesToIgnore, &QAction::triggered, this, [this] { valuesToIgnoreClick(); });
+        if (m_configureMenu) m_configureMenu->addAction(miValuesToIgnore);
+    }
+    if (auto* form = qobject_cast<TMyForm*>(m_window))
+        form->Batch().controls[QStringLiteral("ValuesToIgnore")] = [this](const QString& value) {
+            ValuesToIgnore read;
+            const QString error = ParseValuesToIgnore(value, read);
+            if (!error.isEmpty()) return QStringLiteral("ValuesToIgnore: %1").arg(error);
+            setValuesToIgnore(read);
+            return QString();
+        };
+    return miValuesToIgnore;
+}
+
+void ChartCommands::setValuesToIgnore(const ValuesToIgnore& values)
+{
+    m_chart.ignore = values;
+    if (!m_ignoreKey.isEmpty())
+        WriteSetting(m_ignoreKey + QStringLiteral("/ValuesToIgnore"),
+                     values.enabled ? ValuesToIgnoreText(values) : QStringLiteral("none"));
+    m_chart.repaint();
+}
+
+void ChartCommands::valuesToIgnoreClick()
+{
+    guarded(m_window, [&] {
+        TfrmValuesToIgnore dialog(m_window, m_chart.ignore);
+        if (AppPrompts().execDialog(dialog) != QDialog::Accepted) return;
+        ValuesToIgnore values = m_chart.ignore;
+        const QString error = dialog.result(values);
+        if (!error.isEmpty()) {
+            AppPrompts().message(m_window, MessageKind::Error, error);
+            return;
+        }
+        setValuesToIgnore(values);
+    });
 }
 
 void ChartCommands::addDockMenuItem(QMenuBar* menuBar)
@@ -467,6 +523,19 @@ void ChartCommands::saveChartDataClick()
         if (choice.fileName.isEmpty()) return;
         WaitCursor wait;
         SaveChartData(m_chart, choice.fileName.toStdString());
+    });
+}
+
+void ChartCommands::saveChartLayout(QSize size)
+{
+    guarded(m_window, [&] {
+        const FileChoice choice = AppPrompts().saveFile(
+            m_window, QStringLiteral("Save Chart Layout"),
+            QStringLiteral("JSON files (*.json)|*.json|All files (*.*)|*.*"), 1, QString(), QStringLiteral(".json"));
+        if (choice.fileName.isEmpty()) return;
+        WaitCursor wait;
+        const QByteArray json = m_view.layoutJson(size);
+        WriteWholeFile(choice.fileName.toStdString(), std::string(json.constData(), size_t(json.size())));
     });
 }
 

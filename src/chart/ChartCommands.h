@@ -31,6 +31,7 @@
 
 #include "chart/ChartExport.h"
 #include "chart/ChartHooks.h"
+#include "chart/ChartSeries.h"
 #include "chart/LegendTitle.h"
 
 class QAction;
@@ -120,6 +121,14 @@ public:
     QMenu* addConfigureMenu(QMenuBar* menuBar);  // "&Configure"
     void addDockMenuItem(QMenuBar* menuBar);     // "&Undock Toolbar"
 
+    // Gives the chart a "Values to ignore" list (time-series windows): on
+    // with the usual flags unless the window kept another list under `key`;
+    // the menu item "Values to Ignore…" (put in the Configure menu, or where
+    // the window places the returned action) and the batch control
+    // "ValuesToIgnore" change it.
+    QAction* addValuesToIgnore(const QString& key);
+    void valuesToIgnoreClick();
+
     // The chart commands are off until the first file is drawn (Close and the
     // dock item always work).
     void setCommandsEnabled(bool enabled);
@@ -143,6 +152,8 @@ public:
     void saveImageClick();
     // "Save Chart Data…": the numbers of the shown series as tab-delimited text.
     void saveChartDataClick();
+    // Writes what the chart draws at `size` as JSON (the batch line's --chart-layout).
+    void saveChartLayout(QSize size);
     // Save as image at `size` (the chart's own size when empty).
     void saveImage(QSize size, bool reportUnknownExtension);
     // How images are saved (batch control "EmfPlain": true or false).
@@ -181,6 +192,10 @@ private:
     ChartImageOptions m_imageOptions;
     PanDrag m_pan;
     int m_switchHook = 0;
+    QAction* miValuesToIgnore = nullptr;
+    QMenu* m_configureMenu = nullptr;
+    QString m_ignoreKey;
+    void setValuesToIgnore(const ValuesToIgnore& values);
     bool m_floatLeftStrip = false;
 };
 

@@ -9,10 +9,10 @@ namespace quillon {
 
 namespace {
 
-void AppendNumber(std::string& out, double value)
+void AppendNumber(std::string& out, const ChartSeries& series, double value)
 {
     out += '\t';
-    out += FloatToStrG15(value);
+    out += series.valueText(value).toStdString();
 }
 
 std::string OneLine(const QString& text)
@@ -29,27 +29,31 @@ void AppendSeries(std::string& out, const ChartSeries& series)
     const auto* range = series.kind() == SeriesKind::Range ? dynamic_cast<const TRangeSeries*>(&series) : nullptr;
     const bool labels = series.hasLabels();
     const bool sizes = series.kind() == SeriesKind::Bubble;
+    // Values to ignore stay as read; a last column marks them.
+    const bool ignored = series.ignoredCount() > 0;
     out += OneLine(series.title);
     out += "\r\nX\tY";
     if (labels) out += "\tLabel";
     if (sizes) out += "\tSize";
     if (range) out += "\tLow interval\tHigh interval\tLow range\tHigh range";
+    if (ignored) out += "\tIgnored";
     out += "\r\n";
     for (int i = 0; i < series.count(); ++i) {
-        out += FloatToStrG15(series.xValue(i));
-        AppendNumber(out, series.yValue(i));
+        out += series.xValueText(series.xValue(i)).toStdString();
+        AppendNumber(out, series, series.yValue(i));
         if (labels) {
             out += '\t';
             out += OneLine(series.label(i));
         }
-        if (sizes) AppendNumber(out, series.radius(i));
+        if (sizes) AppendNumber(out, series, series.radius(i));
         if (range) {
             const size_t k = size_t(i);
-            AppendNumber(out, range->LowConfidenceIntervalValues().at(k));
-            AppendNumber(out, range->UpperConfidenceIntervalValues().at(k));
-            AppendNumber(out, range->LowRangeValues().at(k));
-            AppendNumber(out, range->HighRangeValues().at(k));
+            AppendNumber(out, series, range->LowConfidenceIntervalValues().at(k));
+            AppendNumber(out, series, range->UpperConfidenceIntervalValues().at(k));
+            AppendNumber(out, series, range->LowRangeValues().at(k));
+            AppendNumber(out, series, range->HighRangeValues().at(k));
         }
+        if (ignored) out += series.ignored(i) ? "\tyes" : "\t";
         out += "\r\n";
     }
 }

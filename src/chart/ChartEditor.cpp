@@ -494,8 +494,12 @@ void TfrmChartEditor::SeriesChanged()
         s->showInLegend = cbShowInLegend->isChecked();
         s->lineStyle = LineStyle(cbLineStyle->currentIndex());
         s->penWidth = seLineWidth->value();
+        const bool shown = s->markerVisible;
+        const MarkerStyle shape = s->markerStyle;
         s->markerVisible = cbMarkerVisible->isChecked();
         s->markerStyle = MarkerStyle(cbMarkerStyle->currentIndex());
+        // Markers the user set are drawn however dense the series.
+        if (s->markerVisible != shown || s->markerStyle != shape) s->markerChosen = true;
         s->markerHorizSize = seMarkerWidth->value();
         s->markerVertSize = seMarkerHeight->value();
         if (cbMarkerDefaultColor->isChecked())

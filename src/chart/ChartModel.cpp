@@ -271,7 +271,7 @@ double ChartModel::barBase(const ChartSeries& bars, int index) const
         if (s->kind() != SeriesKind::Bar || !s->active || s->multiBar != BarMultiple::Stacked ||
             s->stackGroup != bars.stackGroup || s->verticalAxis != bars.verticalAxis)
             continue;
-        if (index < s->count()) base += s->yValue(index);
+        if (index < s->count() && !s->ignored(index)) base += s->yValue(index);
     }
     return base;
 }
@@ -288,6 +288,17 @@ bool ChartModel::dataExtent(AxisId id, AxisRange& range) const
             range.maximum = std::max(range.maximum, hi);
         }
     };
+    // A vertical axis fits the points of the bottom axis's fixed range only
+    // (the last N items of a list, a span typed in).
+    const ChartAxis& bottom = m_bottom;
+    const bool window = id != AxisId::Bottom &&
+                        !(bottom.automatic || (bottom.automaticMinimum && bottom.automaticMaximum)) &&
+                        bottom.minimum < bottom.maximum && !bottom.logarithmic;
+    auto shown = [&](const ChartSeries& s, int i, double reach) {
+        if (!window) return true;
+        const double x = s.xValue(i);
+        return x + reach >= bottom.minimum && x - reach <= bottom.maximum;
+    };
     for (const auto& s : m_series) {
         if (!OnAxis(*s, id) || s->count() == 0) continue;
         // A horizontal range series has its values along X and categories along Y.
@@ -299,6 +310,7 @@ bool ChartModel::dataExtent(AxisId id, AxisRange& range) const
             } else {
                 double blo = 0, bhi = 0;
                 for (int i = 0; i < s->count(); ++i) {
+                    if (s->ignored(i) || !shown(*s, i, 0.5)) continue;
                     const double base = barBase(*s, i), top = base + s->yValue(i);
                     if (!std::isfinite(top)) continue;
                     blo = std::min({blo, base, top});
@@ -308,7 +320,18 @@ bool ChartModel::dataExtent(AxisId id, AxisRange& range) const
             }
             continue;
         }
-        bool ok = alongX ? s->xExtent(lo, hi) : s->yExtent(lo, hi);
+        bool ok = false;
+        if (window && (s->kind() == SeriesKind::Line || s->kind() == SeriesKind::Point)) {
+            for (int i = 0; i < s->count(); ++i) {
+                if (s->ignored(i) || !shown(*s, i, 0)) continue;
+                const double y = s->yValue(i);
+                lo = ok ? std::min(lo, y) : y;
+                hi = ok ? std::max(hi, y) : y;
+                ok = true;
+            }
+        } else {
+            ok = alongX ? s->xExtent(lo, hi) : s->yExtent(lo, hi);
+        }
         // Categories of a vertical range series stand half a category from the frame, as bars do.
         if (ok && alongX && s->kind() == SeriesKind::Range) {
             if (const auto* r = dynamic_cast<const TRangeSeries*>(s.get()); r && r->DrawVertical) {

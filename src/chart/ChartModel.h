@@ -223,6 +223,16 @@ public:
     // A click on a point shows its label (or value) as a tip.
     bool marksTip = false;
 
+    // Values every series of the chart draws as gaps (beside |v| >= 1e30).
+    ValuesToIgnore ignore;
+
+    // The legend as last drawn: entries drawn, entries in all, and whether
+    // it ended with the "… and N more" line.
+    int legendDrawn = 0;
+    int legendTotal = 0;
+    bool legendMore = false;
+    QStringList legendHidden;  // the entries left out
+
     // Events the view raises.
     std::function<void(ChartSeries& series, int index, const ChartMouse&)> onClickSeries;
     std::function<void(const ChartMouse&)> onClickBackground;

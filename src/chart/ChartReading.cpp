@@ -37,15 +37,21 @@ QString PointReadout(const ChartView& view, const ChartModel& chart, QPoint pixe
         QString name =
             series->title.isEmpty() ? QStringLiteral("Series %1").arg(chart.indexOf(*series) + 1) : series->title;
         if (series->kind() == SeriesKind::Bar) {
-            QString text = name + QStringLiteral(": ") + Number(series->yValue(index));
+            QString text = name + QStringLiteral(": ") + series->valueText(series->yValue(index));
             if (!series->label(index).isEmpty()) text += QStringLiteral(" (%1)").arg(series->label(index));
             return text;
         }
-        QString text = QStringLiteral("%1: x = %2, y = %3")
-                           .arg(name, Number(series->xValue(index)), Number(series->yValue(index)));
+        QString text =
+            QStringLiteral("%1: x = %2, y = %3")
+                .arg(name, series->xValueText(series->xValue(index)), series->valueText(series->yValue(index)));
         if (!series->label(index).isEmpty()) text += QStringLiteral(" (%1)").arg(series->label(index));
         return text;
     }
+    if (chart.legendMore && chart.legendRect.contains(pixel))
+        return QStringLiteral("The legend shows %1 of %2 entries; the others: %3")
+            .arg(chart.legendDrawn)
+            .arg(chart.legendTotal)
+            .arg(chart.legendHidden.join(QStringLiteral(", ")));
     if (!chart.plotRect.contains(pixel)) return {};
     return QStringLiteral("x = %1, y = %2")
         .arg(Number(chart.bottomAxis().calcPosPoint(pixel.x())), Number(chart.leftAxis().calcPosPoint(pixel.y())));

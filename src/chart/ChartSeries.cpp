@@ -10,8 +10,21 @@
 
 namespace quillon {
 
+namespace {
+
+// Versions are unique across all series: a view's copy of some series' points
+// never passes for another's.
+quint64 NextVersion()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
+
+}  // namespace
+
 ChartSeries::ChartSeries(SeriesKind kind) : m_kind(kind)
 {
+    m_version = m_rewriteVersion = NextVersion();
     // A line series shows its line, not its markers, until asked.
     if (kind == SeriesKind::Line) markerVisible = false;
     if (kind == SeriesKind::Bubble) markerStyle = MarkerStyle::Circle;
@@ -19,10 +32,10 @@ ChartSeries::ChartSeries(SeriesKind kind) : m_kind(kind)
 
 ChartSeries::~ChartSeries() = default;
 
-void ChartSeries::dataChanged()
+void ChartSeries::dataChanged(bool appended)
 {
-    static std::atomic<quint64> counter{0};
-    m_version = ++counter;
+    m_version = NextVersion();
+    if (!appended) m_rewriteVersion = m_version;
     changed();
 }
 
@@ -46,7 +59,7 @@ int ChartSeries::append(double x, double y, const QString& label, const QColor& 
         m_colors.resize(n);
         m_colors.push_back(color);
     }
-    dataChanged();
+    dataChanged(true);
     return int(n);
 }
 
@@ -87,7 +100,21 @@ void ChartSeries::clear()
     m_radius.clear();
     m_labels.clear();
     m_colors.clear();
+    m_patterns.clear();
     dataChanged();
+}
+
+void ChartSeries::setPointPattern(int i, Qt::BrushStyle pattern)
+{
+    if (i < 0 || i >= count()) throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+    if (m_patterns.size() < m_x.size()) m_patterns.resize(m_x.size(), Qt::SolidPattern);
+    m_patterns[size_t(i)] = pattern;
+    changed();
+}
+
+Qt::BrushStyle ChartSeries::pointPattern(int i) const
+{
+    return size_t(i) < m_patterns.size() ? m_patterns[size_t(i)] : Qt::SolidPattern;
 }
 
 void ChartSeries::reserve(size_t n, bool labelled)
@@ -108,6 +135,18 @@ void ChartSeries::setData(const std::vector<double>& x, const std::vector<double
     m_labels.clear();
     m_colors.clear();
     dataChanged();
+}
+
+void ChartSeries::appendData(const double* x, const double* y, size_t n)
+{
+    RefuseRangeSeries(*this);
+    if (n == 0) return;
+    m_x.insert(m_x.end(), x, x + n);
+    m_y.insert(m_y.end(), y, y + n);
+    if (!m_labels.empty()) m_labels.resize(m_x.size());
+    if (!m_colors.empty()) m_colors.resize(m_x.size());
+    if (!m_radius.empty()) m_radius.resize(m_x.size());
+    dataChanged(true);
 }
 
 void ChartSeries::setPointColors(std::vector<QColor> colors)
@@ -139,7 +178,7 @@ QColor ChartSeries::markerFill(int i) const
 QString ChartSeries::markText(int i) const
 {
     QString text = label(i);
-    if (text.isEmpty()) text = QString::fromStdString(FloatToStrG15(yValue(i)));
+    if (text.isEmpty()) text = valueText(yValue(i));
     if (onGetMarkText) onGetMarkText(i, text);
     return text;
 }
@@ -149,10 +188,43 @@ bool ChartSeries::hasLabels() const
     return std::any_of(m_labels.begin(), m_labels.end(), [](const QString& s) { return !s.isEmpty(); });
 }
 
+bool ValuesToIgnore::matches(double v) const
+{
+    if (IsFlag(v)) return true;
+    if (!enabled) return false;
+    // Flags printed from 4-byte reals ("-999.99") read back a little off.
+    for (double f : values)
+        if (std::fabs(v - f) <= 1e-6 * std::max(1.0, std::fabs(f))) return true;
+    return false;
+}
+
+bool ChartSeries::ignored(int i) const
+{
+    const double y = m_y.at(size_t(i));
+    return m_chart ? m_chart->ignore.matches(y) : ValuesToIgnore::IsFlag(y);
+}
+
+int ChartSeries::ignoredCount() const
+{
+    int n = 0;
+    for (int i = 0; i < count(); ++i) n += ignored(i) ? 1 : 0;
+    return n;
+}
+
+QString ChartSeries::valueText(double v) const
+{
+    return QString::fromStdString(StoredNumberText(v, realSize));
+}
+
+QString ChartSeries::xValueText(double v) const
+{
+    return QString::fromStdString(StoredNumberText(v, xRealSize));
+}
+
 void WidenExtent(const std::vector<double>& values, bool& found, double& min, double& max)
 {
     for (double d : values) {
-        if (!std::isfinite(d)) continue;
+        if (ValuesToIgnore::IsFlag(d)) continue;
         if (!found) {
             min = max = d;
             found = true;
@@ -187,7 +259,7 @@ bool ChartSeries::yExtent(double& min, double& max) const
         bool found = false;
         for (size_t i = 0; i < m_y.size(); ++i) {
             const double r = std::fabs(m_radius[i]);
-            if (!std::isfinite(m_y[i]) || !std::isfinite(r)) continue;
+            if (ignored(int(i)) || !std::isfinite(r)) continue;
             const double lo = m_y[i] - r, hi = m_y[i] + r;
             if (!found) {
                 min = lo;
@@ -200,7 +272,19 @@ bool ChartSeries::yExtent(double& min, double& max) const
         }
         return found;
     }
-    return MinMax(m_y, min, max);
+    bool found = false;
+    for (int i = 0; i < count(); ++i) {
+        if (ignored(i)) continue;
+        const double d = m_y[size_t(i)];
+        if (!found) {
+            min = max = d;
+            found = true;
+        } else {
+            min = std::min(min, d);
+            max = std::max(max, d);
+        }
+    }
+    return found;
 }
 
 void ChartSeries::beginUpdate()

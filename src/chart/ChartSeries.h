@@ -38,8 +38,19 @@ enum class VerticalAxis { Left, Right };
 // the earlier series of the same stack group.
 enum class BarMultiple { None, Side, Stacked };
 
-// Widens [min, max] by the finite values of `values`; `found` tells whether
-// any value was met so far.
+// Values that stand for no value (dry and inactive cells, missing data). A
+// series draws them as gaps and leaves them out of automatic ranges and of
+// hover; the data keep them. |v| >= 1e30 (and what is not a number) always
+// is one; the list is a window's "Values to ignore".
+struct ValuesToIgnore {
+    bool enabled = false;
+    std::vector<double> values;
+    static bool IsFlag(double v) { return !(v > -1e30 && v < 1e30); }
+    bool matches(double v) const;
+};
+
+// Widens [min, max] by the values of `values` that are no flag; `found`
+// tells whether any value was met so far.
 void WidenExtent(const std::vector<double>& values, bool& found, double& min, double& max);
 
 class ChartSeries {
@@ -102,6 +113,9 @@ public:
     // The colours given with the points (empty when none was given).
     const std::vector<QColor>& pointColors() const { return m_colors; }
     void setPointColors(std::vector<QColor> colors);
+    // A bar's fill pattern (solid unless set: hatched bars beside solid ones).
+    void setPointPattern(int i, Qt::BrushStyle pattern);
+    Qt::BrushStyle pointPattern(int i) const;
     const std::vector<double>& xValues() const { return m_x; }
     const std::vector<double>& yValues() const { return m_y; }
     // Reserves room for n points (for builders that know their size), and
@@ -109,8 +123,30 @@ public:
     void reserve(size_t n, bool labelled = false);
     // Sets all points at once (line and point series of many points).
     void setData(const std::vector<double>& x, const std::vector<double>& y);
+    // Adds points at the end (a read that goes on): what a view built from
+    // the points before stays valid, so only the new ones cost.
+    void appendData(const double* x, const double* y, size_t n);
 
-    // Extent of the series along X and Y, margins excluded; false when empty.
+    // Whether point i's value is one to ignore (a gap), by the chart's rule.
+    bool ignored(int i) const;
+    int ignoredCount() const;
+
+    // 4 or 8: the values were read as 4- or 8-byte reals and are written in
+    // the shortest form that reads back to the same value ("98.60511", not
+    // "98.605110168457"); 0: read as text or computed, written with up to 15
+    // significant digits.
+    int realSize = 0;
+    int xRealSize = 0;  // the same for the x values
+    // The text of a y (or x) value of this series as stored (hover, chart data).
+    QString valueText(double v) const;
+    QString xValueText(double v) const;
+
+    // Markers of a line series are left out where the points stand too
+    // close to be told apart, unless the user chose them.
+    bool markerChosen = false;
+
+    // Extent of the series along X and Y, margins excluded and values to
+    // ignore left out; false when empty.
     virtual bool xExtent(double& min, double& max) const;
     virtual bool yExtent(double& min, double& max) const;
     // The vertical axis of the series uses the y values.
@@ -124,25 +160,31 @@ public:
     // Changes whenever the points change; unique across all series, so a
     // view may keep what it built from them.
     quint64 dataVersion() const { return m_version; }
+    // The version of the last change that was not an append: a view that
+    // built its copy at this version or later may append the points after
+    // the ones it has.
+    quint64 rewriteVersion() const { return m_rewriteVersion; }
 
     // Marker fill; invalid: the series colour (points given their own colour keep it).
     QColor markerColor;
     QColor markerFill(int i) const;
 
 protected:
-    void dataChanged();
+    void dataChanged(bool appended = false);
     int append(double x, double y, const QString& label, const QColor& color);
     void changed();
     std::vector<double> m_x;
     std::vector<double> m_y;
     std::vector<double> m_radius;
-    std::vector<QString> m_labels;  // empty until a label is given
-    std::vector<QColor> m_colors;   // empty until a colour is given
+    std::vector<QString> m_labels;           // empty until a label is given
+    std::vector<QColor> m_colors;            // empty until a colour is given
+    std::vector<Qt::BrushStyle> m_patterns;  // empty until a pattern is given
 
 private:
     SeriesKind m_kind;
     ChartModel* m_chart = nullptr;
     quint64 m_version = 0;
+    quint64 m_rewriteVersion = 0;
 };
 
 }  // namespace quillon

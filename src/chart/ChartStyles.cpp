@@ -146,6 +146,94 @@ QString FormatFloatMask(double value, const QString& mask)
     return result + suffix;
 }
 
+namespace {
+
+bool NeighboursDiffer(const QStringList& texts)
+{
+    for (int i = 1; i < texts.size(); ++i)
+        if (texts[i] == texts[i - 1]) return false;
+    return true;
+}
+
+// The integer part of a mask's first section ("#,##0" of "#,##0.###").
+QString IntegerMask(const QString& mask)
+{
+    QString section = mask.split(';').value(0);
+    if (section.contains(QRegularExpression(QStringLiteral("[Ee][+-]")))) return QStringLiteral("#,##0");
+    const int dot = section.indexOf('.');
+    if (dot >= 0) section.truncate(dot);
+    while (!section.isEmpty() && !QStringLiteral("0#,").contains(section.back())) section.chop(1);
+    return section.isEmpty() ? QStringLiteral("0") : section;
+}
+
+QStringList Masked(const QVector<double>& ticks, const QString& mask)
+{
+    QStringList texts;
+    for (double v : ticks) texts << FormatFloatMask(v, mask);
+    return texts;
+}
+
+// Whether `digits` decimals (or significant digits in scientific notation)
+// write every tick to within a thousandth of the step.
+bool Exact(const QVector<double>& ticks, int digits, bool scientific, double step)
+{
+    for (double v : ticks) {
+        double scale = std::pow(10.0, digits);
+        if (scientific && v != 0) scale = std::pow(10.0, digits - 1 - std::floor(std::log10(std::fabs(v))));
+        if (std::fabs(std::round(v * scale) / scale - v) > step * 1e-3) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QStringList TickLabels(const QVector<double>& ticks, const QString& mask, bool logarithmic)
+{
+    QStringList texts = Masked(ticks, mask);
+    double maxAbs = 0, step = 0;
+    int longest = 0;
+    for (int i = 0; i < ticks.size(); ++i) {
+        maxAbs = std::max(maxAbs, std::fabs(ticks[i]));
+        longest = std::max(longest, int(texts[i].size()));
+        if (i > 0) {
+            const double d = std::fabs(ticks[i] - ticks[i - 1]);
+            if (d > 0 && (step == 0 || d < step)) step = d;
+        }
+    }
+    constexpr double kLarge = 1e10;  // from here on, scientific notation
+    if (NeighboursDiffer(texts) && maxAbs < kLarge && longest <= 16) return texts;
+    if (logarithmic) {
+        // Each decade's label in its own shortest form.
+        QStringList own;
+        for (double v : ticks) {
+            const double a = std::fabs(v);
+            own << FormatFloatMask(v, a != 0 && (a >= kLarge || a < 1e-5) ? QStringLiteral("0.##E+00")
+                                                                          : IntegerMask(mask) + ".###############");
+        }
+        return own;
+    }
+    if (!(step > 0)) step = maxAbs > 0 ? maxAbs : 1;
+    int decimals = std::max(0, int(std::ceil(-std::log10(step) - 1e-9)));
+    while (decimals < 15 && !Exact(ticks, decimals, false, step)) ++decimals;
+    if (maxAbs < kLarge && decimals <= 6) {
+        const QString fixed = IntegerMask(mask) + (decimals > 0 ? "." + QString(decimals, '0') : QString());
+        QStringList out = Masked(ticks, fixed);
+        if (NeighboursDiffer(out)) return out;
+    }
+    // Scientific: as many significant digits as the step needs.
+    int digits = 1;
+    if (maxAbs > 0) digits = std::max(1, int(std::floor(std::log10(maxAbs)) - std::floor(std::log10(step))) + 1);
+    while (digits < 15 && !Exact(ticks, digits, true, step)) ++digits;
+    digits = std::min(digits, 15);
+    QStringList out;
+    for (int extra = 0; extra < 3; ++extra) {
+        const int d = std::min(15, digits + extra);
+        out = Masked(ticks, d > 1 ? "0." + QString(d - 1, '0') + "E+00" : QStringLiteral("0E+00"));
+        if (NeighboursDiffer(out)) break;
+    }
+    return out;
+}
+
 QString SmallAxisLabel(const QString& text)
 {
     // Thousands separators go first (',' unless the decimal separator is ',').

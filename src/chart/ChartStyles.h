@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include "chart/ChartSeries.h"
 
@@ -26,6 +28,12 @@ void NextColorIndex(int& index);           // below 18 add 1, otherwise 0
 // anywhere asks for thousands separators, '0' is a required digit, '#' an
 // optional one; a second ';' section is used for negative values.
 QString FormatFloatMask(double value, const QString& mask);
+
+// Labels of value ticks (in order) that tell the ticks apart: the mask's
+// texts while neighbouring ones differ and stay short; otherwise the digits
+// the step needs are added, and very large or very small magnitudes are
+// written in scientific notation ("1.5E+12").
+QStringList TickLabels(const QVector<double>& ticks, const QString& mask, bool logarithmic);
 
 // Left-axis labels: text that, without its thousands separators, reads as a
 // number x with 0 < |x| < 0.001 becomes x in "%8.2g"; anything else stays.

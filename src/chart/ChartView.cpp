@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "chart/ChartPaint.h"
@@ -27,24 +28,39 @@ namespace quillon {
 namespace {
 
 // Filled in place: a million points are not copied twice.
+// Values to ignore become gaps: the line breaks there.
+double Drawn(const ValuesToIgnore& ignore, double y)
+{
+    return ignore.matches(y) ? std::numeric_limits<double>::quiet_NaN() : y;
+}
+
 class GraphData : public QCPGraphDataContainer {
 public:
     // Refilled in place when the points change, reusing the memory.
-    void fill(const std::vector<double>& x, const std::vector<double>& y)
+    void fill(const std::vector<double>& x, const std::vector<double>& y, const ValuesToIgnore& ignore)
     {
         mPreallocSize = 0;
         mData.resize(int(x.size()));
         QCPGraphData* out = mData.data();
-        for (size_t k = 0; k < x.size(); ++k) out[k] = QCPGraphData(x[k], y[k]);
+        for (size_t k = 0; k < x.size(); ++k) out[k] = QCPGraphData(x[k], Drawn(ignore, y[k]));
+    }
+    // Adds the points from `from` on (the keys stay sorted).
+    void append(const std::vector<double>& x, const std::vector<double>& y, size_t from, const ValuesToIgnore& ignore)
+    {
+        mPreallocSize = 0;
+        if (mData.capacity() < qsizetype(x.size())) mData.reserve(std::max<qsizetype>(x.size(), 2 * mData.capacity()));
+        mData.resize(int(x.size()));
+        QCPGraphData* out = mData.data();
+        for (size_t k = from; k < x.size(); ++k) out[k] = QCPGraphData(x[k], Drawn(ignore, y[k]));
     }
 };
 
 class CurveData : public QCPCurveDataContainer {
 public:
-    CurveData(const std::vector<double>& x, const std::vector<double>& y)
+    CurveData(const std::vector<double>& x, const std::vector<double>& y, const ValuesToIgnore& ignore)
     {
         mData.resize(int(x.size()));
-        for (size_t k = 0; k < x.size(); ++k) mData[int(k)] = QCPCurveData(double(k), x[k], y[k]);
+        for (size_t k = 0; k < x.size(); ++k) mData[int(k)] = QCPCurveData(double(k), x[k], Drawn(ignore, y[k]));
     }
 };
 
@@ -53,6 +69,8 @@ public:
 struct ChartView::LineCache {
     struct Entry {
         quint64 version = 0;
+        size_t count = 0;                             // points copied
+        ValuesToIgnore ignore;                        // as the gaps were made
         QSharedPointer<GraphData> graph;              // sorted x
         QSharedPointer<QCPCurveDataContainer> curve;  // x in the order added
     };
@@ -163,16 +181,68 @@ bool SmallestPositive(const ChartModel& m, AxisId id, double& out)
         if (!s.active) continue;
         if (id != AxisId::Bottom && !OnVertical(s, id)) continue;
         const std::vector<double>& v = id == AxisId::Bottom ? s.xValues() : s.yValues();
-        for (double d : v)
-            if (d > 0 && std::isfinite(d) && (!found || d < out)) {
+        for (size_t k = 0; k < v.size(); ++k) {
+            const double d = v[k];
+            if (!(d > 0) || ValuesToIgnore::IsFlag(d) || (id != AxisId::Bottom && s.ignored(int(k)))) continue;
+            if (!found || d < out) {
                 out = d;
                 found = true;
             }
+        }
     }
     return found;
 }
 
+// Whether a line's markers can be told apart: fewer points in the shown
+// range than the frame width holds three marker widths.
+bool MarkersFit(const ChartModel& m, const ChartSeries& s, double plotW)
+{
+    const ChartAxis& bottom = m.bottomAxis();
+    const std::vector<double>& xs = s.xValues();
+    size_t shown = xs.size();
+    if (!(bottom.automatic || (bottom.automaticMinimum && bottom.automaticMaximum)) &&
+        bottom.minimum < bottom.maximum) {
+        if (std::is_sorted(xs.begin(), xs.end()))
+            shown = size_t(std::upper_bound(xs.begin(), xs.end(), bottom.maximum) -
+                           std::lower_bound(xs.begin(), xs.end(), bottom.minimum));
+        else
+            shown = size_t(std::count_if(xs.begin(), xs.end(),
+                                         [&](double x) { return x >= bottom.minimum && x <= bottom.maximum; }));
+    }
+    const double markerWidth = std::max(2, 2 * s.markerHorizSize);
+    return double(shown) < plotW / (3 * markerWidth);
+}
+
 }  // namespace
+
+// Whether the automatic end of an axis at zero is where bars stand: it stays
+// at the frame.
+static bool BarsStandOnZero(const ChartModel& m, AxisId id)
+{
+    if (id == AxisId::Bottom) return false;
+    for (int i = 0; i < m.seriesCount(); ++i) {
+        const ChartSeries& s = m.series(i);
+        if (s.active && OnVertical(s, id) && (s.kind() == SeriesKind::Bar || s.kind() == SeriesKind::Histogram))
+            return true;
+    }
+    return false;
+}
+
+static bool HoldsCategories(const ChartModel& m, AxisId id)
+{
+    if (id != AxisId::Bottom) return false;
+    for (int i = 0; i < m.seriesCount(); ++i) {
+        const ChartSeries& s = m.series(i);
+        if (!s.active) continue;
+        if (s.kind() == SeriesKind::Bar) return true;
+        if (s.kind() == SeriesKind::Range && static_cast<const TRangeSeries&>(s).DrawVertical) return true;
+    }
+    return false;
+}
+
+// The share of an axis's length kept free at each automatic end, so that
+// nothing drawn at the data's extremes touches the frame.
+constexpr double kEndMargin = 0.03;
 
 static AxisRange ShownRange(ChartModel& model, ChartAxis& a, double length, double pad)
 {
@@ -206,13 +276,22 @@ static AxisRange ShownRange(ChartModel& model, ChartAxis& a, double length, doub
             lo -= d;
             hi += d;
         }
-    } else if (pad > 0 && length > 4 * pad && found) {
+    } else if (found && length > 8) {
+        // Each automatic end keeps a few percent of the length free, and at
+        // least the room of the largest marker; bars keep their zero at the
+        // frame.
+        const bool bars = !log && BarsStandOnZero(model, a.id());
+        // Categories (bars, range bars) already stand half a category in.
+        const double share = HoldsCategories(model, a.id()) ? 0 : kEndMargin;
+        const double room = std::min(std::max(pad, share * length), length / 4);
         auto to = [log](double v) { return log ? std::log10(v) : v; };
         auto from = [log](double t) { return log ? std::pow(10.0, t) : t; };
         const double t0 = to(lo), t1 = to(hi);
-        const double per = (t1 - t0) / (length - 2 * pad);
-        if (autoMin) lo = from(t0 - pad * per);
-        if (autoMax) hi = from(t1 + pad * per);
+        const bool padLo = autoMin && !(bars && lo == 0);
+        const bool padHi = autoMax && !(bars && hi == 0);
+        const double per = (t1 - t0) / (length - (padLo ? room : 0) - (padHi ? room : 0));
+        if (padLo) lo = from(t0 - room * per);
+        if (padHi) hi = from(t1 + room * per);
     }
     // The model reads back what is shown (pixel <-> value, pan, zoom).
     a.minimum = lo;
@@ -344,6 +423,9 @@ void ChartView::sync(QSize size)
     m_decor->seriesAxes.clear();
     m_decor->colouredAxes.clear();
     m_model.legendRect = QRect();
+    m_model.legendDrawn = 0;
+    m_model.legendMore = false;
+    m_model.legendHidden.clear();
     QCPLayoutGrid* grid = m_plot->plotLayout();
     grid->setRowSpacing(0);
     grid->setColumnSpacing(0);
@@ -364,6 +446,7 @@ void ChartView::sync(QSize size)
     grid->addElement(row, 0, m_mainRect);
 
     std::vector<LegendItem> items = LegendItems(m_model);
+    m_model.legendTotal = int(items.size());
     if (m_model.legend().visible && !items.empty()) {
         auto* box = new LegendBox(m_plot, m_model, std::move(items), m_stale);
         QRect r = box->naturalRect(size, 8);
@@ -385,24 +468,6 @@ void ChartView::sync(QSize size)
         }
     }
 
-    // Room at the axis ends for markers and range bars.
-    Margins pad;
-    for (int i = 0; i < m_model.seriesCount(); ++i) {
-        const ChartSeries& s = m_model.series(i);
-        if (!s.active || s.count() == 0) continue;
-        const int vertical = s.onRightAxis() ? int(AxisId::Right) : int(AxisId::Left);
-        const double mh = s.markerHorizSize + 2, mv = s.markerVertSize + 2;
-        auto widen = [](double& v, double p) { v = std::max(v, p); };
-        if (s.kind() == SeriesKind::Range) {
-            const auto& r = static_cast<const TRangeSeries&>(s);
-            const double bar = r.BarWidth / 2.0 + 2;
-            widen(pad.px[r.DrawVertical ? int(AxisId::Bottom) : vertical], std::max(bar, mh));
-            widen(pad.px[r.DrawVertical ? vertical : int(AxisId::Bottom)], mv);
-        } else if (s.kind() == SeriesKind::Point || (s.kind() == SeriesKind::Line && s.markerVisible)) {
-            widen(pad.px[int(AxisId::Bottom)], mh);
-            widen(pad.px[vertical], mv);
-        }
-    }
     // Estimated plot area: the legend's room and typical axis margins taken off.
     int legendW = 0, legendH = 0;
     if (QCPLayoutElement* box = grid->hasElement(row, 1) ? grid->element(row, 1) : nullptr)
@@ -416,13 +481,55 @@ void ChartView::sync(QSize size)
     auto spanOf = [](const ChartAxis& a) {
         return std::max(0.01, (std::clamp(a.endPosition, 0.0, 100.0) - std::clamp(a.startPosition, 0.0, 100.0)) / 100);
     };
-    const AxisRange rb = ShownRange(m_model, m_model.bottomAxis(), plotW, pad.px[int(AxisId::Bottom)]);
+
+    // Which line series show their markers: only where they can be told apart.
+    m_markersShown.clear();
+    for (int i = 0; i < m_model.seriesCount(); ++i) {
+        const ChartSeries& s = m_model.series(i);
+        if (s.active && s.kind() == SeriesKind::Line && s.markerVisible &&
+            (s.markerChosen || MarkersFit(m_model, s, plotW)))
+            m_markersShown.insert(&s);
+    }
+
+    // Room at the axis ends for markers and range bars.
+    Margins pad;
+    for (int i = 0; i < m_model.seriesCount(); ++i) {
+        const ChartSeries& s = m_model.series(i);
+        if (!s.active || s.count() == 0) continue;
+        const int vertical = s.onRightAxis() ? int(AxisId::Right) : int(AxisId::Left);
+        const double mh = s.markerHorizSize + 2, mv = s.markerVertSize + 2;
+        auto widen = [](double& v, double p) { v = std::max(v, p); };
+        if (s.kind() == SeriesKind::Range) {
+            const auto& r = static_cast<const TRangeSeries&>(s);
+            const double bar = r.BarWidth / 2.0 + 2;
+            widen(pad.px[r.DrawVertical ? int(AxisId::Bottom) : vertical], std::max(bar, mh));
+            widen(pad.px[r.DrawVertical ? vertical : int(AxisId::Bottom)], mv);
+        } else if (s.kind() == SeriesKind::Point || m_markersShown.count(&s)) {
+            widen(pad.px[int(AxisId::Bottom)], mh);
+            widen(pad.px[vertical], mv);
+        }
+    }
     const AxisRange rl =
         ShownRange(m_model, m_model.leftAxis(), plotH * spanOf(m_model.leftAxis()), pad.px[int(AxisId::Left)]);
     const bool rightUsed = m_model.axisUsed(AxisId::Right);
     AxisRange rr{0, 1};
     if (rightUsed)
         rr = ShownRange(m_model, m_model.rightAxis(), plotH * spanOf(m_model.rightAxis()), pad.px[int(AxisId::Right)]);
+    // Bubbles are round: their radius, measured on the vertical axis, is
+    // room the bottom axis keeps too.
+    for (int i = 0; i < m_model.seriesCount(); ++i) {
+        const ChartSeries& s = m_model.series(i);
+        if (!s.active || s.kind() != SeriesKind::Bubble) continue;
+        const AxisRange& r = s.onRightAxis() && rightUsed ? rr : rl;
+        const ChartAxis& a = s.onRightAxis() && rightUsed ? m_model.rightAxis() : m_model.leftAxis();
+        if (a.logarithmic || !(r.maximum > r.minimum)) continue;
+        const double perValue = plotH * spanOf(a) / (r.maximum - r.minimum);
+        for (int k = 0; k < s.count(); ++k)
+            if (!s.ignored(k) && std::isfinite(s.radius(k)))
+                pad.px[int(AxisId::Bottom)] =
+                    std::max(pad.px[int(AxisId::Bottom)], std::fabs(s.radius(k)) * perValue + 2);
+    }
+    const AxisRange rb = ShownRange(m_model, m_model.bottomAxis(), plotW, pad.px[int(AxisId::Bottom)]);
 
     QCPAxis* bottom = m_mainRect->axis(QCPAxis::atBottom);
     configureAxis(bottom, m_model.bottomAxis(), false, plotW);
@@ -484,22 +591,40 @@ void ChartView::sync(QSize size)
                     const QPen pen(s.linePen(), s.penWidth, PenStyleOf(s.lineStyle));
                     LineCache::Entry& data = lines[&s];
                     auto cached = m_lineCache->entries.find(&s);
-                    if (cached != m_lineCache->entries.end() && cached->second.version == s.dataVersion()) {
+                    const ValuesToIgnore& ignore = m_model.ignore;
+                    if (cached != m_lineCache->entries.end() && cached->second.version == s.dataVersion() &&
+                        cached->second.ignore.enabled == ignore.enabled &&
+                        cached->second.ignore.values == ignore.values) {
                         data = cached->second;
                     } else {
                         const std::vector<double>& xs = s.xValues();
                         const std::vector<double>& ys = s.yValues();
+                        const bool sameRule = cached != m_lineCache->entries.end() &&
+                                              cached->second.ignore.enabled == ignore.enabled &&
+                                              cached->second.ignore.values == ignore.values;
+                        // Points only appended since (a read that goes on): the
+                        // copy grows by the new ones instead of being made anew.
+                        const size_t had = sameRule && cached->second.graph ? cached->second.count : 0;
+                        const bool grows = had > 0 && cached->second.version >= s.rewriteVersion() &&
+                                           had <= xs.size() &&
+                                           xs[had - 1] <= (had < xs.size() ? xs[had] : xs[had - 1]) &&
+                                           std::is_sorted(xs.begin() + std::ptrdiff_t(had - 1), xs.end());
                         data.version = s.dataVersion();
+                        data.ignore = ignore;
+                        data.count = xs.size();
                         // Sorted keys let QCustomPlot thin out dense lines; other
                         // lines keep the points in the order added.
-                        if (std::is_sorted(xs.begin(), xs.end())) {
+                        if (grows) {
+                            data.graph = cached->second.graph;
+                            data.graph->append(xs, ys, had, ignore);
+                        } else if (std::is_sorted(xs.begin(), xs.end())) {
                             if (cached != m_lineCache->entries.end() && cached->second.graph)
                                 data.graph = cached->second.graph;
                             else
                                 data.graph.reset(new GraphData);
-                            data.graph->fill(xs, ys);
+                            data.graph->fill(xs, ys, ignore);
                         } else {
-                            data.curve.reset(new CurveData(xs, ys));
+                            data.curve.reset(new CurveData(xs, ys, ignore));
                         }
                     }
                     if (data.graph) {
@@ -513,7 +638,7 @@ void ChartView::sync(QSize size)
                         c->setPen(pen);
                     }
                 }
-                if (s.markerVisible) new SeriesPlottable(key, value, m_model, s, m_stale);
+                if (m_markersShown.count(&s)) new SeriesPlottable(key, value, m_model, s, m_stale);
                 break;
             }
             case SeriesKind::Range:
@@ -621,7 +746,7 @@ void ChartView::render(QPainter& painter, const QRect& target)
     modelChanged();
 }
 
-QImage ChartView::renderImage(QSize size)
+QImage ChartView::renderImage(QSize size, QJsonObject* layout)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -634,6 +759,8 @@ QImage ChartView::renderImage(QSize size)
         QCPPainter painter(&image);
         m_plot->toPainter(&painter, size.width(), size.height());
     }
+    // Read while the plot still holds this target's layout.
+    if (layout) *layout = drawnLayout();
     screen.restore(m_model);
     m_stale = true;
     modelChanged();
@@ -662,9 +789,10 @@ bool ChartView::pointAt(QPoint pixel, ChartSeries*& series, int& index) const
         const QCPAxis* key = it->key;
         const QCPAxis* value = it->value;
         for (int i = 0; i < s.count(); ++i) {
+            if (s.ignored(i)) continue;
             double x = s.xValue(i), y = s.yValue(i);
             double reach = std::max(s.markerHorizSize, s.markerVertSize) + 2;
-            if (s.kind() == SeriesKind::Line && !s.markerVisible) reach = 3;
+            if (s.kind() == SeriesKind::Line && !m_markersShown.count(&s)) reach = 3;
             if (s.kind() == SeriesKind::Bar) {
                 const ChartModel::BarSlot slot = m_model.barSlot(s);
                 const double base = m_model.barBase(s, i);
@@ -737,7 +865,7 @@ void ChartView::onRelease(QMouseEvent* event)
         if (pointAt(at, s, index)) {
             if (m_model.marksTip) {
                 QString tip = s->label(index);
-                if (tip.isEmpty()) tip = QString::fromStdString(FloatToStrG15(s->yValue(index)));
+                if (tip.isEmpty()) tip = s->valueText(s->yValue(index));
                 QToolTip::showText(m_plot->mapToGlobal(at), tip, m_plot);
             }
             m_model.clickSeries(*s, index, m);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <set>
 
 #include "chart/ChartModel.h"
 
@@ -20,6 +21,7 @@ class QCPAxis;
 class QCPAxisRect;
 class QRubberBand;
 class QMouseEvent;
+class QJsonObject;
 
 namespace quillon {
 
@@ -42,7 +44,13 @@ public:
 
     // Lays the chart out at the size of `target` and paints it there.
     void render(QPainter& painter, const QRect& target);
-    QImage renderImage(QSize size);
+    // `layout`, when given, receives what was drawn (see drawnLayout).
+    QImage renderImage(QSize size, QJsonObject* layout = nullptr);
+    // What the chart drew at a size, as JSON: per axis its side, title,
+    // shown range and tick labels; the plot frame; the legend's entries
+    // drawn and in total; per series its points drawn, those wholly inside
+    // the frame, whether markers were drawn and the values ignored.
+    QByteArray layoutJson(QSize size);
     // The size exports use: the chart's size on screen, or 1000 x 700 when
     // it has none yet.
     QSize exportSize() const;
@@ -68,6 +76,7 @@ protected:
 private:
     void modelChanged();
     void sync(QSize size);
+    QJsonObject drawnLayout() const;
     void writeBack();
     void configureAxis(QCPAxis* axis, const ChartAxis& model, bool ghost, double length);
     void onPress(QMouseEvent* event);
@@ -92,6 +101,8 @@ private:
     std::unique_ptr<LineCache> m_lineCache;
     QPoint m_pressAt;
     bool m_pressed = false;
+    // Line series whose markers are drawn in the current layout.
+    std::set<const ChartSeries*> m_markersShown;
 };
 
 }  // namespace quillon

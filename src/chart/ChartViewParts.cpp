@@ -144,8 +144,16 @@ void ModelTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QV
         if (labelled) {
             *tickLabels = labels;
         } else {
-            tickLabels->clear();
-            for (double v : ticks) *tickLabels << labelText(a, v);
+            const QStringList plain = TickLabels(ticks, a.valueFormat, log);
+            QStringList hooked = plain;
+            bool clash = false;
+            for (int i = 0; i < ticks.size(); ++i) {
+                if (a.onGetLabel) a.onGetLabel(ticks[i], hooked[i]);
+                if (i > 0 && !hooked[i].trimmed().isEmpty() && hooked[i] == hooked[i - 1] && plain[i] != plain[i - 1])
+                    clash = true;
+            }
+            // A rewrite that makes neighbours equal again gives way.
+            *tickLabels = clash ? plain : hooked;
         }
     }
 }
@@ -222,7 +230,9 @@ void SeriesPlottable::drawMarkers(QPainter& p) const
         sp.end();
         spriteOrigin = QPoint(sw / 2, sh / 2);
     }
+    const ValuesToIgnore& ignore = m_model.ignore;
     for (int i = 0; i < s.count(); ++i) {
+        if (ignore.matches(ys[size_t(i)])) continue;
         const double x = mKeyAxis->coordToPixel(xs[size_t(i)]);
         const double y = mValueAxis->coordToPixel(ys[size_t(i)]);
         if (!std::isfinite(x) || !std::isfinite(y) || !clip.contains(int(x), int(y))) continue;
@@ -244,6 +254,7 @@ void SeriesPlottable::drawBars(QPainter& p) const
     const ChartModel::BarSlot slot = m_model.barSlot(s);
     p.setPen(QPen(s.penColor.isValid() ? s.penColor : QColor(Qt::black), 1));
     for (int i = 0; i < s.count(); ++i) {
+        if (s.ignored(i)) continue;
         const double x = s.xValue(i) + slot.offset;
         const double base = m_model.barBase(s, i);
         const double x1 = mKeyAxis->coordToPixel(x - slot.width / 2);
@@ -251,8 +262,17 @@ void SeriesPlottable::drawBars(QPainter& p) const
         const double y1 = mValueAxis->coordToPixel(base);
         const double y2 = mValueAxis->coordToPixel(base + s.yValue(i));
         if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(y2)) continue;
-        p.setBrush(s.hasPointColors() ? s.pointColor(i) : s.area());
-        p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+        const QColor fill = s.hasPointColors() ? s.pointColor(i) : s.area();
+        const QRectF bar = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+        if (const Qt::BrushStyle pattern = s.pointPattern(i); pattern != Qt::SolidPattern) {
+            // Hatched: lines of the colour over white, framed in the colour.
+            p.fillRect(bar, Qt::white);
+            p.fillRect(bar, QBrush(fill, pattern));
+            p.setBrush(Qt::NoBrush);
+        } else {
+            p.setBrush(fill);
+        }
+        p.drawRect(bar);
     }
 }
 
@@ -266,6 +286,7 @@ void SeriesPlottable::drawHistogram(QPainter& p) const
     const double baseValue = mValueAxis->scaleType() == QCPAxis::stLogarithmic ? mValueAxis->range().lower : 0.0;
     const double base = mValueAxis->coordToPixel(baseValue);
     for (int i = 0; i < n; ++i) {
+        if (s.ignored(i)) continue;
         const double x = s.xValue(i);
         const double left = i > 0 ? (s.xValue(i - 1) + x) / 2 : (n > 1 ? x - (s.xValue(1) - x) / 2 : x - 0.5);
         const double right = i + 1 < n ? (x + s.xValue(i + 1)) / 2 : (n > 1 ? x + (x - s.xValue(i - 1)) / 2 : x + 0.5);
@@ -279,6 +300,7 @@ void SeriesPlottable::drawBubbles(QPainter& p) const
 {
     const ChartSeries& s = m_series;
     for (int i = 0; i < s.count(); ++i) {
+        if (s.ignored(i)) continue;
         const double y = s.yValue(i);
         const double cx = mKeyAxis->coordToPixel(s.xValue(i));
         const double cy = mValueAxis->coordToPixel(y);
@@ -298,9 +320,9 @@ LegendBox::LegendBox(QCustomPlot* plot, ChartModel& model, std::vector<LegendIte
     setLayer(QStringLiteral("legend"));
 }
 
-QSize LegendBox::itemSize() const
+QSize LegendBox::itemSize(const QFont& font) const
 {
-    const QFontMetrics fm(RenderFont(m_model.legend().font));
+    const QFontMetrics fm(font);
     int text = 0;
     for (const LegendItem& it : m_items) text = std::max(text, fm.horizontalAdvance(it.text));
     const int sw = m_model.legend().symbolWidth;
@@ -308,19 +330,71 @@ QSize LegendBox::itemSize() const
     return QSize(sw + 6 + text, h);
 }
 
-QRect LegendBox::naturalRect(const QSize& chart, int top) const
+QString LegendBox::MoreText(int hidden)
 {
-    const QSize item = itemSize();
+    return QStringLiteral("… and %1 more").arg(hidden);
+}
+
+LegendFit LegendBox::fit(const QSize& chart, int top) const
+{
+    const ChartLegend& legend = m_model.legend();
+    const bool bottom = legend.alignment == LegendAlignment::Bottom;
     const int n = int(m_items.size());
-    if (m_model.legend().alignment == LegendAlignment::Bottom) {
-        const int perRow = std::max(1, (chart.width() - 20) / (item.width() + 10));
-        const int rows = (n + perRow - 1) / perRow;
-        const int cols = std::min(n, perRow);
-        const int w = cols * (item.width() + 10) + 6, h = rows * item.height() + 8;
-        return QRect((chart.width() - w) / 2, chart.height() - h - 6, w, h);
+    // The room a legend may take: half the width at the side, a third of
+    // the height at the bottom.
+    const int maxW = bottom ? std::max(60, chart.width() - 20) : std::max(60, chart.width() / 2 - 12);
+    const int maxH = bottom ? std::max(30, chart.height() / 3) : std::max(30, chart.height() - top - 8);
+    constexpr int kFloorPoints = 7;  // smaller text is not read
+    const double startSize = legend.font.pointSizeF() > 0 ? legend.font.pointSizeF() : 10;
+    LegendFit f;
+    for (double size = startSize;; size -= 1) {
+        QFont font = legend.font;
+        if (size < startSize) font.setPointSizeF(std::max<double>(size, kFloorPoints));
+        f.font = RenderFont(font);
+        f.item = itemSize(f.font);
+        // A name wider than the room is cut with an ellipsis when drawn.
+        f.item.setWidth(std::min(f.item.width(), maxW - 16));
+        const int colW = f.item.width() + 10, rowH = f.item.height();
+        if (bottom) {
+            f.columns = std::max(1, std::min(n, (chart.width() - 20) / colW));
+            f.rows = (n + f.columns - 1) / f.columns;
+            if (f.rows * rowH + 8 <= maxH || size <= kFloorPoints) break;
+        } else {
+            const int perColumn = std::max(1, (maxH - 8) / rowH);
+            f.columns = (n + perColumn - 1) / perColumn;
+            f.rows = std::min(n, perColumn);
+            if (f.columns * colW + 6 <= maxW || size <= kFloorPoints) break;
+        }
     }
-    const int w = item.width() + 12, h = n * item.height() + 8;
-    return QRect(chart.width() - w - 8, top, w, h);
+    const int colW = f.item.width() + 10, rowH = f.item.height();
+    const int maxColumns = bottom ? f.columns : std::max(1, (maxW - 6) / colW);
+    const int maxRows = bottom ? std::max(1, (maxH - 8) / rowH) : f.rows;
+    f.columns = std::min(f.columns, maxColumns);
+    f.rows = std::min(f.rows, maxRows);
+    const int room = f.columns * f.rows;
+    f.drawn = n;
+    // Columns of a side legend are filled evenly.
+    if (!bottom && n <= room) f.rows = (n + f.columns - 1) / f.columns;
+    if (n > room) {
+        // The last place says how many are left out.
+        f.drawn = std::max(0, room - 1);
+        f.more = true;
+        const QFontMetrics fm(f.font);
+        f.item.setWidth(std::max(f.item.width(), fm.horizontalAdvance(MoreText(n - f.drawn)) + 4));
+    }
+    const int places = f.drawn + (f.more ? 1 : 0);
+    if (bottom) {
+        const int cols = std::min(places, f.columns);
+        const int rows = (places + f.columns - 1) / f.columns;
+        const int w = cols * (f.item.width() + 10) + 6, h = rows * f.item.height() + 8;
+        f.rect = QRect((chart.width() - w) / 2, chart.height() - h - 6, w, h);
+    } else {
+        const int rows = std::min(places, f.rows);
+        const int cols = (places + f.rows - 1) / std::max(1, f.rows);
+        const int w = cols * (f.item.width() + 10) - 10 + 12, h = rows * f.item.height() + 8;
+        f.rect = QRect(chart.width() - w - 8, top, w, h);
+    }
+    return f;
 }
 
 void LegendBox::draw(QCPPainter* painter)
@@ -328,35 +402,53 @@ void LegendBox::draw(QCPPainter* painter)
     if (m_stale || m_items.empty()) return;
     QCPPainter& p = *painter;
     const QSize chart = mParentPlot->viewport().size();
-    const QRect plot = m_model.plotRect;
-    QRect rect = naturalRect(chart, mOuterRect.top() + 8);
+    const int top = mOuterRect.top() + 8;
+    const LegendFit f = fit(chart, top);
+    QRect rect = f.rect;
     const ChartLegend& legend = m_model.legend();
     m_model.chartSize = chart;  // the legend rules measure against the chart being drawn
     if (legend.onGetLegendRect) legend.onGetLegendRect(rect);
     m_model.legendRect = rect;
-    (void)plot;
-    const QFont font = RenderFont(legend.font);
-    const QFontMetrics fm(font);
+    m_model.legendDrawn = f.drawn;
+    m_model.legendTotal = int(m_items.size());
+    m_model.legendMore = f.more;
+    m_model.legendHidden.clear();
+    for (int i = f.drawn; i < int(m_items.size()); ++i) m_model.legendHidden << m_items[size_t(i)].text;
+    const QFontMetrics fm(f.font);
     p.setAntialiasing(false);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
     p.drawRect(rect.adjusted(0, 0, -1, -1));
-    p.setFont(font);
-    const QSize item = itemSize();
+    p.setFont(f.font);
+    const QSize item = f.item;
     const int sw = legend.symbolWidth;
-    const int perRow =
-        legend.alignment == LegendAlignment::Bottom ? std::max(1, (chart.width() - 20) / (item.width() + 10)) : 1;
-    for (int i = 0; i < int(m_items.size()); ++i) {
-        const int col = i % perRow, row = i / perRow;
-        int xColor = rect.left() + 4 + col * (item.width() + 10);
-        int y = rect.top() + 4 + row * item.height();
-        int x = xColor + sw + 4;
+    const bool bottom = legend.alignment == LegendAlignment::Bottom;
+    auto place = [&](int i, int& x, int& y, int& xColor) {
+        const int col = bottom ? i % f.columns : i / std::max(1, f.rows);
+        const int row = bottom ? i / f.columns : i % std::max(1, f.rows);
+        xColor = rect.left() + 4 + col * (item.width() + 10);
+        y = rect.top() + 4 + row * item.height();
+        x = xColor + sw + 4;
+    };
+    const int textRoom = item.width() - sw - 6;
+    for (int i = 0; i < f.drawn; ++i) {
+        int x, y, xColor;
+        place(i, x, y, xColor);
         if (legend.onGetLegendPos) legend.onGetLegendPos(i, x, y, xColor);
         const int symbolH = legend.symbolSquared ? sw : std::max(4, item.height() - 6);
         const QRect box(xColor, y + (item.height() - symbolH) / 2, sw, symbolH);
         drawSymbol(p, m_items[size_t(i)], box);
         p.setPen(Qt::black);
-        p.drawText(x, y + (item.height() - fm.height()) / 2 + fm.ascent(), m_items[size_t(i)].text);
+        p.drawText(x, y + (item.height() - fm.height()) / 2 + fm.ascent(),
+                   fm.elidedText(m_items[size_t(i)].text, Qt::ElideRight, std::max(textRoom, 20)));
+    }
+    if (f.more) {
+        int x, y, xColor;
+        place(f.drawn, x, y, xColor);
+        if (legend.onGetLegendPos) legend.onGetLegendPos(f.drawn, x, y, xColor);
+        p.setPen(Qt::black);
+        p.drawText(xColor, y + (item.height() - fm.height()) / 2 + fm.ascent(),
+                   MoreText(int(m_items.size()) - f.drawn));
     }
 }
 
@@ -384,7 +476,15 @@ void LegendBox::drawSymbol(QPainter& p, const LegendItem& item, const QRect& box
         case SeriesKind::Bar:
         case SeriesKind::Histogram:
             p.setPen(QPen(Qt::black, 1));
-            p.setBrush(item.point >= 0 ? color : (s.kind() == SeriesKind::Bar ? s.area() : s.area()));
+            if (item.point >= 0 && s.pointPattern(item.point) != Qt::SolidPattern) {
+                const QRectF r = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+                p.fillRect(r, Qt::white);
+                p.fillRect(r, QBrush(color, s.pointPattern(item.point)));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+                break;
+            }
+            p.setBrush(item.point >= 0 ? color : s.area());
             p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
             break;
         case SeriesKind::Bubble:
@@ -425,6 +525,7 @@ void DecorLayer::drawMarks(QPainter& p, const SeriesAxes& sa) const
     p.setFont(font);
     const QRect plot = sa.key->axisRect()->rect();
     for (int i = 0; i < s.count(); ++i) {
+        if (s.ignored(i)) continue;
         double yValue = s.yValue(i);
         double xValue = s.xValue(i);
         if (s.kind() == SeriesKind::Bar) {
@@ -504,8 +605,9 @@ AfterDrawLayer::AfterDrawLayer(QCustomPlot* plot, const ChartModel& model, const
 
 void AfterDrawLayer::draw(QCPPainter* painter)
 {
-    if (m_stale || !m_model.onAfterDraw) return;
+    if (m_stale) return;
     if (beforeDraw) beforeDraw();
+    if (!m_model.onAfterDraw) return;
     painter->save();
     m_model.onAfterDraw(*painter);
     painter->restore();

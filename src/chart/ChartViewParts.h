@@ -59,18 +59,34 @@ struct LegendItem {
     int point = -1;  // -1: the item stands for the whole series
 };
 
+// How a legend fits its room: entries that do not fit one column flow into
+// more columns, then get a smaller font down to a readable floor, and only
+// then end with a line "… and N more".
+struct LegendFit {
+    QFont font;
+    QSize item;       // one entry: symbol and text
+    int columns = 1;  // entries go down a column first (across rows when at the bottom)
+    int rows = 0;
+    int drawn = 0;  // entries drawn
+    bool more = false;
+    QRect rect;  // before the legend hooks
+};
+
 // The chart's legend, laid out and drawn by the chart's own rules.
 class LegendBox : public QCPLayoutElement {
 public:
     LegendBox(QCustomPlot* plot, ChartModel& model, std::vector<LegendItem> items, const bool& stale);
-    // The legend rectangle at a chart width, before the legend hooks.
-    QRect naturalRect(const QSize& chart, int top) const;
-    QSize itemSize() const;
+    // The legend rectangle at a chart size, before the legend hooks.
+    QRect naturalRect(const QSize& chart, int top) const { return fit(chart, top).rect; }
+    LegendFit fit(const QSize& chart, int top) const;
+    // The text of the last line when entries are left out.
+    static QString MoreText(int hidden);
 
 protected:
     void draw(QCPPainter* painter) override;
 
 private:
+    QSize itemSize(const QFont& font) const;
     void drawSymbol(QPainter& p, const LegendItem& item, const QRect& box) const;
     ChartModel& m_model;
     std::vector<LegendItem> m_items;

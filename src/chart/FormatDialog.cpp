@@ -554,9 +554,13 @@ void TfrmFormat::ApplyRow(int row)
     s.penWidth = int(std::lround(ReadReal(cell(colWidth))));
     const int lineColor = ReadInt(cell(colLineColor));
     if (lineColor != ColorToInt(s.color) && ColorFromInt(lineColor).isValid()) s.color = ColorFromInt(lineColor);
+    const bool shown = s.markerVisible;
+    const MarkerStyle shape = s.markerStyle;
     s.markerVisible = IsYes(cell(colShowSymbol));
     const int style = MarkerStyleFromText(cell(colSymbol));
     if (style >= 0) s.markerStyle = MarkerStyle(style);
+    // Markers the user set are drawn however dense the series.
+    if (s.markerVisible != shown || s.markerStyle != shape) s.markerChosen = true;
     const int symbolColor = ReadInt(cell(colSymbolColor));
     if (symbolColor != ColorToInt(s.markerColor)) s.markerColor = ColorFromInt(symbolColor);
     s.markerHorizSize = ReadInt(cell(colHorSize));

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "common/Errors.h"
@@ -16,7 +16,10 @@ namespace {
 
 std::atomic<char> g_decimalSeparator{'.'};
 
-inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+inline bool IsBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view TrimView(std::string_view s)
 {
@@ -26,7 +29,10 @@ std::string_view TrimView(std::string_view s)
     return s.substr(b, e - b);
 }
 
-inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+inline char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 // Converts already-normalised text in which the program's decimal separator
 // stands for the decimal point. Leading '+' is allowed, nothing else around.
@@ -61,7 +67,10 @@ bool ConvertNormalised(char* buf, size_t len, double& value)
         // from_chars knows only '.', and a '.' here is not a decimal point.
         for (size_t i = 0; i < len; ++i) {
             if (buf[i] == '.') return false;
-            if (buf[i] == sep) { buf[i] = '.'; break; }
+            if (buf[i] == sep) {
+                buf[i] = '.';
+                break;
+            }
         }
     }
     return ConvertPlain(buf, buf + len, value);
@@ -71,8 +80,14 @@ constexpr size_t kMaxNumberText = 128;
 
 }  // namespace
 
-char DecimalSeparator() { return g_decimalSeparator.load(std::memory_order_relaxed); }
-void SetDecimalSeparator(char separator) { g_decimalSeparator.store(separator, std::memory_order_relaxed); }
+char DecimalSeparator()
+{
+    return g_decimalSeparator.load(std::memory_order_relaxed);
+}
+void SetDecimalSeparator(char separator)
+{
+    g_decimalSeparator.store(separator, std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -117,8 +132,10 @@ bool FastModelNumber(std::string_view t, char sep, double& value)
         // An exponent letter (E or D, any case) with an optional sign, or a
         // sign alone as the models print three-digit exponents.
         const char c = *p;
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++p;
-        else if (c != '+' && c != '-') return false;
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+            ++p;
+        else if (c != '+' && c != '-')
+            return false;
         bool negativeExponent = false;
         if (p != end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
         if (p == end) return false;
@@ -169,20 +186,20 @@ bool TryModelStrToFloat(std::string_view text, double& value)
             continue;
         }
         switch (c) {
-        case 'd':
-            if (!sawLowerD) c = 'e', sawLowerD = true;
-            break;
-        case 'D':
-            if (!sawUpperD) c = 'E', sawUpperD = true;
-            break;
-        case '.':
-            if (!sawDot) c = sep, sawDot = true;
-            break;
-        default: {  // '+' or '-'
-            bool& done = c == '+' ? plusDone : minusDone;
-            if (i > 0 && !done && b[n - 1] != 'e' && b[n - 1] != 'E') b[n++] = 'E';
-            if (i > 0) done = true;
-        }
+            case 'd':
+                if (!sawLowerD) c = 'e', sawLowerD = true;
+                break;
+            case 'D':
+                if (!sawUpperD) c = 'E', sawUpperD = true;
+                break;
+            case '.':
+                if (!sawDot) c = sep, sawDot = true;
+                break;
+            default: {  // '+' or '-'
+                bool& done = c == '+' ? plusDone : minusDone;
+                if (i > 0 && !done && b[n - 1] != 'e' && b[n - 1] != 'E') b[n++] = 'E';
+                if (i > 0) done = true;
+            }
         }
         b[n++] = c;
     }
@@ -262,20 +279,14 @@ int StrToInt(std::string_view text)
     return value;
 }
 
-std::string FloatToStrGeneral(double value, int precision)
+namespace {
+
+// Writes "d.ddddde±XX" (to_chars' scientific form, the sign taken off) in
+// the general format's style; `plainBelow` is the exponent from which on
+// the number is written in scientific notation.
+std::string GeneralFromScientific(std::string_view sci, bool negative, int plainBelow)
 {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    if (value == 0) return "0";
-    if (precision < 1) precision = 1;
-    if (precision > 17) precision = 17;
-    // d.ddddde±XX, rounded to the wanted digits.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
-    std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-    bool negative = sci.front() == '-';
-    if (negative) sci.remove_prefix(1);
-    size_t ePos = sci.find('e');
+    const size_t ePos = sci.find('e');
     std::string digits;
     for (char c : sci.substr(0, ePos))
         if (c != '.') digits += c;
@@ -288,7 +299,7 @@ std::string FloatToStrGeneral(double value, int precision)
     const char sep = g_decimalSeparator.load(std::memory_order_relaxed);
     std::string out;
     if (negative) out += '-';
-    if (exponent >= precision || exponent < -5) {
+    if (exponent >= plainBelow || exponent < -5) {
         out += digits[0];
         if (digits.size() > 1) {
             out += sep;
@@ -316,7 +327,61 @@ std::string FloatToStrGeneral(double value, int precision)
     return out;
 }
 
-std::string FloatToStrG15(double value) { return FloatToStrGeneral(value, 15); }
+template <class Real>
+std::string Shortest(Real value)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    if (value == 0) return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    const bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    return GeneralFromScientific(sci, negative, 15);
+}
+
+}  // namespace
+
+std::string FloatToStrGeneral(double value, int precision)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    if (value == 0) return "0";
+    if (precision < 1) precision = 1;
+    if (precision > 17) precision = 17;
+    // d.ddddde±XX, rounded to the wanted digits.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
+    std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+    const bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    return GeneralFromScientific(sci, negative, precision);
+}
+
+std::string FloatToStrShortest(double value)
+{
+    return Shortest(value);
+}
+
+std::string SingleToStrShortest(double value)
+{
+    // Doubles beyond a 4-byte real's range stay as they are.
+    if (std::isfinite(value) && std::fabs(value) > 3.4028234663852886e38) return Shortest(value);
+    return Shortest(static_cast<float>(value));
+}
+
+std::string FloatToStrG15(double value)
+{
+    return FloatToStrGeneral(value, 15);
+}
+
+std::string StoredNumberText(double value, int realSize)
+{
+    if (realSize == 4) return SingleToStrShortest(value);
+    if (realSize == 8) return FloatToStrShortest(value);
+    return FloatToStrG15(value);
+}
 
 std::string FormatG(double value, int width, int precision)
 {

@@ -39,6 +39,15 @@ std::string FloatToStrG15(double value);
 // General format with the given number of significant digits (same rules).
 std::string FloatToStrGeneral(double value, int precision);
 
+// The shortest text in the general format's style that reads back to the
+// same 8-byte value ("-86.694836"), or, for a value read as a 4-byte real,
+// to the same 4-byte value ("98.60511" rather than "98.605110168457").
+std::string FloatToStrShortest(double value);
+std::string SingleToStrShortest(double value);
+// A value as stored: `realSize` 4 or 8 gives the shortest form of a 4- or
+// 8-byte real; anything else the general format with 15 digits.
+std::string StoredNumberText(double value, int realSize);
+
 // C-style "%<width>.<precision>g".
 std::string FormatG(double value, int width, int precision);
 

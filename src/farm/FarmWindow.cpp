@@ -47,7 +47,8 @@ struct Suppress {
 
 }  // namespace
 
-TfrmFarm::TfrmFarm(QWidget* parent) : TMyForm(QStringLiteral("Farm Budgets"), 645, parent),
+TfrmFarm::TfrmFarm(QWidget* parent)
+    : TMyForm(QStringLiteral("Farm Budgets"), 645, parent),
       chartView(new ChartView(this)),
       chtFarmPlot(chartView->model())
 {
@@ -64,6 +65,7 @@ void TfrmFarm::BuildControls()
     chtFarmPlot.addTitle(QStringLiteral("Farm Budget"));
     chtFarmPlot.bottomAxis().title = QStringLiteral("Time");
     chtFarmPlot.leftAxis().title = QStringLiteral("Value");
+    chtFarmPlot.legend().style = LegendStyle::Series;  // one entry per series, also when alone
 
     ChartCommandsOptions options;
     options.editorTitle = QStringLiteral("Editing Farm Budget Plot");
@@ -84,6 +86,7 @@ void TfrmFarm::BuildControls()
     menuBar()->removeAction(m_helpMenu->menuAction());
     menuBar()->addAction(m_commands->miFormatChart);
     m_commands->addConfigureMenu(menuBar());
+    m_commands->addValuesToIgnore(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
     QAction* openTool = new QAction(QStringLiteral("Open File"), this);
@@ -237,7 +240,11 @@ void TfrmFarm::FillAndChart()
     const QString unit =
         QString::fromStdString(m_kind == FarmFileKind::DemandSupply ? m_supply.TimeUnit : m_budget.TimeUnit);
     ChartAxis& bottom = chtFarmPlot.bottomAxis();
-    bottom.title = QStringLiteral("Time (%1)").arg(unit);
+    bottom.title = unit.trimmed().isEmpty() ? QStringLiteral("Time") : QStringLiteral("Time (%1)").arg(unit);
+    // The chart says which file it shows.
+    chtFarmPlot.clearTitle();
+    chtFarmPlot.addTitle(QStringLiteral("Farm Budget"));
+    chtFarmPlot.addTitle(QFileInfo(m_fileName).fileName());
     bottom.onNextLabel = nullptr;
     bottom.onGetLabel = nullptr;
     if (m_kind != FarmFileKind::DemandSupply && m_budget.HasDates) SetDateLabels();

@@ -201,20 +201,41 @@ void TfrmExtract::ReadFile(const QString& fileName)
     }
     m_cancel = false;
     ChartHydExtractor.removeAllSeries();
+    // The chart says which file it shows.
+    ChartHydExtractor.titleLines = QStringList{QFileInfo(fileName).fileName()};
     m_data.Clear();
     RichEdit1->clear();
-    struct Finish {
-        TfrmExtract* w;
-        int kind;
-        bool frame;
-        ~Finish() { w->FinishRead(kind, frame); }
-    } finish{this, kind, frame};
-    WaitCursor wait;
-    try {
-        RunKind(kind, fileName);
-    } catch (const ECancelled&) {
-        // Cancel keeps what was read.
+    {
+        struct Finish {
+            TfrmExtract* w;
+            int kind;
+            bool frame;
+            ~Finish() { w->FinishRead(kind, frame); }
+        } finish{this, kind, frame};
+        WaitCursor wait;
+        try {
+            RunKind(kind, fileName);
+        } catch (const ECancelled&) {
+            // Cancel keeps what was read.
+        }
     }
+    WarnIgnoredSeries();
+}
+
+void TfrmExtract::WarnIgnoredSeries()
+{
+    // A series whose every value is a flag (a dry or inactive cell) draws
+    // nothing: say so rather than show an empty chart.
+    QStringList empty;
+    for (int i = 0; i < ChartHydExtractor.seriesCount(); ++i) {
+        const ChartSeries& s = ChartHydExtractor.series(i);
+        if (s.active && s.count() > 0 && s.ignoredCount() == s.count()) empty << s.title;
+    }
+    if (empty.isEmpty()) return;
+    AppPrompts().message(this, MessageKind::Warning,
+                         QStringLiteral("Every value of %1 in \"%2\" is a value to ignore (a dry or inactive cell "
+                                        "or a missing value); nothing is drawn for it.")
+                             .arg(empty.join(QStringLiteral(", ")), QFileInfo(m_fileName).fileName()));
 }
 
 void TfrmExtract::FinishRead(int kind, bool frame)

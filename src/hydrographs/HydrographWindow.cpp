@@ -114,6 +114,7 @@ void TfrmExtract::BuildControls()
     for (QAction* a : {readCells, readFile, saveCells, m_saveAction}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->addAction(m_commands->addValuesToIgnore(BatchName()));
     m_fileMenu->removeAction(m_exitAction);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAction);

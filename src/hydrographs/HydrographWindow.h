@@ -112,6 +112,7 @@ private:
     void RunKindOnFile(int kind, const QString& fileName, Feedback& feedback,
                        const std::function<void(const std::vector<TObservationCell>&)>& cellRows,
                        const std::function<void(const std::vector<std::string>&, bool)>& nameRows);
+    void WarnIgnoredSeries();
     void FinishRead(int kind, bool frame);
     void RefreshChart(bool whileReading);
     void ApplyVisibility();

@@ -24,6 +24,8 @@ struct BatchCommands {
     std::function<void(QSize size)> image;
     // "Save Chart Data…" (every window with chart commands).
     std::function<void()> chartData;
+    // What the chart draws at a size, as JSON (every window with chart commands).
+    std::function<void(QSize size)> chartLayout;
     // Sets a control by its name from text ("AQUILEX", "1", "false",
     // "STORAGE:false"); returns an error text, empty when done.
     std::map<QString, std::function<QString(const QString& value)>> controls;

@@ -27,12 +27,24 @@ TEST(ModelStrToFloat, ReadsModelNumberText)
         const char* text;
         double expected;
     } cases[] = {
-        {"1.5D-03", 0.0015},       {"1.5d-03", 0.0015},      {"1.234-105", 1.234e-105},
-        {"-2.5+10", -2.5e10},      {"  7  ", 7},             {"\t7\r", 7},
-        {"-inf", -1.7e308},        {"INF", 1.7e308},         {"Infinity", 1.7e308},
-        {"-Infinity", -1.7e308},   {"1.0E-05", 1.0e-5},      {"6.02+123", 6.02e123},
-        {"  1.2345E+03", 1234.5},  {"-4.5D-02", -0.045},     {"  123456.7", 123456.7},
-        {"+5", 5},                 {".5", 0.5},              {"1.", 1.0},
+        {"1.5D-03", 0.0015},
+        {"1.5d-03", 0.0015},
+        {"1.234-105", 1.234e-105},
+        {"-2.5+10", -2.5e10},
+        {"  7  ", 7},
+        {"\t7\r", 7},
+        {"-inf", -1.7e308},
+        {"INF", 1.7e308},
+        {"Infinity", 1.7e308},
+        {"-Infinity", -1.7e308},
+        {"1.0E-05", 1.0e-5},
+        {"6.02+123", 6.02e123},
+        {"  1.2345E+03", 1234.5},
+        {"-4.5D-02", -0.045},
+        {"  123456.7", 123456.7},
+        {"+5", 5},
+        {".5", 0.5},
+        {"1.", 1.0},
         {"-1.0E-05", -1.0e-5},
     };
     for (const Case& c : cases) {
@@ -114,6 +126,38 @@ TEST(FloatToStrG15, GeneralFormat)
     EXPECT_EQ(FloatToStrG15(1.5), "1,5");
 }
 
+// Values read as 4- or 8-byte reals are written in the shortest text that
+// reads back to the same value, in the general format's style.
+TEST(StoredNumberText, ShortestFormThatReadsBack)
+{
+    struct Case {
+        double value;
+        int realSize;
+        const char* expected;
+    } cases[] = {
+        {double(98.60511f), 4, "98.60511"},
+        {double(0.1f), 4, "0.1"},
+        {double(-1.17549435e-38f), 4, "-1.1754944E-38"},
+        {double(3.4028235e38f), 4, "3.4028235E38"},
+        {double(1e30f), 4, "1E30"},
+        {double(-999.99f), 4, "-999.99"},
+        {-86.694836, 8, "-86.694836"},
+        {0.1 + 0.2, 8, "0.30000000000000004"},
+        {1e-7, 8, "1E-7"},
+        {123456789012345678.0, 8, "1.2345678901234568E17"},
+        {0.1 + 0.2, 0, "0.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string text = StoredNumberText(c.value, c.realSize);
+        EXPECT_EQ(text, c.expected);
+        if (c.realSize == 4) EXPECT_EQ(float(ModelStrToFloat(text)), float(c.value));
+        if (c.realSize == 8) EXPECT_EQ(ModelStrToFloat(text), c.value);
+    }
+    SeparatorGuard guard(',');
+    EXPECT_EQ(StoredNumberText(double(98.60511f), 4), "98,60511");
+}
+
 TEST(FormatG, CStyleGeneral)
 {
     EXPECT_EQ(FormatG(0.0005, 8, 2), "  0.0005");
@@ -153,12 +197,28 @@ TEST(ModelStrToFloat, ShortcutAgreesWithTheGeneralConversion)
         const std::string e3 = std::to_string(std::abs(e));
         std::string model, clean;
         switch (form(rng)) {
-        case 0: model = clean = mantissa; break;
-        case 1: model = clean = mantissa + "E" + sign + e3; break;
-        case 2: model = mantissa + "D" + sign + e3; clean = mantissa + "E" + sign + e3; break;
-        case 3: model = mantissa + sign + e3; clean = mantissa + "E" + sign + e3; break;
-        case 4: model = "  " + mantissa + "e" + e3 + " "; clean = mantissa + "e" + e3; break;
-        default: model = mantissa + "d" + e3; clean = mantissa + "e" + e3; break;
+            case 0:
+                model = clean = mantissa;
+                break;
+            case 1:
+                model = clean = mantissa + "E" + sign + e3;
+                break;
+            case 2:
+                model = mantissa + "D" + sign + e3;
+                clean = mantissa + "E" + sign + e3;
+                break;
+            case 3:
+                model = mantissa + sign + e3;
+                clean = mantissa + "E" + sign + e3;
+                break;
+            case 4:
+                model = "  " + mantissa + "e" + e3 + " ";
+                clean = mantissa + "e" + e3;
+                break;
+            default:
+                model = mantissa + "d" + e3;
+                clean = mantissa + "e" + e3;
+                break;
         }
         double expected = 0;
         const char* first = clean.data();

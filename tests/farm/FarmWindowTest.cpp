@@ -78,7 +78,7 @@ TEST_F(FarmWindowTest, FarmBudgetFileListsFarmsAndMakesASeriesPerFarmAndColumn)
     EXPECT_EQ(w->Series().aggregateSeries.size(), 24u);
     EXPECT_EQ(ActiveCount(), 72);  // every farm series; no aggregate without farms
     EXPECT_EQ(chart().bottomAxis().title, "Time (TIME)");
-    EXPECT_EQ(chart().titleLines, QStringList{"Farm Budget"});
+    EXPECT_EQ(chart().titleLines, (QStringList{"Farm Budget", "FB_DETAILS.OUT"}));  // and the file shown
 
     // Colours, symbols and line styles from the start of their cycles.
     const ChartSeries& first = chart().series(0);

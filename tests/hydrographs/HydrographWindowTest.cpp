@@ -321,3 +321,30 @@ TEST_F(HydrographWindowTest, BatchGridRowAndControls)
               (QStringList{"\t(Column,Row,Layer)", "Time\t(2,2,1)\t(3,1,2)", "1\t5\t13", "2\t22\t26"}));
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false}));
 }
+
+// A dry cell's 1E30 and a -999 among a 4-byte file's heads: the table keeps
+// every value as read, in the shortest form of the 4-byte value; the chart
+// leaves the flags out; a cell that is dry at every time is said.
+TEST_F(HydrographWindowTest, FlagsAreLeftOutOfTheChartAndADryCellIsSaid)
+{
+    ArrayFileWriter f(4);
+    f.Head({.totalTime = 1, .cols = 2, .rows = 1, .layer = 1}, {98.60511f, 1e30f});
+    f.Head({.totalTime = 2, .cols = 2, .rows = 1, .layer = 1}, {-999.0f, 1e30f});
+    f.Head({.totalTime = 3, .cols = 2, .rows = 1, .layer = 1}, {97.25f, 1e30f});
+    SetCells({{"1", "1", "1", "Yes"}, {"2", "1", "1", "Yes"}});
+    Read(0, QString::fromStdString(f.Save("dry_cell.bhd")));
+    EXPECT_EQ(w->SavedTable().mid(2), (QStringList{"1\t98.60511\t1E30", "2\t-999\t1E30", "3\t97.25\t1E30"}));
+    ASSERT_EQ(w->ChartHydExtractor.seriesCount(), 2);
+    EXPECT_EQ(w->ChartHydExtractor.series(0).ignoredCount(), 1);
+    EXPECT_EQ(w->ChartHydExtractor.series(1).ignoredCount(), 3);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(prompts.shown()[0].text.contains("(2,1,1)")) << prompts.shown()[0].text.toStdString();
+    EXPECT_TRUE(prompts.shown()[0].text.contains("dry_cell.bhd"));
+    EXPECT_FALSE(prompts.shown()[0].text.contains("(1,1,1)"));
+
+    // With the list of values to ignore off, -999 is drawn; 1E30 never is.
+    w->Batch().controls["ValuesToIgnore"]("none");
+    EXPECT_EQ(w->ChartHydExtractor.series(0).ignoredCount(), 0);
+    EXPECT_EQ(w->ChartHydExtractor.series(1).ignoredCount(), 3);
+}

@@ -248,8 +248,7 @@ private:
         std::string package;
         for (int i = from; i < to; ++i)
             if (ReadTwoColumnTerm(r.GetLine(i), cumulative, rates, true, true, &package))
-                alternatives.push_back(package.empty() ? std::string()
-                                                       : cumulative.back().Name + " (" + package + ")");
+                alternatives.push_back(package.empty() ? std::string() : cumulative.back().Name + " (" + package + ")");
         DistinguishRepeatedNames(cumulative, alternatives, start);
         DistinguishRepeatedNames(rates, alternatives, start);
     }
@@ -298,6 +297,7 @@ std::string ReadAquilexBudgets(TBudgetFile& file, std::string_view marker, const
     parser.ReadSwiBudgets();
     parser.ReadStreamUnsatBudgets();
     DistinguishRepeatedNames(file.Budgets);
+    file.TimeUnit = parser.unit;
     return parser.unit;
 }
 

@@ -23,12 +23,16 @@ struct TBudgetFile {
     TBulkArena Arena;  // before the budgets, which live in it
     TBudgetList Budgets;
     TFilteredListingCopy FilteredCopy;
+    // The model's time unit where the listing states it or the user gave it
+    // ("DAYS" ...); empty when unknown.
+    std::string TimeUnit;
 
     // Frees every budget and empties the line reader (the copy stays until
     // the next flow-model read or destruction).
     void Clear()
     {
         Budgets.clear();
+        TimeUnit.clear();
         Arena.Release();
         LineReader.Clear();
     }

@@ -16,11 +16,17 @@ struct THydroSeries {
 
 struct THydroData {
     std::vector<THydroSeries> Series;
+    // 4 or 8 when the values were read as 4- or 8-byte reals (binary files):
+    // they are written in the shortest form that reads back the same.
+    int RealSize = 0;
+    int TimeRealSize = 0;            // the same for the times
     std::vector<std::string> Table;  // tab-separated, without line ends
     void Clear()
     {
         Series.clear();
         Table.clear();
+        RealSize = 0;
+        TimeRealSize = 0;
     }
 };
 
@@ -47,6 +53,6 @@ enum THydroKind {
 
 // A number of a table: general format, up to 15 significant digits, the
 // program's decimal separator.
-std::string TableNumber(double value);
+std::string TableNumber(double value, int realSize = 0);
 
 }  // namespace quillon

@@ -15,9 +15,9 @@
 
 namespace quillon {
 
-std::string TableNumber(double value)
+std::string TableNumber(double value, int realSize)
 {
-    std::string text = FloatToStrG15(value);
+    std::string text = StoredNumberText(value, realSize);
     const char separator = DecimalSeparator();
     if (separator != '.') std::replace(text.begin(), text.end(), '.', separator);
     return text;
@@ -50,8 +50,9 @@ void FinishPointTable(THydroData& data)
     if (data.Series.empty()) return;
     const THydroSeries& first = data.Series.front();
     for (std::size_t r = 0; r < first.X.size(); ++r) {
-        std::string line = TableNumber(first.X[r]);
-        for (const THydroSeries& s : data.Series) line += "\t" + (r < s.Y.size() ? TableNumber(s.Y[r]) : " ");
+        std::string line = TableNumber(first.X[r], data.TimeRealSize);
+        for (const THydroSeries& s : data.Series)
+            line += "\t" + (r < s.Y.size() ? TableNumber(s.Y[r], data.RealSize) : " ");
         data.Table.push_back(std::move(line));
     }
 }
@@ -114,6 +115,7 @@ void ExtractBinaryHeads(const std::string& path, const std::vector<THydroCell>& 
 {
     TArrayStream stream(path);
     const TArrayFileLayout layout = DetectArrayFileLayout(stream, false);
+    data.RealSize = data.TimeRealSize = layout.RealSize;
     PickRecords(stream, layout, cells, data, feedback, true);
 }
 
@@ -122,6 +124,8 @@ void ExtractConcentrations(const std::string& path, const std::vector<THydroCell
 {
     TArrayStream stream(path);
     const TArrayFileLayout layout = DetectArrayFileLayout(stream, true);
+    data.RealSize = layout.RealSize;
+    data.TimeRealSize = 4;  // concentration files keep their times as 4-byte reals
     PickRecords(stream, layout, cells, data, feedback, false);
 }
 
