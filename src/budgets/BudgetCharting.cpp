@@ -1,6 +1,7 @@
 #include "budgets/BudgetCharting.h"
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -122,14 +123,29 @@ std::vector<Term> Terms(const BudgetChartRequest& r, bool timeSeries)
     return terms;
 }
 
+// The colour of the n-th distinct term of a bar chart: the budget colour
+// cycle, then further hues, so that no two terms share one.
+QColor ExtraColor(int k);
+
+QColor BarColor(int n)
+{
+    const int cycle = int(std::size(kCycle));
+    return n < cycle ? kCycle[n] : ExtraColor(n - cycle);
+}
+
+const QString kDiscrepancyAxisTitle = QStringLiteral("PERCENT DISCREPANCY (%)");
+
 void BuildBars(ChartModel& chart, const TBudgetList& budgets, const BudgetChartRequest& r)
 {
-    chart.bottomAxis().title.clear();
-    chart.bottomAxis().labels = false;
+    // Each bar is named under the axis (and in the legend).
+    chart.bottomAxis().title = QStringLiteral("BUDGET TERM");
+    chart.bottomAxis().labels = true;
     chart.bottomAxis().labelStyle = AxisLabelStyle::Auto;
+    chart.legend().style = LegendStyle::Auto;  // one entry per bar
     ChartSeries& bars = chart.addSeries(SeriesKind::Bar);
     bars.marksVisible = false;
     bars.showInLegend = true;
+    bars.multiBar = BarMultiple::None;
     const QString zone = r.zone, step = r.timeStep;
     if (step.contains(QLatin1String("Transport"))) {
         const int at = step.indexOf(QLatin1String("Transport"));
@@ -149,14 +165,46 @@ void BuildBars(ChartModel& chart, const TBudgetList& budgets, const BudgetChartR
             break;
         }
     if (!budget) return;
-    // The first bar takes the series' own colour, then the cycle.
-    QColor color;
+    // One colour per term: the In and Out bars of a term share it, the Out
+    // bar hatched; every other bar has a colour of its own.
+    std::unordered_map<std::string, QColor> byName;
+    int colours = 0;
+    auto colourOf = [&](const Term& t) {
+        if (t.kind == Term::In || t.kind == Term::Out) {
+            auto [it, fresh] = byName.emplace(t.name, QColor());
+            if (fresh) it->second = BarColor(colours++);
+            return it->second;
+        }
+        return BarColor(colours++);
+    };
+    int longest = 0;
+    ChartSeries* percent = nullptr;
     for (const Term& t : Terms(r, false)) {
         double value;
         if (!TermValue(TItemIndex(*budget), t, value)) continue;
-        bars.add(value, t.title, color.isValid() ? color : bars.color);
-        color = NextBudgetColor(color);
+        const QColor color = colourOf(t);
+        const int at = bars.count();
+        longest = std::max(longest, int(t.title.size()));
+        if (t.kind == Term::Discrepancy) {
+            // A percentage, against its own axis: on the volume axis it is a flat 0.
+            if (!percent) {
+                percent = &chart.addSeries(SeriesKind::Bar);
+                percent->title = t.title;
+                percent->showInLegend = false;
+                percent->marksVisible = false;
+                percent->multiBar = BarMultiple::None;
+                percent->verticalAxis = VerticalAxis::Right;
+                chart.rightAxis().title = kDiscrepancyAxisTitle;
+            }
+            percent->addXY(at, value, t.title, color);
+            bars.add(std::numeric_limits<double>::quiet_NaN(), t.title, color);  // its place and name
+        } else {
+            bars.add(value, t.title, color);
+        }
+        if (t.kind == Term::Out) bars.setPointPattern(at, Qt::BDiagPattern);
     }
+    // Names turn upright where they would not fit side by side.
+    chart.bottomAxis().labelAngle = bars.count() > 6 || longest > 16 ? 90 : 0;
 }
 
 TLineStoredProperties* FindStored(std::vector<TLineStoredProperties>& stored, const QString& title)
@@ -230,7 +278,10 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
     } else {
         chart.addTitle("Time Series: " + zone);
     }
+    if (!r.fileName.isEmpty()) chart.addTitle(r.fileName);
     chart.bottomAxis().labels = true;
+    // One entry per term (a lone term too), never one per time step.
+    chart.legend().style = LegendStyle::Series;
     // Times (or list positions) along the axis; the point labels show as marks.
     chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
 
@@ -249,6 +300,8 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         points.emplace_back(&b, x);
     }
     chart.bottomAxis().title = anyTime ? QStringLiteral("STORED TIME") : QStringLiteral("STORED TIME STEP");
+    if (anyTime && !r.timeUnit.trimmed().isEmpty())
+        chart.bottomAxis().title += QStringLiteral(" (%1)").arg(r.timeUnit.trimmed().toLower());
 
     // Per budget: the label of its points and its items by name, made once
     // for all series.
@@ -273,6 +326,11 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         ChartSeries& s = chart.addSeries(SeriesKind::Line);
         NextSymbolStyle(style);
         s.title = t.title;
+        if (t.kind == Term::Discrepancy) {
+            // A percentage, against its own axis: on the volume axis it is a flat 0.
+            s.verticalAxis = VerticalAxis::Right;
+            chart.rightAxis().title = kDiscrepancyAxisTitle;
+        }
         s.markerVisible = true;
         s.markerStyle = style;
         s.marksVisible = (t.kind == Term::In && t.title.startsWith(QLatin1String("In: "))) ||
@@ -307,18 +365,33 @@ QColor NextBudgetColor(const QColor& color)
     return QColor(0, 255, 255);
 }
 
+QString BudgetQuantityTitle(const QString& zone)
+{
+    const QString z = zone.toUpper();
+    if (z.contains(QLatin1String("CUMULATIVE")) || z.contains(QLatin1String("VOLUME")))
+        return QStringLiteral("VOLUME (L³)");
+    if (z.contains(QLatin1String("RATE"))) return QStringLiteral("RATE (L³/T)");
+    if (z.contains(QLatin1String("MASS"))) return QStringLiteral("MASS");
+    return QStringLiteral("BUDGET VALUE");
+}
+
 bool BuildBudgetChart(ChartModel& chart, const TBudgetList& budgets, const BudgetChartRequest& request,
                       std::vector<TLineStoredProperties>& stored, const std::function<void(ChartSeries&)>& prepareLine)
 {
     ChartUpdate update(chart);
     chart.clearTitle();
     chart.removeAllSeries();
+    chart.leftAxis().title = request.leftTitle.isEmpty() ? BudgetQuantityTitle(request.zone) : request.leftTitle;
+    chart.rightAxis().title.clear();
     bool ok = true;
     // Nothing read (or no zone chosen): an empty chart.
     if (request.zone.isEmpty() && request.plotType >= 0) {
-    } else if (request.plotType == 0) BuildBars(chart, budgets, request);
-    else if (request.plotType == 1) BuildSeries(chart, budgets, request, stored, prepareLine);
-    else ok = false;
+    } else if (request.plotType == 0)
+        BuildBars(chart, budgets, request);
+    else if (request.plotType == 1)
+        BuildSeries(chart, budgets, request, stored, prepareLine);
+    else
+        ok = false;
     return ok;
 }
 

@@ -50,12 +50,19 @@ struct BudgetChartRequest {
     QString storedMassCaption = QStringLiteral("Stored Mass");
     QString inOutCaption = QStringLiteral("IN - OUT");
     QString discrepancyCaption = QStringLiteral("Percent Discrepancy");
+    QString leftTitle;  // the data source's own left-axis title; empty: the zone's quantity
+    QString timeUnit;   // the model's time unit ("DAYS"); empty when unknown
+    QString fileName;   // shown under the time series' title
 };
 
 // The colour after `color` in the budget colour cycle (black, blue, gray,
 // fuchsia, green, lime, maroon, navy, olive, purple, red, teal, yellow,
 // aqua); any other colour is followed by aqua.
 QColor NextBudgetColor(const QColor& color);
+
+// The left-axis title of a zone whose data source gives none: what its
+// values are ("RATES" zones rates, "CUMULATIVE VOLUMES" volumes).
+QString BudgetQuantityTitle(const QString& zone);
 
 // Rebuilds the chart. New line series are handed to `prepareLine` (marks,
 // click handling). Returns false when no plot type is selected.

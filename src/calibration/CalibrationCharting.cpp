@@ -33,7 +33,9 @@ void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile
         axis->endPosition = 100;
     }
     for (ChartAxis* axis : {&chart.leftAxis(), &chart.bottomAxis(), &chart.rightAxis()}) {
-        if (newFile || axis == &chart.rightAxis()) axis->setAutomatic();
+        // The vertical axes fit every drawing (a range kept from the one
+        // before hid what another choice draws); the bottom axis only a new file.
+        if (newFile || axis != &chart.bottomAxis()) axis->setAutomatic();
         axis->logarithmic = false;
         axis->increment = 0;
         axis->grid = false;

@@ -349,6 +349,8 @@ TXyztwrResult BuildXyztwrChart(ChartModel& chart, const std::vector<TXyztwrRecor
             s.markerStyle = ScatterSymbolStyle(n);
         }
         if (hook) hook(s);
+        // "Show Labels" names every bubble, not only the ones clicked.
+        if (result.bubbleMode && request.showLabels) s.onGetMarkText = nullptr;
         bySymbol[n] = &s;
     }
     const QColor blue(0, 0, 255), red(255, 0, 0);

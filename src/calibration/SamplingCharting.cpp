@@ -279,15 +279,23 @@ TDrawResult BuildSvdChart(ChartModel& chart, const TSvdBlock& block, bool vector
         return result;
     }
     result.explanation = true;
-    SetAxisTitles(chart, "Process model parameter contribution\nto each SVD parameter", "Singular vector");
+    // Grouped per parameter, one signed bar per vector side by side: stacked,
+    // components of opposite signs hid one another.
+    SetAxisTitles(chart, "Process model parameter contribution\nto each SVD parameter", "Parameter");
     chart.legend().visible = true;
     chart.legend().style = LegendStyle::Series;
-    for (const TSvdBlock::Row& row : block.Rows) {
+    size_t columns = block.VectorLabels.size();
+    for (const TSvdBlock::Row& row : block.Rows) columns = std::max(columns, row.Values.size());
+    for (size_t v = 0; v < columns; ++v) {
         ChartSeries& bars = chart.addSeries(SeriesKind::Bar);
-        bars.title = Text(row.Name);
-        bars.multiBar = BarMultiple::Stacked;
+        bars.title =
+            v < block.VectorLabels.size() ? Text(block.VectorLabels[v]) : QStringLiteral("VECTOR %1").arg(v + 1);
+        bars.multiBar = BarMultiple::Side;
         bars.marksVisible = false;
-        for (size_t i = 0; i < row.Values.size(); ++i) bars.addXY(double(i + 1), row.Values[i]);
+        for (size_t p = 0; p < block.Rows.size(); ++p) {
+            const TSvdBlock::Row& row = block.Rows[p];
+            bars.addXY(double(p + 1), v < row.Values.size() ? row.Values[v] : 0.0, Text(row.Name));
+        }
     }
     return result;
 }

@@ -112,7 +112,8 @@ TNonLinearResult BuildNonLinearChart(ChartModel& chart, const TNonLinearData& da
     right.startPosition = 0;
     right.endPosition = 30;
     right.valueFormat = QStringLiteral("#,##0.###%  ");
-    right.title = QStringLiteral("Deviation from Goal").toUpper();
+    // Two lines: along the right axis's short span one line ran off the chart.
+    right.title = QStringLiteral("Deviation\nfrom Goal").toUpper();
     QString bottom = QStringLiteral("Prediction or Parameter");
     if (!request.predictionIntervals && request.whatToPlot == 0) bottom = QStringLiteral("Parameter");
     if (!request.predictionIntervals && request.whatToPlot == 1) bottom = QStringLiteral("Prediction");

@@ -10,6 +10,8 @@ void BuildHydrographChart(ChartModel& chart, const THydroData& data, const Hydro
         ~End() { c.endUpdate(); }
     } end{chart};
     chart.leftAxis().title = request.leftTitle;
+    // One entry per series (a lone cell too), never one per time.
+    chart.legend().style = LegendStyle::Series;
     chart.bottomAxis().title = request.bottomTitle;
     while (chart.seriesCount() > static_cast<int>(data.Series.size()))
         chart.removeSeries(chart.series(chart.seriesCount() - 1));
@@ -23,7 +25,14 @@ void BuildHydrographChart(ChartModel& chart, const THydroData& data, const Hydro
             s.markerVisible = true;
             s.markerStyle = MarkerStyle::Rectangle;
         }
-        if (s.count() != static_cast<int>(from.X.size())) s.setData(from.X, from.Y);
+        s.realSize = data.RealSize;
+        s.xRealSize = data.TimeRealSize;
+        // A read that goes on only adds points: the chart gets the new ones.
+        const std::size_t had = static_cast<std::size_t>(s.count());
+        if (had < from.X.size() && had <= from.Y.size() && from.X.size() == from.Y.size())
+            s.appendData(from.X.data() + had, from.Y.data() + had, from.X.size() - had);
+        else if (had != from.X.size())
+            s.setData(from.X, from.Y);
         s.active = i < request.visible.size() && request.visible[i];
     }
 }

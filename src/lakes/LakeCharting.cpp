@@ -129,6 +129,7 @@ void BuildPelix(ChartModel& chart, const std::vector<TPelixLakeTime>& times, int
 void BuildGage(ChartModel& chart, const TGageFile& gage, int graph, const QString& entry, int pick)
 {
     const auto graphs = GageGraphTypes(gage);
+    if (!gage.Identity.empty()) chart.addTitle(QString::fromStdString(gage.Identity));
     chart.bottomAxis().title = QStringLiteral("TIME");
     chart.leftAxis().title = entry.left(entry.indexOf(QStringLiteral("vs"))).trimmed().toUpper();
     if (graph < 0 || graph >= int(graphs.size())) return;

@@ -109,6 +109,7 @@ void TfrmLakePlot::BuildControls()
     miFormatSimple = format->addAction(QStringLiteral("Format (Simple)"));
     miFormatAdvanced = format->addAction(QStringLiteral("Format (Advanced)"));
     m_commands->addConfigureMenu(menuBar());
+    m_commands->addValuesToIgnore(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
 
@@ -172,12 +173,14 @@ void TfrmLakePlot::FillProfileChoices()
             shown = true;
             if (graphs[std::size_t(g)].kind == TGageGraph::AtDepth) {
                 lblProfile->setText(QStringLiteral(" Depth: "));
-                for (double d : GageDepths(m_gage)) comboProfile->addItem(QString::number(d, 'g', 15));
+                const std::vector<double> depths = GageDepths(m_gage);
+                for (double d : depths) comboProfile->addItem(QString::number(d, 'g', 6));
+                comboProfile->setCurrentIndex(GageDefaultDepth(m_gage, depths));
             } else {
                 lblProfile->setText(QStringLiteral(" Time: "));
                 for (const TGageLakeTime& t : m_gage.Times) comboProfile->addItem(QString::number(t.Time, 'g', 15));
+                if (comboProfile->count() > 0) comboProfile->setCurrentIndex(0);
             }
-            if (comboProfile->count() > 0) comboProfile->setCurrentIndex(0);
         }
     }
     for (QAction* a : m_profileActions) a->setVisible(shown);

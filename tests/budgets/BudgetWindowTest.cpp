@@ -113,8 +113,10 @@ TEST_F(BudgetWindowTest, OpenListsZonesAndDrawsTimeSeries)
     EXPECT_DOUBLE_EQ(first.xValue(0), 10.0);
     EXPECT_DOUBLE_EQ(first.xValue(1), 25.5);
     EXPECT_EQ(first.label(1), "Stress Period: 2; Time Step: 3");
-    EXPECT_EQ(w->chartSECTAB.bottomAxis().title, "STORED TIME");
-    EXPECT_EQ(w->chartSECTAB.titleLines, QStringList{"Time Series: CUMULATIVE"});
+    // The time unit the listing states, and the file the chart shows.
+    EXPECT_EQ(w->chartSECTAB.bottomAxis().title, "STORED TIME (days)");
+    EXPECT_EQ(w->chartSECTAB.titleLines, (QStringList{"Time Series: CUMULATIVE", "aquilex.lst"}));
+    EXPECT_EQ(w->chartSECTAB.leftAxis().title, "VOLUME (L³)");
 }
 
 TEST_F(BudgetWindowTest, ClickingAPointTogglesItsMark)
@@ -155,13 +157,15 @@ TEST_F(BudgetWindowTest, BarChartOfOneTimeStep)
     ASSERT_GE(w->comboTimeStep->count(), 2);
     w->comboTimeStep->setCurrentIndex(1);
     w->RebuildChart();
-    ASSERT_EQ(w->chartSECTAB.seriesCount(), 1);
+    // The bars, and the percent discrepancy against the right axis.
+    ASSERT_EQ(w->chartSECTAB.seriesCount(), 2);
     const ChartSeries& bars = w->chartSECTAB.series(0);
     EXPECT_EQ(bars.kind(), SeriesKind::Bar);
     EXPECT_EQ(bars.label(0), "In: STORAGE");
     EXPECT_DOUBLE_EQ(bars.yValue(0), 5.0);
     EXPECT_EQ(bars.label(bars.count() - 1), "Percent Discrepancy");
-    EXPECT_FALSE(w->chartSECTAB.bottomAxis().labels);
+    EXPECT_TRUE(w->chartSECTAB.series(1).onRightAxis());
+    EXPECT_TRUE(w->chartSECTAB.bottomAxis().labels);  // each bar named under the axis
     EXPECT_EQ(w->chartSECTAB.titleLines.first(), "CUMULATIVE; " + w->comboTimeStep->currentText());
 
     // Unticking an entry removes its bar.

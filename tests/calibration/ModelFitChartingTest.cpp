@@ -278,3 +278,25 @@ TEST(CalibrationXyztwrChart, TimeLimitsUntickedSymbolsAndPointMode)
     EXPECT_EQ(chart.bottomAxis().title, "TIME");
     EXPECT_EQ(chart.leftAxis().title, "WEIGHTED RESIDUALS");
 }
+
+// The window's hook shows only the marks of clicked points; "Show Labels"
+// names every bubble all the same.
+TEST(CalibrationXyztwrChart, ShowLabelsNamesEveryBubble)
+{
+    std::vector<TXyztwrRecord> records;
+    ReadXyztwrFile(CalibrationFixture("fit1._xyztwr"), records);
+    const TSeriesHook clickedOnly = [](ChartSeries& s) { s.onGetMarkText = [](int, QString& text) { text.clear(); }; };
+    for (bool show : {false, true}) {
+        SCOPED_TRACE(show);
+        ChartModel chart;
+        TXyztwrRequest request;
+        request.showLabels = show;
+        std::vector<int> symbols;
+        ASSERT_TRUE(BuildXyztwrChart(chart, records, request, symbols, clickedOnly).bubbleMode);
+        const ChartSeries& s = chart.series(0);
+        ASSERT_GT(s.count(), 0);
+        EXPECT_EQ(s.marksVisible, show);
+        EXPECT_EQ(s.markText(0), show ? s.label(0) : QString());
+        EXPECT_FALSE(s.label(0).isEmpty());
+    }
+}

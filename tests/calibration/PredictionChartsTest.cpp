@@ -350,7 +350,7 @@ TEST(UncertaintyCharts, NonlinearIntervalsColouredWithDeviationsOnTheRightAxis)
     EXPECT_EQ(chart.legend().alignment, LegendAlignment::Bottom);
     // The last row read was a simultaneous interval.
     EXPECT_EQ(chart.leftAxis().title, "NONLINEAR SIMULTANEOUS\nCONFIDENCE INTERVALS");
-    EXPECT_EQ(chart.rightAxis().title, "DEVIATION FROM GOAL");
+    EXPECT_EQ(chart.rightAxis().title, "DEVIATION\nFROM GOAL");  // two lines fit the short axis
     EXPECT_EQ(chart.bottomAxis().title, "PREDICTION OR PARAMETER");
 
     // Parameters only, scaled: the warnings still count every record.

@@ -286,12 +286,15 @@ TEST(CalibrationSamplingCharts, GelmanRubinAndSingularValues)
     ReadSvdFile(CalibrationFixture("samp1._svd"), vec, true);
     ChartModel bars;
     EXPECT_TRUE(BuildSvdChart(bars, vec.Blocks[0], true).explanation);
+    // One signed bar per vector, side by side in each parameter's group.
     ASSERT_EQ(bars.seriesCount(), 3);
-    EXPECT_EQ(bars.series(0).title, "HK_1");
-    EXPECT_EQ(bars.series(0).multiBar, BarMultiple::Stacked);
+    EXPECT_EQ(bars.series(0).title, "VECTOR 1");
+    EXPECT_EQ(bars.series(0).multiBar, BarMultiple::Side);
+    EXPECT_EQ(bars.series(0).yValues(), (std::vector<double>{0.81, 0.10, 0.09}));
     EXPECT_EQ(bars.series(1).xValues(), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(bars.series(1).yValues(), (std::vector<double>{0.10, 0.70, 0.20}));
-    EXPECT_EQ(bars.bottomAxis().title, "SINGULAR VECTOR");
+    EXPECT_EQ(bars.series(1).yValues(), (std::vector<double>{0.15, 0.70, 0.15}));
+    EXPECT_EQ(bars.series(1).label(2), "RCH_ZONE2");
+    EXPECT_EQ(bars.bottomAxis().title, "PARAMETER");
     EXPECT_FALSE(bars.leftAxis().logarithmic);
     EXPECT_FALSE(bars.leftAxis().onNextLabel);
 }
@@ -532,6 +535,8 @@ TEST_F(SamplingWindowTest, PredictionsAndSingularValuesThroughTheirPages)
     EXPECT_EQ(w->chartAquilex.series(0).yValues(), (std::vector<double>{0.95, 0.05}));
     EXPECT_TRUE(w->ExplanationWanted());
     EXPECT_FALSE(w->chartAquilex.leftAxis().logarithmic);
+    // The singular values' fixed 0.001 to 1 does not stay for the vectors.
+    EXPECT_TRUE(w->chartAquilex.leftAxis().automatic);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 

@@ -82,7 +82,9 @@ TEST(LakeListing, TimeRecordsInEveryTableForm)
     // connected-lakes line before the record.
     const TLakesTime& t2 = l.Times[1];
     EXPECT_DOUBLE_EQ(t2.Time, 2.5);
-    EXPECT_EQ(t2.ConnectedLakes, 0);
+    // Not printed for this record: unprinted (a gap in the chart), not 0.
+    EXPECT_EQ(t2.ConnectedLakes, kUnprintedInt);
+    EXPECT_EQ(t2.TotalLakeArea, kUnprinted);
     EXPECT_EQ(t2.DryLakeCells, 1);
     EXPECT_DOUBLE_EQ(t2.TimeStepLength, 1.5);
     EXPECT_DOUBLE_EQ(t2.Lakes[0].Precipitation, 300.0);
@@ -217,6 +219,8 @@ TEST(GageFile, StreamGageColumnsGluedValuesAndShortLines)
 {
     TGageFile g;
     ReadGageFile(Fixture("stream.ggo"), g);
+    // The gage's identity, for the chart title.
+    EXPECT_EQ(g.Identity, "GAGE No. 1: K,I,J Coord. = 1, 5, 2; STREAM SEGMENT NO. 1, REACH NO. 3");
     EXPECT_FALSE(g.HasLayer);
     EXPECT_FALSE(g.Profile);
     EXPECT_EQ(g.Names,
@@ -237,6 +241,7 @@ TEST(GageFile, LayerColumnIsSkipped)
 {
     TGageFile g;
     ReadGageFile(Fixture("lake1.lakg"), g);
+    EXPECT_EQ(g.Identity, "GAGE No. 2: Lake 1");
     EXPECT_TRUE(g.HasLayer);
     ASSERT_EQ(g.Times.size(), 3u);
     EXPECT_DOUBLE_EQ(g.Times[2].Time, 3.0);

@@ -145,6 +145,15 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
             throw ELakeFileError("Error in frmLakePlotUnit: no gage header was found in \"" + fileName + "\".");
     }
     header.erase(std::remove(header.begin(), header.end(), '"'), header.end());
+    if (headerLine > 1 && !LooksNumeric(early[0])) {
+        // Quotes dropped and runs of blanks made one.
+        for (char c : early[0]) {
+            if (c == '"') continue;
+            if (IsBlank(c) && (gage.Identity.empty() || gage.Identity.back() == ' ')) continue;
+            gage.Identity += IsBlank(c) ? ' ' : c;
+        }
+        while (!gage.Identity.empty() && gage.Identity.back() == ' ') gage.Identity.pop_back();
+    }
     const std::size_t timeAt = FindTimeWord(header);
     if (timeAt == std::string::npos)
         throw ELakeFileError("Error in frmLakePlotUnit: the gage header has no time column (" + where(headerLine) +

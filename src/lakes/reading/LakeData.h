@@ -58,9 +58,10 @@ struct TLakeData {
 struct TLakesTime {
     std::vector<TLakeData> Lakes;
     double Time = 0;
-    int ConnectedLakes = 0;
+    // Unprinted in a record: a gap in charts, never 0.
+    int ConnectedLakes = kUnprintedInt;
     int DryLakeCells = kUnprintedInt;
-    double TotalLakeArea = 0;
+    double TotalLakeArea = kUnprinted;
     // The "TIME STEP LENGTH" printed with the record; NaN when not printed.
     double TimeStepLength = std::numeric_limits<double>::quiet_NaN();
 };
@@ -101,6 +102,9 @@ struct TGageLakeTime {
 };
 
 struct TGageFile {
+    // What the gage is, from the line above the header ("GAGE No. 1: K,I,J
+    // Coord. = 1, 12, 7; STREAM SEGMENT NO. 3, REACH NO. 2"); empty when none.
+    std::string Identity;
     std::vector<std::string> Names;  // column names after the time word
     bool HasLayer = false;
     // Profile gages: records carry depth rows. DepthColumn is the header

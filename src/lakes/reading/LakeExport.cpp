@@ -263,18 +263,80 @@ std::vector<TGageGraph> GageGraphTypes(const TGageFile& gage)
     return graphs;
 }
 
-std::vector<double> GageDepths(const TGageFile& gage)
+namespace {
+
+// The depths of one time's rows, ascending.
+std::vector<double> RowDepths(const TGageFile& gage, const TGageLakeTime& t)
 {
     std::vector<double> depths;
-    if (gage.DepthColumn < 0) return depths;
-    for (const TGageLakeTime& t : gage.Times)
-        for (const auto& row : t.Depths) {
-            const double d = row[std::size_t(gage.DepthColumn)];
-            if (!std::isnan(d)) depths.push_back(d);
-        }
+    for (const auto& row : t.Depths) {
+        const double d = row[std::size_t(gage.DepthColumn)];
+        if (!std::isnan(d)) depths.push_back(d);
+    }
     std::sort(depths.begin(), depths.end());
-    depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
     return depths;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+std::vector<double> GageDepths(const TGageFile& gage)
+{
+    std::vector<double> all;
+    if (gage.DepthColumn < 0) return all;
+    // The closest spacing of the rows within one time's profile.
+    std::vector<double> spacings;
+    for (const TGageLakeTime& t : gage.Times) {
+        const std::vector<double> rows = RowDepths(gage, t);
+        double closest = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (rows[i] > rows[i - 1] && (closest == 0 || rows[i] - rows[i - 1] < closest))
+                closest = rows[i] - rows[i - 1];
+        if (closest > 0) spacings.push_back(closest);
+        all.insert(all.end(), rows.begin(), rows.end());
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    // The rows of the times shift a little from time to time: depths closer
+    // than half the spacing are one level, at the mean of its depths.
+    const double merge = Median(spacings) / 2;
+    std::vector<double> levels;
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= all.size(); ++i)
+        if (i == all.size() || all[i] - all[first] >= merge || merge <= 0) {
+            double sum = 0;
+            for (std::size_t k = first; k < i; ++k) sum += all[k];
+            levels.push_back(sum / double(i - first));
+            first = i;
+        }
+    return levels;
+}
+
+int GageDefaultDepth(const TGageFile& gage, const std::vector<double>& depths)
+{
+    // The shallowest level inside the profile at most times: its curve is
+    // complete where it can be.
+    int best = depths.empty() ? -1 : 0, bestCount = -1;
+    std::vector<std::pair<double, double>> spans;
+    for (const TGageLakeTime& t : gage.Times) {
+        const std::vector<double> rows = RowDepths(gage, t);
+        if (!rows.empty()) spans.emplace_back(rows.front(), rows.back());
+    }
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        int count = 0;
+        for (const auto& [top, bottom] : spans) count += depths[i] >= top && depths[i] <= bottom ? 1 : 0;
+        if (count > bestCount) {
+            best = int(i);
+            bestCount = count;
+        }
+    }
+    return best;
 }
 
 double GageValueAtDepth(const TGageFile& gage, const TGageLakeTime& time, int column, double depth)

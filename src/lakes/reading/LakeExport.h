@@ -45,8 +45,13 @@ struct TGageGraph {
     std::string entry;  // "Stage vs. Time", "Water-Content at Depth vs. Time", "Water-Content vs. Depth"
 };
 std::vector<TGageGraph> GageGraphTypes(const TGageFile& gage);
-// The distinct depths of a profile gage, ascending.
+// The levels of a profile gage, ascending: the depths its rows are printed
+// at, where depths that shift a little from time to time (less than half
+// the spacing of the rows) make one level at their mean.
 std::vector<double> GageDepths(const TGageFile& gage);
+// The index in `depths` of the level to show first: the shallowest one
+// inside the profile at the most times (-1 when there is none).
+int GageDefaultDepth(const TGageFile& gage, const std::vector<double>& depths);
 // A profile column at `depth` in one time's rows: the row of that depth, or
 // linear interpolation between the rows around it; NaN outside them.
 double GageValueAtDepth(const TGageFile& gage, const TGageLakeTime& time, int column, double depth);
