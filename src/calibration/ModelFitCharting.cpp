@@ -13,6 +13,9 @@ namespace quillon {
 
 namespace {
 
+// A symmetric axis reaches this much beyond the largest value.
+constexpr double kSymmetricRoom = 1.08;
+
 QString Text(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -128,7 +131,9 @@ TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& p
             left.increment = se;
             left.grid = true;
         }
-        if (maxAbsY > 0) left.setMinMax(-maxAbsY, maxAbsY);
+        // Symmetric about zero, with room so that the largest residual's
+        // symbol is not cut by the frame.
+        if (maxAbsY > 0) left.setMinMax(-maxAbsY * kSymmetricRoom, maxAbsY * kSymmetricRoom);
     }
     chart.endUpdate();
     return result;

@@ -435,6 +435,7 @@ void ChartView::sync(QSize size)
                               std::max(0, m_model.marginRight), std::max(0, m_model.marginBottom)));
 
     int row = 0;
+    int titleHeight = 0;  // the room the title takes above the plot and a side legend
     if (!m_model.titleLines.isEmpty()) {
         auto* title = new QCPTextElement(m_plot, m_model.titleLines.join('\n'), RenderFont(m_model.titleFont));
         title->setTextColor(Qt::black);
@@ -449,7 +450,10 @@ void ChartView::sync(QSize size)
     m_model.legendTotal = int(items.size());
     if (m_model.legend().visible && !items.empty()) {
         auto* box = new LegendBox(m_plot, m_model, std::move(items), m_stale);
-        QRect r = box->naturalRect(size, 8);
+        if (row > 0)
+            titleHeight = 6 + int(m_model.titleLines.size()) * QFontMetrics(RenderFont(m_model.titleFont)).height();
+        // Laid out as it will be drawn: below the title.
+        QRect r = box->naturalRect(size, titleHeight + 8);
         // The legend hooks may widen or move it; the plot keeps clear of it.
         const QSize oldChart = m_model.chartSize;
         m_model.chartSize = size;

@@ -439,8 +439,12 @@ void LegendBox::draw(QCPPainter* painter)
         const QRect box(xColor, y + (item.height() - symbolH) / 2, sw, symbolH);
         drawSymbol(p, m_items[size_t(i)], box);
         p.setPen(Qt::black);
+        // Only a name wider than the legend may take is cut.
+        const QString& text = m_items[size_t(i)].text;
         p.drawText(x, y + (item.height() - fm.height()) / 2 + fm.ascent(),
-                   fm.elidedText(m_items[size_t(i)].text, Qt::ElideRight, std::max(textRoom, 20)));
+                   fm.horizontalAdvance(text) <= textRoom
+                       ? text
+                       : fm.elidedText(text, Qt::ElideRight, std::max(textRoom, 20)));
     }
     if (f.more) {
         int x, y, xColor;

@@ -108,5 +108,9 @@ TEST_F(ChartLayoutExamples, DefaultChartsAreWholeAndReadable)
             }
             const QJsonObject legend = layout["legend"].toObject();
             EXPECT_TRUE(legend["drawn"].toInt() == legend["total"].toInt() || legend["more"].toBool());
+            // A legend stands beside the plot, not over it.
+            const QJsonObject frame = layout["frame"].toObject();
+            if (legend["width"].toInt() > 0)
+                EXPECT_GE(legend["left"].toInt(), frame["left"].toInt() + frame["width"].toInt());
         }
 }

@@ -97,8 +97,9 @@ TEST(CalibrationScatterChart, WeightedResidualsGetSymmetricAxisAndStandardErrorG
     const TDrawResult r = BuildScatterChart(chart, Points("fit1._ws", fkWs), request, symbols);
     const ChartAxis& left = chart.leftAxis();
     EXPECT_FALSE(left.automatic);
-    EXPECT_EQ(left.minimum, -2.5);
-    EXPECT_EQ(left.maximum, 2.5);
+    // Symmetric about the largest residual (2.5), with room for its symbol.
+    EXPECT_DOUBLE_EQ(left.minimum, -2.5 * 1.08);
+    EXPECT_DOUBLE_EQ(left.maximum, 2.5 * 1.08);
     EXPECT_EQ(left.increment, 0.5);
     EXPECT_TRUE(left.grid);
     EXPECT_EQ(r.status, "Standard Error = 0.5 (The Y grid increment is set to the standard error)");
@@ -113,7 +114,7 @@ TEST(CalibrationScatterChart, WeightedResidualsGetSymmetricAxisAndStandardErrorG
     const TDrawResult r0 = BuildScatterChart(old, Points("old2._ws", fkWs), noError, symbols);
     EXPECT_TRUE(r0.status.isEmpty());
     EXPECT_FALSE(old.leftAxis().grid);
-    EXPECT_EQ(old.leftAxis().maximum, 0.5);
+    EXPECT_DOUBLE_EQ(old.leftAxis().maximum, 0.5 * 1.08);
     EXPECT_EQ(old.bottomAxis().title, "WEIGHTED SIMULATED EQUIVALENT");
 }
 

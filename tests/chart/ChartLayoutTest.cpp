@@ -186,13 +186,21 @@ TEST(ChartLayout, LegendsNeverDropEntriesSilently)
     for (int n : {44, 400}) {
         SCOPED_TRACE(n);
         ChartView view;
+        view.model().addTitle("Farm Budget");  // the legend starts below the title
+        view.model().addTitle("FB_DETAILS.OUT");
         for (int i = 0; i < n; ++i) {
             ChartSeries& s = view.model().addSeries(SeriesKind::Line);
             s.title = QStringLiteral("Farm %1 Q-total-in").arg(i + 1);
             s.addXY(0, i);
             s.addXY(1, i + 1);
         }
-        const QJsonObject legend = Layout(view, QSize(1000, 700))["legend"].toObject();
+        const QJsonObject layout = Layout(view, QSize(1000, 700));
+        const QJsonObject legend = layout["legend"].toObject();
+        const QJsonObject frame = layout["frame"].toObject();
+        // Beside the plot, never over it.
+        EXPECT_GE(legend["left"].toInt(), frame["left"].toInt() + frame["width"].toInt());
+        EXPECT_LE(legend["left"].toInt() + legend["width"].toInt(), 1000);
+        EXPECT_LE(legend["top"].toInt() + legend["height"].toInt(), 700);
         EXPECT_EQ(legend["total"].toInt(), n);
         if (n == 44) {
             EXPECT_EQ(legend["drawn"].toInt(), 44);
