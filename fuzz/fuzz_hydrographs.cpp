@@ -52,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     otherKind([&](THydroData& d) { ExtractQx6(path, d, nullptr, ignore); });
     otherKind([&](THydroData& d) { ExtractTimeTable(path, d, nullptr, ignore); });
-    Guarded([&] { ParseCellLocations(std::string_view(reinterpret_cast<const char*>(data), size)); });
+    Guarded([&] {
+        const TCellLocations locations =
+            ParseCellLocations(std::string_view(reinterpret_cast<const char*>(data), size));
+        // The window gives every cell a grid row below the caption row.
+        if (locations.Count && *locations.Count > 0) {
+            std::vector<TCellLocationRow> grid(static_cast<std::size_t>(*locations.Count + 1));
+            (void)grid;
+        }
+    });
     return 0;
 }

@@ -33,14 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TPiperDocument doc = ParsePiperFile(text, "fuzz.pgr", TPiperDocument{});
         std::vector<TPiperSample> samples;
         for (const TPiperRowCells& row : doc.Rows) samples.push_back(PiperSampleOfRow(row, doc.DataType));
-        TPiperDrawInput input;
-        input.width = 800;
-        input.height = 600;
-        input.settings = &doc.Settings;
-        input.samples = &samples;
-        input.tds = PiperTdsRange(samples);
-        FixedMetrics metrics;
-        (void)BuildPiperScene(input, metrics);
+        // As the file says, and with the other symbol sizing (TDS-proportional or fixed).
+        TPiperSettings other = doc.Settings;
+        other.ProportionalSymbols = !other.ProportionalSymbols;
+        for (const TPiperSettings* settings : {&doc.Settings, static_cast<const TPiperSettings*>(&other)}) {
+            TPiperDrawInput input;
+            input.width = 800;
+            input.height = 600;
+            input.settings = settings;
+            input.samples = &samples;
+            input.tds = PiperTdsRange(samples);
+            FixedMetrics metrics;
+            (void)BuildPiperScene(input, metrics);
+        }
     } catch (const EInOutError&) {
     }
     return 0;

@@ -48,7 +48,8 @@ QString UsageText()
         "What a message box would show is printed to standard error. The exit code is 0 only\n"
         "when no error and no warning was shown (a warning tells of data missing or left out).\n"
         "After an --open that failed, --save, --image and --chart-data of that window write\n"
-        "no file; an --answer that fits none of the choices of its question is an error.\n");
+        "no file; an --answer that fits none of the choices of its question is an error,\n"
+        "and so is a --set of a control that is disabled (greyed out): the message says why.\n");
 }
 
 BatchPlan ParseBatchArguments(const QStringList& arguments)
@@ -161,7 +162,7 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
                 }
                 QString problem;
                 guarded(window, [&] { problem = it->second(value); });
-                if (!problem.isEmpty()) fail(problem);
+                if (!problem.isEmpty()) fail(QStringLiteral("Cannot set \"%1\": %2").arg(name, problem));
                 break;
             }
             case BatchStep::Answer:

@@ -177,6 +177,20 @@ bool IsBinaryArrayFile(TArrayStream& stream)
     return !IsArrayLabel(stream.ReadLabel());
 }
 
+bool LooksLikeText(TArrayStream& stream)
+{
+    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(stream.Size(), 4096));
+    std::string head(count, '\0');
+    stream.Seek(0);
+    stream.Read(head.data(), count);
+    stream.Seek(0);
+    for (const char c : head) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' && b != 0x1a) return false;
+    }
+    return count > 0;
+}
+
 bool ArrayFileIsDoublePrecision(TArrayStream& stream)
 {
     QUILLON_CHECK(stream.Position() == 0);

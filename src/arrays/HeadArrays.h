@@ -24,6 +24,11 @@ bool IsArrayLabel(std::string_view label);
 // Stream at 0: true unless the 16 bytes at byte 42 form a known array label
 // (a formatted file holds its label there). The stream is left after them.
 bool IsBinaryArrayFile(TArrayStream& stream);
+// Whether the file's first 4 KiB are text: no NUL byte nor other control
+// character than tab, line ends, form feed and the old end-of-file mark.
+// Binary array files begin with integers holding zero bytes. The stream is
+// left at 0.
+bool LooksLikeText(TArrayStream& stream);
 
 // Stream at 0: true for 8-byte reals, false for 4-byte reals, decided by
 // where the first record's label lies. Raises EPrecisionReadError when the

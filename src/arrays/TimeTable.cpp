@@ -1,6 +1,7 @@
 #include "arrays/TimeTable.h"
 
 #include <cmath>
+#include <optional>
 
 #include "arrays/TextLines.h"
 #include "common/Errors.h"
@@ -44,6 +45,77 @@ bool IsPlaceName(const std::string& name)
     return false;
 }
 
+// The blank-separated spans [start, end) of a line, quotes counting as blanks.
+std::vector<std::pair<std::size_t, std::size_t>> Spans(std::string_view line, std::size_t gap)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    auto blank = [&](std::size_t i) { return line[i] == ' ' || line[i] == '\t' || line[i] == '"'; };
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && blank(i)) ++i;
+        if (i >= line.size()) break;
+        const std::size_t start = i;
+        std::size_t end = i;
+        // A span goes on across fewer than `gap` blanks.
+        while (i < line.size()) {
+            if (!blank(i)) {
+                end = ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < line.size() && blank(j)) ++j;
+            if (j - i >= gap || j >= line.size() || line[i] == '\t') {
+                i = j;
+                break;
+            }
+            i = j;
+        }
+        spans.emplace_back(start, end);
+    }
+    return spans;
+}
+
+// Column names of a header whose names hold blanks ("TOTAL IN  TOTAL OUT"):
+// the parts of the header between runs of two or more blanks when there are
+// as many as data columns; else each word goes to the data column it stands
+// over (the header aligned over fixed-width columns) and the words of a
+// column, one blank apart, make its name; columns under no word get made-up
+// names. Nothing when the header is not so aligned (words two or more blanks
+// apart over one column) or holds commas.
+std::optional<std::vector<std::string>> NamesOverColumns(std::string_view header, std::string_view data,
+                                                         std::size_t columns)
+{
+    if (header.find(',') != std::string_view::npos || data.find(',') != std::string_view::npos) return std::nullopt;
+    using Span = std::pair<std::size_t, std::size_t>;
+    auto text = [&](const Span& span) {
+        std::string t(header.substr(span.first, span.second - span.first));
+        std::erase(t, '"');
+        return t;
+    };
+    const auto phrases = Spans(header, 2);
+    if (phrases.size() == columns) {
+        std::vector<std::string> names;
+        for (const Span& span : phrases) names.push_back(text(span));
+        return names;
+    }
+    const auto fields = Spans(data, 1);
+    if (fields.size() != columns || columns == 0) return std::nullopt;
+    std::vector<std::vector<Span>> words(columns);
+    for (const Span& word : Spans(header, 1)) {
+        const double centre = (double(word.first) + double(word.second)) / 2;
+        std::size_t column = 0;
+        while (column + 1 < columns && centre >= (double(fields[column].second) + double(fields[column + 1].first)) / 2)
+            ++column;
+        if (!words[column].empty() && word.first - words[column].back().second >= 2) return std::nullopt;
+        words[column].push_back(word);
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < columns; ++i)
+        names.push_back(words[i].empty() ? "Column " + std::to_string(i + 1)
+                                         : text({words[i].front().first, words[i].back().second}));
+    return names;
+}
+
 // A units line: every field in brackets, or dashes.
 bool IsUnitsLine(const std::vector<std::string>& fields)
 {
@@ -62,6 +134,7 @@ void ReadTimeTable(const std::string& fileName, const std::function<void(const T
     TTextLineReader lines(fileName);
     FeedbackThrottle throttle(feedback);
     std::vector<std::vector<std::string>> headerLines;
+    std::vector<std::string> headerTexts;
     std::string_view line;
     TTimeTableHeader h;
     bool started = false;
@@ -72,7 +145,10 @@ void ReadTimeTable(const std::string& fileName, const std::function<void(const T
         std::vector<std::string> fields = Fields(line);
         if (!started) {
             if (!AllNumbers(fields)) {
-                if (headerLines.size() < 50) headerLines.push_back(std::move(fields));
+                if (headerLines.size() < 50) {
+                    headerLines.push_back(std::move(fields));
+                    headerTexts.emplace_back(line);
+                }
                 continue;
             }
             if (headerLines.empty())
@@ -90,6 +166,10 @@ void ReadTimeTable(const std::string& fileName, const std::function<void(const T
                     }
             if (!timeNamed && pick > 0 && IsUnitsLine(headerLines[pick])) --pick;
             std::vector<std::string> names = headerLines[pick];
+            // More words than columns: names of several words, split by the
+            // header's spacing or by where they stand over the columns.
+            if (names.size() > fields.size())
+                if (auto spaced = NamesOverColumns(headerTexts[pick], line, fields.size())) names = *spaced;
             // Leading words over the data columns ("DATA:") are dropped; missing names made up.
             while (names.size() > fields.size()) names.erase(names.begin());
             for (std::size_t i = names.size(); i < fields.size(); ++i)

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <exception>
 
-#include "calibration/DrawingSupport.h"
 #include "calibration/CalibrationPages.h"
 #include "calibration/CalibrationWindow.h"
+#include "calibration/DrawingSupport.h"
 #include "calibration/FileTreeCombo.h"
 #include "calibration/ModelFitCharting.h"
 #include "calibration/reading/DataExchange.h"
@@ -25,6 +25,7 @@
 #include "common/NumberText.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
+#include "widgets/BatchControls.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/LumoDataGrid4.h"
 #include "widgets/RadioGroup.h"
@@ -186,7 +187,8 @@ void TfrmModChart::UpdateXyztwrControls()
     TCalibrationPages& page = *jvplChartControls;
     const int x = page.rgXAxis->ItemIndex();
     const QList<QRadioButton*> yButtons = page.rgYAxis->findChildren<QRadioButton*>();
-    for (int i = 0; i < yButtons.size(); ++i) yButtons[i]->setEnabled(i != x);
+    for (int i = 0; i < yButtons.size(); ++i)
+        SetEnabledBecause(yButtons[i], i != x, QStringLiteral("it is the quantity on the X axis"));
     const bool bubbles = XyztwrBubbleMode(x, page.rgYAxis->ItemIndex());
     page.rgDataToPlot->setEnabled(bubbles);
     page.seRadiusFactor->setEnabled(bubbles);

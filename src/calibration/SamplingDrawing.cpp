@@ -222,7 +222,8 @@ void TfrmModChart::DrawSvd(const QString& fileName)
     } catch (const std::exception&) {
         error = std::current_exception();
     }
-    page.rgSvdCase->setEnabled(data.Blocks.size() > 1);
+    SetEnabledBecause(page.rgSvdCase, data.Blocks.size() > 1,
+                      QStringLiteral("the file holds one case only, none without prior information"));
     const size_t block = data.Blocks.size() > 1 && page.rgSvdCase->ItemIndex() == 1 ? 1 : 0;
     ApplyResult(BuildSvdChart(chartAquilex, block < data.Blocks.size() ? data.Blocks[block] : TSvdBlock(), vectors));
     if (chartAquilex.leftAxis().onNextLabel) ReserveLeftLabelRoom(chartAquilex);

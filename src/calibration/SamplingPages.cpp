@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "widgets/BatchControls.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/VezezDataEntry.h"
 
@@ -108,7 +109,7 @@ void TSamplingPages::Build(QWidget* grr, QWidget* par, QWidget* pred, QWidget* s
         rgSvdCase =
             new TRadioGroup(QStringLiteral("Case"), {"With prior information", "Without prior information"}, 1, svd);
         rgSvdCase->SetItemIndex(0);
-        rgSvdCase->setEnabled(false);
+        SetEnabledBecause(rgSvdCase, false, QStringLiteral("no singular-value file has been read"));
         v->addWidget(rgSvdCase);
         v->addStretch();
     }

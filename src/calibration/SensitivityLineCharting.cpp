@@ -86,21 +86,45 @@ TSdResult BuildSdChart(ChartModel& chart, const TSdData& data, const TSdRequest&
     int points = 0;
 
     if (request.parametersOnX) {
-        // One series per observation, the parameters along the bottom axis.
-        std::vector<ChartSeries*> rows;
+        // One series per observation, the parameters along the bottom axis,
+        // in the order of the observation names: the rows are sorted first
+        // and the series made in that order (moving each made series into
+        // place cost a search and a shift of the list per row). Colours and
+        // markers follow the file's order, as before.
+        const std::vector<QString> parameters = [&] {
+            std::vector<QString> p;
+            for (const std::string& name : data.Parameters) p.push_back(Text(name));
+            return p;
+        }();
+        struct Style {
+            MarkerStyle marker;
+            LineStyle line;
+            QColor color;
+        };
+        std::vector<QString> titles;
+        std::vector<Style> styles;
+        ChartSeries styled(SeriesKind::Line);
         for (const TSdRow& row : data.Rows) {
-            ChartSeries& s = chart.addSeries(SeriesKind::Line);
-            s.title = Text(row.Name);
-            cycle.Apply(s);
-            for (size_t p = 0; p < data.Parameters.size() && p < row.Values.size(); ++p)
-                s.addXY(double(p), row.Values[p], Text(data.Parameters[p]));
-            rows.push_back(&s);
+            titles.push_back(Text(row.Name));
+            cycle.Apply(styled);
+            styles.push_back({styled.markerStyle, styled.lineStyle, styled.color});
         }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const ChartSeries* a, const ChartSeries* b) { return a->title < b->title; });
-        for (size_t i = 0; i < rows.size(); ++i) {
-            rows[i]->active = int(i) < SdObservationSeriesLimit;
-            chart.moveSeries(*rows[i], int(i));
+        std::vector<size_t> order(data.Rows.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return titles[a] < titles[b]; });
+        std::vector<ChartSeries*> rows;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const TSdRow& row = data.Rows[order[i]];
+            ChartSeries& s = chart.addSeries(SeriesKind::Line);
+            s.title = titles[order[i]];
+            s.markerStyle = styles[order[i]].marker;
+            s.lineStyle = styles[order[i]].line;
+            s.color = styles[order[i]].color;
+            s.markerVisible = true;
+            s.active = int(i) < SdObservationSeriesLimit;
+            for (size_t p = 0; p < parameters.size() && p < row.Values.size(); ++p)
+                s.addXY(double(p), row.Values[p], parameters[p]);
+            rows.push_back(&s);
         }
         result.series = rows;
         points = int(data.Parameters.size());

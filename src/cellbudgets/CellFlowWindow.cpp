@@ -200,8 +200,9 @@ void TfrmCellFlows::RegisterBatchControls()
 
 void TfrmCellFlows::SetScanned(bool scanned)
 {
-    dgCells->setEnabled(scanned);
-    seCells->setEnabled(scanned);
+    const QString why = QStringLiteral("no budget file has been read (--open first)");
+    SetEnabledBecause(dgCells, scanned, why);
+    SetEnabledBecause(seCells, scanned, why);
     btnUpdatePlot->setEnabled(scanned);
     miUpdatePlot->setEnabled(scanned);
     m_commands->setCommandsEnabled(scanned);
@@ -216,7 +217,7 @@ void TfrmCellFlows::ShowMessage(const TCellFlowMessage& message)
 {
     if (message.Text.empty()) return;
     if (message.Beep) AppPrompts().beep();
-    AppPrompts().message(this, MessageKind::Information, QString::fromStdString(message.Text));
+    AppPrompts().message(this, MessageKind::Error, QString::fromStdString(message.Text));
 }
 
 void TfrmCellFlows::SetProgress(int value)

@@ -313,8 +313,15 @@ bool TfrmConvertFlows::RunUnattended(const QStringList& fileNames)
     bool ok = guarded(this, [this] { SetFiles(m_unattendedFiles); });
     if (!ok) return false;
     for (int row = 1; row <= static_cast<int>(m_scan.Terms.size()); ++row) rdgExportFiles->SetChecked(0, row, true);
-    // Only the files that exist: nothing to do is not a failure.
-    if (m_scan.Terms.empty()) return true;
+    // Only the files that exist: no file is nothing to do, but files without
+    // a budget term to convert (an empty file) are a failure.
+    if (m_scan.Terms.empty()) {
+        if (m_unattendedFiles.isEmpty()) return true;
+        AppPrompts().message(this, MessageKind::Error,
+                             QStringLiteral("No budget terms to convert were found in \"%1\".")
+                                 .arg(m_unattendedFiles.join(QStringLiteral("\", \""))));
+        return false;
+    }
     return guarded(this, [this] { btnConvertClick(); });
 }
 

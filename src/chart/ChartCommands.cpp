@@ -269,7 +269,7 @@ QAction* ChartCommands::addValuesToIgnore(const QString& key)
         form->Batch().controls[QStringLiteral("ValuesToIgnore")] = [this](const QString& value) {
             ValuesToIgnore read;
             const QString error = ParseValuesToIgnore(value, read);
-            if (!error.isEmpty()) return QStringLiteral("ValuesToIgnore: %1").arg(error);
+            if (!error.isEmpty()) return error;
             setValuesToIgnore(read);
             return QString();
         };

@@ -260,6 +260,29 @@ bool IsRegularFileNamed(const std::string& fileName)
     return std::filesystem::is_regular_file(PathFromUtf8(fileName), ec);
 }
 
+bool SameFileNamed(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec);
+}
+
+std::vector<TFolderEntry> RegularFilesBeside(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    const fs::path self = PathFromUtf8(fileName);
+    const fs::path folder = self.parent_path();
+    std::vector<TFolderEntry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        const fs::path name = it->path().filename();
+        entries.push_back({Utf8FromPath(name), Utf8FromPath(folder / name)});
+    }
+    return entries;
+}
+
 std::string ReadWholeFileText(const std::string& fileName)
 {
     TInputFile file(fileName);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -50,6 +51,20 @@ bool ReplaceFileWith(const std::string& source, const std::string& target, std::
 bool RemoveFileNamed(const std::string& fileName);
 bool FileExistsNamed(const std::string& fileName);
 bool IsRegularFileNamed(const std::string& fileName);
+// Whether two names lead to one file (false when either does not exist).
+bool SameFileNamed(const std::string& a, const std::string& b);
+
+// A regular file of a folder: its UTF-8 name, and its path on the folder as
+// given.
+struct TFolderEntry {
+    std::string name;
+    std::string path;
+};
+// The regular files in the folder of `fileName` (the current folder when it
+// names none), in the order the system lists them; none when the folder
+// cannot be listed. The way to the sibling files of a run, whatever letters
+// the folder's name holds.
+std::vector<TFolderEntry> RegularFilesBeside(const std::string& fileName);
 // Between UTF-8 names and std::filesystem paths (which take the system's
 // code page from a plain string on Windows).
 std::filesystem::path PathFromUtf8(const std::string& fileName);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 #include "arrays/HeadArrays.h"
@@ -108,16 +109,36 @@ void TfrmExtract::SetReading(bool reading)
 
 void TfrmExtract::SetRowCount(int count)
 {
-    adeCellCount->SetText(QString::number(std::max(1, count)));
-    adeCellCountChange();
+    count = std::max(1, count);
+    {
+        // The places of a file: as many as it names, not a typed count.
+        const QSignalBlocker block(adeCellCount);
+        adeCellCount->SetText(QString::number(count));
+    }
+    ResizeGrids(count);
 }
 
 void TfrmExtract::adeCellCountChange()
 {
     if (m_loading) return;
     bool ok = false;
-    const int count = adeCellCount->Text().toInt(&ok);
+    const qlonglong count = adeCellCount->Text().toLongLong(&ok);
     if (!ok || count < 1) return;
+    if (count > kMaxHydrographCells) {
+        {
+            const QSignalBlocker block(adeCellCount);
+            adeCellCount->SetText(QString::number(dgDataPoints->RowCount() - 1));
+        }
+        AppPrompts().beep();
+        AppPrompts().message(this, MessageKind::Error, QString::fromStdString(CellCountRefusal(count)));
+        return;
+    }
+    ResizeGrids(static_cast<int>(count));
+}
+
+void TfrmExtract::ResizeGrids(int count)
+{
+    if (m_loading) return;
     const int oldPoints = dgDataPoints->RowCount(), oldNodes = dgDataNodes->RowCount();
     dgDataPoints->SetRowCount(count + 1);
     dgDataNodes->SetRowCount(count + 1);
@@ -317,7 +338,9 @@ void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& fee
             } else if (!ExtractFormattedHeads(path, cells, m_data, &feedback)) {
                 AppPrompts().beep();
                 AppPrompts().message(this, MessageKind::Error, QStringLiteral("Unable to read file"));
+                break;
             }
+            WarnOfCellsWithoutValues(fileName);
             break;
         }
         case hkConcentrations: {
@@ -329,6 +352,7 @@ void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& fee
             const std::vector<THydroCell> cells = CellsOfGrid();
             StartCellSeries(m_data, titles);
             ExtractConcentrations(path, cells, m_data, &feedback);
+            WarnOfCellsWithoutValues(fileName);
             break;
         }
         case hkMt3dObservations:
@@ -399,6 +423,19 @@ void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& fee
                              [&](const std::vector<std::string>& names) { nameRows(names, cbPlot->isChecked()); });
             break;
     }
+}
+
+void TfrmExtract::WarnOfCellsWithoutValues(const QString& fileName)
+{
+    QStringList missing;
+    for (const THydroSeries& s : m_data.Series)
+        if (s.X.empty()) missing << QString::fromStdString(s.Title);
+    if (missing.isEmpty()) return;
+    AppPrompts().message(
+        this, MessageKind::Warning,
+        QStringLiteral("No record of \"%1\" holds the cell%2 %3 (column, row, layer): %4 no value.")
+            .arg(fileName, missing.size() > 1 ? QStringLiteral("s") : QString(), missing.join(QStringLiteral(", ")),
+                 missing.size() > 1 ? QStringLiteral("they have") : QStringLiteral("it has")));
 }
 
 void TfrmExtract::NodesExit()

@@ -365,11 +365,10 @@ void TfrmExtract::rgProgramChoiceClick()
     dgDataNodes->Columns(1).ComboUsed = true;
     dgDataNodes->ApplyColumnLayout();
     const bool velda = kind >= hkVelda0997 && kind <= hkVelda21;
-    rgPELIX->setEnabled(kind == hkTransix);
-    rgVelda->setEnabled(velda);
-    comboUnits->setEnabled(velda);
-    adeDensity->setEnabled(velda);
-    adeG->setEnabled(velda);
+    SetEnabledBecause(rgPELIX, kind == hkTransix, QStringLiteral("it applies to TRANSIX and PELIX observations only"));
+    const QString veldaOnly = QStringLiteral("it applies to the VELDA kinds of data only");
+    for (QWidget* control : std::initializer_list<QWidget*>{rgVelda, comboUnits, adeDensity, adeG})
+        SetEnabledBecause(control, velda, veldaOnly);
 }
 
 void TfrmExtract::rgPELIXClick()

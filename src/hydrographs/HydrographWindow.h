@@ -114,12 +114,16 @@ private:
                        const std::function<void(const std::vector<std::string>&, bool)>& nameRows);
     void WarnIgnoredSeries();
     void FinishRead(int kind, bool frame);
+    // A warning naming the cells of the grid that no record of the file holds.
+    void WarnOfCellsWithoutValues(const QString& fileName);
     void RefreshChart(bool whileReading);
     void ApplyVisibility();
     QString LeftTitle() const;
     QString BottomTitle() const;
     QString PlotText(TLumoDataGrid4* grid, int row) const;
+    // The rows of both grids for `count` places of a file (no limit).
     void SetRowCount(int count);
+    void ResizeGrids(int count);
     void PlotAll(bool on);
     std::vector<THydroCell> CellsOfGrid() const;
     QString UnitText() const;

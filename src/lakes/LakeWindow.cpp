@@ -251,6 +251,11 @@ void TfrmLakePlot::ReadFile(const QString& fileName)
         ReadPelixLakes(lines, m_pelix);
         statusBar()->showMessage(QStringLiteral("%1 times").arg(m_pelix.size()));
     }
+    // A listing without lake output is no success: there is nothing to draw or save.
+    if (m_listing.StageVolume.empty() && m_listing.Times.empty() && m_pelix.empty()) {
+        SetCommandsEnabled(false);
+        throw ELakeFileError("No lake data were found in \"" + path + "\".");
+    }
 }
 
 void TfrmLakePlot::comboGraphTypeChange()

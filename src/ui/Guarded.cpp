@@ -5,15 +5,21 @@
 
 #include "common/Errors.h"
 #include "ui/Prompts.h"
+#include "ui/Settings.h"
 
 namespace quillon {
 
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+namespace {
+int g_depth = 0;  // guarded commands running, the outermost first
+}  // namespace
+
 bool guarded(QWidget* window, const std::function<void()>& command, const std::function<void()>& cleanup)
 {
     bool ok = false;
     QString error;
+    ++g_depth;
     try {
         command();
         ok = true;
@@ -34,6 +40,7 @@ bool guarded(QWidget* window, const std::function<void()>& command, const std::f
         }
     }
     if (!error.isEmpty()) AppPrompts().message(window, MessageKind::Error, error);
+    if (--g_depth == 0) SettleOfferedRecentFile(ok && error.isEmpty());
     return ok;
 }
 

@@ -141,8 +141,8 @@ FileChoice DesktopPrompts::openFile(QWidget* parent, const QString& title, const
         AskingWindow(parent), title, StartIn(initialFile, window, "lastFolder"), names.join(";;"), &selected);
     choice.filterIndex = names.indexOf(selected) + 1;
     if (choice.filterIndex < 1) choice.filterIndex = filterIndex;
-    // Every file the user opens heads the window's Recent Files.
-    if (!window.isEmpty()) AddRecentFile(window, choice.fileName);
+    // A file the user opens heads the window's Recent Files once it was read.
+    if (!window.isEmpty()) OfferRecentFile(window, choice.fileName);
     return choice;
 }
 
@@ -197,6 +197,8 @@ FileChoice DesktopPrompts::saveFile(QWidget* parent, const QString& title, const
 
 void DesktopPrompts::message(QWidget* parent, MessageKind kind, const QString& text)
 {
+    // A file that could not be read, or held none of the data asked for.
+    if (kind == MessageKind::Error || kind == MessageKind::Warning) DropOfferedRecentFile();
     ModalScope scope(nullptr, parent);
     QMessageBox box(Icon(kind), Caption(kind), text, QMessageBox::Ok, AskingWindow(parent));
     box.exec();

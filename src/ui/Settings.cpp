@@ -53,4 +53,26 @@ void AddRecentFile(const QString& window, const QString& fileName)
     WriteSetting(window + QStringLiteral("/lastFolder"), QFileInfo(path).absolutePath());
 }
 
+namespace {
+QString g_offeredWindow, g_offeredFile;
+}  // namespace
+
+void OfferRecentFile(const QString& window, const QString& fileName)
+{
+    g_offeredWindow = window;
+    g_offeredFile = fileName;
+}
+
+void DropOfferedRecentFile()
+{
+    g_offeredWindow.clear();
+    g_offeredFile.clear();
+}
+
+void SettleOfferedRecentFile(bool commandSucceeded)
+{
+    if (commandSucceeded && !g_offeredFile.isEmpty()) AddRecentFile(g_offeredWindow, g_offeredFile);
+    DropOfferedRecentFile();
+}
+
 }  // namespace quillon

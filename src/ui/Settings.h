@@ -22,4 +22,12 @@ void WriteSetting(const QString& key, const QVariant& value);
 QStringList RecentFiles(const QString& window);
 void AddRecentFile(const QString& window, const QString& fileName);
 
+// A file chosen in an open dialog joins Recent Files only once it was read:
+// the dialog offers it, an error or warning shown before the command ends
+// drops it, and the end of the outermost guarded command adds it when the
+// command raised nothing.
+void OfferRecentFile(const QString& window, const QString& fileName);
+void DropOfferedRecentFile();
+void SettleOfferedRecentFile(bool commandSucceeded);
+
 }  // namespace quillon

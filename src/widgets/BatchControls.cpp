@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QVariant>
 
 #include "widgets/CheckListBox.h"
 #include "widgets/LumoDataGrid4.h"
@@ -42,7 +43,30 @@ QString NotNumber(const QString& value)
     return QStringLiteral("\"%1\" is not a number.").arg(value);
 }
 
+const char* const kWhyDisabled = "whyDisabled";
+
+QString WhyDisabled(const QWidget* control)
+{
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        const QString reason = w->property(kWhyDisabled).toString();
+        if (!reason.isEmpty() && !w->isEnabled()) return reason;
+    }
+    return QStringLiteral("it does not apply to the file read or to the choices made before");
+}
+
 }  // namespace
+
+void SetEnabledBecause(QWidget* control, bool enabled, const QString& whyNot)
+{
+    control->setProperty(kWhyDisabled, enabled ? QString() : whyNot);
+    control->setEnabled(enabled);
+}
+
+QString BatchDisabledProblem(const QWidget* control)
+{
+    if (control->isEnabled()) return {};
+    return QStringLiteral("it is disabled: %1.").arg(WhyDisabled(control));
+}
 
 bool ParseBatchBool(const QString& text, bool& value)
 {
@@ -59,8 +83,11 @@ bool ParseBatchBool(const QString& text, bool& value)
 BatchSetter BatchRadio(TRadioGroup* group, BatchChanged changed)
 {
     return [group, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(group); !problem.isEmpty()) return problem;
         const int index = group->IndexFromText(value);
         if (index < 0) return QStringLiteral("\"%1\" is not an item of \"%2\".").arg(value, group->title());
+        if (QString problem = BatchDisabledProblem(group->ItemButton(index)); !problem.isEmpty())
+            return QStringLiteral("the item \"%1\" of \"%2\": %3").arg(group->Items()[index], group->title(), problem);
         group->SetItemIndex(index);
         Run(changed);
         return {};
@@ -70,6 +97,7 @@ BatchSetter BatchRadio(TRadioGroup* group, BatchChanged changed)
 BatchSetter BatchCombo(QComboBox* box, BatchChanged changed)
 {
     return [box, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(box); !problem.isEmpty()) return problem;
         int index = box->findText(value.trimmed(), Qt::MatchFixedString);
         if (index < 0) index = IndexFromNumber(value, box->count());
         if (index < 0) return NotInList(value);
@@ -82,6 +110,7 @@ BatchSetter BatchCombo(QComboBox* box, BatchChanged changed)
 BatchSetter BatchCheck(QAbstractButton* button, BatchChanged changed)
 {
     return [button, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(button); !problem.isEmpty()) return problem;
         bool on;
         if (!ParseBatchBool(value, on)) return NotBool(value);
         button->setChecked(on);
@@ -94,6 +123,7 @@ BatchSetter BatchCheck(QAbstractButton* button, BatchChanged changed)
 BatchSetter BatchCheckList(TCheckListBox* list, BatchChanged changed)
 {
     return [list, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(list); !problem.isEmpty()) return problem;
         const int colon = value.lastIndexOf(':');
         bool on;
         if (colon < 0 || !ParseBatchBool(value.mid(colon + 1), on))
@@ -115,6 +145,7 @@ BatchSetter BatchCheckList(TCheckListBox* list, BatchChanged changed)
 BatchSetter BatchListItem(QListWidget* list, BatchChanged changed)
 {
     return [list, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(list); !problem.isEmpty()) return problem;
         const QList<QListWidgetItem*> found = list->findItems(value.trimmed(), Qt::MatchFixedString);
         const int index = found.isEmpty() ? IndexFromNumber(value, list->count()) : list->row(found.front());
         if (index < 0) return NotInList(value);
@@ -127,6 +158,7 @@ BatchSetter BatchListItem(QListWidget* list, BatchChanged changed)
 BatchSetter BatchSpin(QSpinBox* box, BatchChanged changed)
 {
     return [box, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(box); !problem.isEmpty()) return problem;
         bool ok = false;
         const int n = value.trimmed().toInt(&ok);
         if (!ok) return NotNumber(value);
@@ -141,6 +173,7 @@ BatchSetter BatchSpin(QSpinBox* box, BatchChanged changed)
 BatchSetter BatchDoubleSpin(QDoubleSpinBox* box, BatchChanged changed)
 {
     return [box, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(box); !problem.isEmpty()) return problem;
         bool ok = false;
         const double x = value.trimmed().toDouble(&ok);
         if (!ok) return NotNumber(value);
@@ -155,6 +188,7 @@ BatchSetter BatchDoubleSpin(QDoubleSpinBox* box, BatchChanged changed)
 BatchSetter BatchLineEdit(QLineEdit* edit, BatchChanged changed)
 {
     return [edit, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(edit); !problem.isEmpty()) return problem;
         edit->setText(value);
         Run(changed);
         return {};
@@ -164,6 +198,7 @@ BatchSetter BatchLineEdit(QLineEdit* edit, BatchChanged changed)
 BatchSetter BatchDataEntry(TVezezDataEntry* entry, BatchChanged changed)
 {
     return [entry, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(entry); !problem.isEmpty()) return problem;
         const QString text = value.trimmed();
         entry->SetText(text);
         if (entry->Text() != text || entry->IsUnfinished(text))
@@ -177,6 +212,7 @@ BatchSetter BatchDataEntry(TVezezDataEntry* entry, BatchChanged changed)
 BatchSetter BatchGridRow(TLumoDataGrid4* grid, BatchChanged changed)
 {
     return [grid, changed](const QString& value) -> QString {
+        if (QString problem = BatchDisabledProblem(grid); !problem.isEmpty()) return problem;
         const int colon = value.indexOf(':');
         if (colon < 0) return QStringLiteral("Use ROW:VALUE,VALUE,... or rows:N, not \"%1\".").arg(value);
         const QString head = value.left(colon).trimmed();

@@ -17,6 +17,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
+class QWidget;
 
 namespace quillon {
 
@@ -30,6 +31,14 @@ using BatchChanged = std::function<void()>;
 
 // "true", "yes", "1", "on" / "false", "no", "0", "off", any case.
 bool ParseBatchBool(const QString& text, bool& value);
+
+// Every setter refuses a disabled control (or radio item) with why it is
+// disabled: the reason given here when it was disabled, or the nearest
+// disabled parent's, else that it does not apply to the file or the choices
+// made before.
+void SetEnabledBecause(QWidget* control, bool enabled, const QString& whyNot);
+// Empty when the control can be set; otherwise the problem ("it is disabled: ...").
+QString BatchDisabledProblem(const QWidget* control);
 
 // A radio group item by its caption (any case) or 0-based index; the group's
 // OnClick runs as for a click, then `changed`.

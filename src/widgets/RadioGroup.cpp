@@ -64,6 +64,11 @@ void TRadioGroup::SetItemIndex(int index)
     if (changed && OnClick) OnClick();
 }
 
+QAbstractButton* TRadioGroup::ItemButton(int index) const
+{
+    return m_buttons->button(index);
+}
+
 int TRadioGroup::IndexFromText(const QString& text) const
 {
     for (int i = 0; i < m_items.size(); ++i)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractButton;
 class QButtonGroup;
 class QGridLayout;
 
@@ -28,6 +29,8 @@ public:
     void SetColumns(int columns);
     // Finds an item by caption (case-insensitive) or index text; -1 if none.
     int IndexFromText(const QString& text) const;
+    // The button of an item (0-based), e.g. to disable one choice.
+    QAbstractButton* ItemButton(int index) const;
 
     std::function<void()> OnClick;
 

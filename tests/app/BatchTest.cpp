@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
+#include "FixturePaths.h"
 #include "app/Batch.h"
+#include "app/Windows.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
-#include "app/Windows.h"
 
 using namespace quillon;
 
@@ -61,7 +64,7 @@ TEST(Batch, RunsTheWindowsCommandsInOrder)
     log.clear();
     code = RunBatch(ParseBatchArguments({"--window", "farm", "--set", "cbInOut=maybe", "--save", "x.txt"}), err);
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(errors.contains("Error: cbInOut takes true or false"));
+    EXPECT_TRUE(errors.contains("Error: Cannot set \"cbInOut\": cbInOut takes true or false"));
     EXPECT_TRUE(errors.contains("has no such command"));
 
     EXPECT_EQ(RunBatch(ParseBatchArguments({"--window", "nowhere"}), err), 1);
@@ -115,6 +118,110 @@ TEST(Batch, FailedOpensUnfitAnswersAndWarningsFailTheRun)
             EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
         else
             EXPECT_TRUE(errors.contains(c.message)) << errors.toStdString();
+    }
+    DestroyWindows();
+    ResetProgramEnding();
+}
+
+namespace {
+
+std::string Example(const std::string& relative)
+{
+    return quillon::test::FixturesDir() + "/../../examples/" + relative;
+}
+
+}  // namespace
+
+// Failures of the real windows are failures: exit code 1, the message that
+// names the problem, and no file written after them.
+TEST(Batch, FailuresOfTheWindowsFailTheRunAndWriteNothing)
+{
+    CreateWindows();
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.txt");
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return dir.filePath(name);
+    };
+    const QString noLakes = write("no_lakes.lst", " A LISTING WITHOUT LAKES\r\n HEAD WILL BE SAVED\r\n");
+    const QString empty = write("empty.cbc", QByteArray());
+    const QString cbc = QString::fromStdString(Example("cellbudgets/model.cbc"));
+    const QString heads = QString::fromStdString(quillon::test::FixturePath("hydrographs/heads.fhd"));
+    const QString binaryHeads = QString::fromStdString(Example("hydrographs/heads.bhd"));
+    const QString oneCase = QString::fromStdString(quillon::test::FixturePath("calibration/samp1._svd"));
+    const QString twoCases = QString::fromStdString(quillon::test::FixturePath("calibration/samp3._svd"));
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int code;
+        QString message;  // contained in standard error
+        bool written;     // out.txt
+    } cases[] = {
+        {"a listing without lake data",
+         {"--window", "lakes", "--set", "comboDataSource=1", "--open", noLakes, "--save", out},
+         1,
+         "Error: No lake data were found in \"" + noLakes + "\".",
+         false},
+        {"an empty cell-by-cell budget file",
+         {"--window", "cellflows", "--open", empty, "--save", out},
+         1,
+         "Error: \"" + empty + "\" is empty: it holds no budget.",
+         false},
+        {"the old-format choice on a new-format file",
+         {"--window", "cellflows", "--set", "comboModelChoice=0", "--open", cbc, "--save", out},
+         1,
+         "Error: \"" + cbc + "\" cannot be read as a budget file of the chosen model.",
+         false},
+        {"cells that no record holds",
+         {"--window", "hydrographs", "--set", "rgProgramChoice=0", "--set", "dgDataPoints=1:1,1,9,Yes", "--set",
+          "dgDataPoints=2:1,1,1,Yes", "--open", heads},
+         1,
+         "Warning: No record of \"" + heads + "\" holds the cell (1,1,9) (column, row, layer): it has no value.",
+         false},
+        {"a choice that is greyed out",
+         {"--window", "calibration", "--open", oneCase, "--set", "rgSvdCase=1", "--chart-data", out},
+         1,
+         "Error: Cannot set \"rgSvdCase\": it is disabled: the file holds one case only, none without prior "
+         "information.",
+         true},
+        {"the second case of a file written with prior information",
+         {"--window", "calibration", "--open", twoCases, "--set", "rgSvdCase=1", "--chart-data", out},
+         0,
+         "",
+         true},
+        {"a binary file through a formatted filter",
+         {"--window", "hydrographs", "--set", "rgProgramChoice=0", "--set", "FilterIndex=6", "--open", binaryHeads,
+          "--save", out},
+         1,
+         "Error: \"" + binaryHeads + "\" is not a formatted (text) array file.",
+         false},
+        {"a listing through a binary filter",
+         {"--window", "hydrographs", "--set", "rgProgramChoice=0", "--set", "FilterIndex=7", "--open", noLakes,
+          "--save", out},
+         1,
+         "Error: \"" + noLakes + "\" is not a binary head, drawdown or concentration file: it holds text.",
+         false},
+        {"a cell count past the limit",
+         {"--window", "hydrographs", "--set", "adeCellCount=2147483647"},
+         1,
+         "Error: The number of cells 2147483647 is more than the 100000 cells the hydrograph window takes.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(out);
+        QString errors;
+        QTextStream err(&errors);
+        EXPECT_EQ(RunBatch(ParseBatchArguments(c.arguments), err), c.code) << errors.toStdString();
+        err.flush();
+        if (c.message.isEmpty())
+            EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        else
+            EXPECT_TRUE(errors.contains(c.message)) << errors.toStdString();
+        EXPECT_EQ(QFile::exists(out), c.written);
     }
     DestroyWindows();
     ResetProgramEnding();

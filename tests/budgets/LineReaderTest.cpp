@@ -132,23 +132,23 @@ TEST(LineReader, CrLfPairAtTheMarkIsNotSplitIntoAnEmptyLine)
     EXPECT_EQ(r.GetLine(1), "next line");
 }
 
-TEST(LineReader, LineLongerThanChunkLimitIsAnInternalError)
+// A line of 40 MiB is no listing's: the file is refused when it is indexed,
+// with the limit the reader keeps, not as an internal error at the first
+// search.
+TEST(LineReader, ALineLongerThan16MiBRefusesTheFile)
 {
     ScratchDir dir("lr_long");
     std::string path = dir.File("long.txt");
-    std::string text = "short\n" + std::string(33554432, 'z') + "\nend\n";
-    WriteText(path, text);
+    WriteText(path, "short\n" + std::string(40 << 20, 'z') + "\nend\n");
     TLineReader r;
-    r.OpenFile(path);
-    EXPECT_EQ(r.LineCount(), 3);
     try {
-        r.GetLine(1);
+        r.OpenFile(path);
         FAIL() << "no exception";
-    } catch (const EAssertionFailed& e) {
-        EXPECT_NE(std::string(e.what()).find("ReaderUnit"), std::string::npos);
-        EXPECT_NE(std::string(e.what()).find("long.txt"), std::string::npos);
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "\"" + path + "\" holds a line of more than 16 MiB: it is not a text file this program reads.");
     }
-    EXPECT_EQ(r.GetLine(2), "end");
+    EXPECT_EQ(r.LineCount(), 0);
 }
 
 TEST(LineReader, ReopeningTheSameNameIsANoOpUntilCleared)

@@ -189,3 +189,17 @@ TEST(Discretization, DamagedFilesFail)
     int count = 0;
     EXPECT_FALSE(tabulon.ReadStressPeriods(dir.File("missing.dis"), count));
 }
+
+// A damaged NLAY over a file of many lines is refused at once for what the
+// file can hold, instead of reading (and keeping) a flag per layer first.
+TEST(Discretization, ALayerCountTheFileCannotHoldIsRefused)
+{
+    ScratchDir dir("dis_nlay");
+    const std::string path = dir.File("huge_nlay.dis");
+    WriteText(path, "2000000000         1         1         1         4         2\n" + std::string(200000, '\n'));
+    TStressPeriodReader tabulon;
+    int count = -1;
+    EXPECT_FALSE(tabulon.ReadStressPeriods(path, count));
+    EXPECT_NE(tabulon.ErrorText().find("NLAY 2000000000 is more layers than the file has lines"), std::string::npos)
+        << tabulon.ErrorText();
+}

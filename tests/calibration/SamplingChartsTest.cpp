@@ -138,6 +138,25 @@ TEST(CalibrationSamplingReaders, ReadsTheSamplingFilesAndBothSvdCases)
         ASSERT_EQ(two.Blocks[1].Rows.size(), 2u);
         EXPECT_EQ(two.Blocks[1].Rows[0].Values, (std::vector<double>{0.95, 0.05}));
     }
+
+    // As the regression program writes the second case: after a blank line,
+    // "WITHOUT PRIOR IN THE [wt^0.5][X]{b} MATRIX", quoted, without a colon.
+    for (bool vectors : {true, false}) {
+        SCOPED_TRACE(vectors);
+        TSvdData program;
+        ReadSvdFile(CalibrationFixture("samp3._svd"), program, vectors);
+        ASSERT_EQ(program.Blocks.size(), 2u);
+        EXPECT_EQ(program.Blocks[0].Ratios.size(), 6u);
+        EXPECT_EQ(program.Blocks[1].Ratios.front(), 1);
+        EXPECT_EQ(program.Blocks[1].Ratios.back(), 1e-4);
+        if (!vectors) continue;
+        ASSERT_EQ(program.Blocks[0].Rows.size(), 6u);
+        EXPECT_EQ(program.Blocks[0].Rows[5].Name, "SS_1");
+        ASSERT_EQ(program.Blocks[1].Rows.size(), 6u);
+        EXPECT_EQ(program.Blocks[1].VectorLabels.size(), 6u);
+        EXPECT_EQ(program.Blocks[1].Rows[4].Name, "K_RIVER");
+        EXPECT_EQ(program.Blocks[1].Rows[4].Values[4], 0.45);
+    }
 }
 
 TEST(CalibrationSamplingReaders, BadInputNamesFileLineAndWhatWasExpectedAndKeepsWhatWasRead)

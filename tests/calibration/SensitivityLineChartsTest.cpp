@@ -6,6 +6,7 @@
 #include "CalibrationTestUtil.h"
 #include "TestSupport.h"
 #include "app/Windows.h"
+#include "calibration/CalibrationCharting.h"
 #include "calibration/CalibrationPages.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/SensitivityLineCharting.h"
@@ -205,6 +206,37 @@ TEST(CalibrationSensitivityLineCharts, LargestSeriesAllAndSelected)
     checks = SelectSdSeries(result.series, 2, 15, ticked);
     EXPECT_EQ(checks, ticked);
     for (size_t i = 0; i < 30; ++i) EXPECT_EQ(result.series[i]->active, ticked[i]);
+}
+
+// With parameters on the axis the series are made in the order of their
+// names (not made in file order and moved into place one by one); their
+// colours, lines and symbols still follow the file's order.
+TEST(CalibrationSensitivityLineCharts, ParametersOnTheAxisSeriesMadeInNameOrderStyledInFileOrder)
+{
+    TSdData data = MakeTable(3, 2, [](int r, int p) { return r + p; });
+    data.Rows[0].Name = "c";
+    data.Rows[1].Name = "a";
+    data.Rows[2].Name = "b";
+    ChartModel chart;
+    TSdRequest request;
+    request.kind = fkSd;
+    request.parametersOnX = true;
+    const TSdResult result = BuildSdChart(chart, data, request);
+    ASSERT_EQ(chart.seriesCount(), 3);
+    ChartModel fileOrder;
+    TStyleCycle cycle;
+    for (int i = 0; i < 3; ++i) cycle.Apply(fileOrder.addSeries(SeriesKind::Line));
+    const int fileRow[3] = {1, 2, 0};  // a, b, c
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(&chart.series(i), result.series[size_t(i)]);
+        EXPECT_EQ(chart.series(i).title.toStdString(), data.Rows[size_t(fileRow[i])].Name);
+        const ChartSeries& styled = fileOrder.series(fileRow[i]);
+        EXPECT_EQ(chart.series(i).color, styled.color);
+        EXPECT_EQ(chart.series(i).markerStyle, styled.markerStyle);
+        EXPECT_EQ(chart.series(i).lineStyle, styled.lineStyle);
+        EXPECT_EQ(chart.series(i).yValues(), data.Rows[size_t(fileRow[i])].Values);
+    }
 }
 
 TEST(CalibrationSensitivityLineCharts, ParametersOnTheAxisItemLimitsAndCriticalValues)

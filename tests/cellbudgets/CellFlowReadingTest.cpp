@@ -167,7 +167,7 @@ TEST(CellFlowReading, TimesAndZetaSurfaces)
     const std::string none = ArrayFileWriter(4).Save("quillon_cellflow_empty.cbc");
     ScanCellFlows(none, TCellBudgetFormat::New, NoQuestion(), {}, empty);
     EXPECT_FALSE(empty.Ok);
-    EXPECT_EQ(empty.Message.Text, "Error: Empty budget file");
+    EXPECT_EQ(empty.Message.Text, "\"" + none + "\" is empty: it holds no budget.");
     EXPECT_TRUE(empty.Message.Beep);
     fs::remove(none);
 }
@@ -199,7 +199,7 @@ TEST(CellFlowReading, OldFormatFilesThroughTheOldReader)
     const std::string fresh = FullArrayFile();
     ScanCellFlows(fresh, TCellBudgetFormat::Old96, NoQuestion(), {}, scan);
     EXPECT_FALSE(scan.Ok);
-    EXPECT_EQ(scan.Message.Text.rfind("Unknown Error", 0), 0u);
+    EXPECT_EQ(scan.Message.Text.rfind("\"" + fresh + "\" cannot be read as a budget file of the chosen model.", 0), 0u);
     EXPECT_NE(scan.Message.Text.find("not an old-format budget file"), std::string::npos);
     EXPECT_TRUE(scan.Message.Beep);
 
@@ -208,10 +208,10 @@ TEST(CellFlowReading, OldFormatFilesThroughTheOldReader)
     const std::string cut = w.Save("quillon_cellflow_cut.bud");
     ScanCellFlows(cut, TCellBudgetFormat::Old96, NoQuestion(), {}, scan);
     EXPECT_FALSE(scan.Ok);
-    EXPECT_EQ(scan.Message.Text.rfind("Unknown Error", 0), 0u);
+    EXPECT_EQ(scan.Message.Text.rfind("\"" + cut + "\" cannot be read", 0), 0u);
     EXPECT_FALSE(scan.Message.Beep);
     ReadCellFlows(cut, TCellBudgetFormat::Old96, scan.DataSets, {{1, 1, 1}}, 2, 2, 1, NoQuestion(), {}, read);
     EXPECT_EQ(read.Points[0][0].Y, (std::vector<double>{1, -5}));
-    EXPECT_EQ(read.Message.Text.rfind("Unknown Error", 0), 0u);
+    EXPECT_EQ(read.Message.Text.rfind("\"" + cut + "\" cannot be read", 0), 0u);
     for (const auto& p : {path, fresh, cut}) fs::remove(p);
 }

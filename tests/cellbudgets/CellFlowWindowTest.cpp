@@ -170,7 +170,8 @@ TEST_F(CellFlowWindowTest, BatchLineOpensPlotsExportsAndDraws)
     std::ofstream(empty.toStdString()).close();
     w->OpenFile(empty);
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].text, "Error: Empty budget file");
+    EXPECT_EQ(prompts.shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompts.shown()[0].text, "\"" + empty + "\" is empty: it holds no budget.");
     EXPECT_EQ(prompts.beeps(), 1);
     EXPECT_FALSE(w->dgCells->isEnabled());
     EXPECT_EQ(w->lblCounts->text(), "Columns: 0, Rows: 0, Layers: 0");

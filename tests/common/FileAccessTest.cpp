@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "FixturePaths.h"
 #include "arrays/ArrayStream.h"
 #include "arrays/TextLines.h"
+#include "calibration/reading/PredictionReaders.h"
+#include "calibration/reading/SamplingReaders.h"
+#include "calibration/reading/SensitivityReaders.h"
+#include "calibration/reading/SiblingFiles.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/FileAccess.h"
+#include "farm/reading/FarmReaders.h"
 
 using namespace quillon;
 
@@ -102,4 +109,45 @@ TEST(FileAccess, PositionedReadsAndErrors)
     }
     // A folder is not a file to read.
     EXPECT_THROW(TInputFile(Utf8(std::filesystem::path(name).parent_path())), EInOutError);
+}
+
+// The readers that look for the other files of a run (the sibling files of
+// a calibration run, the chains of a sampling run, the counts of "._dm",
+// the parameter groups, a farm budget file's parent) find them in a folder
+// whose name is not plain ASCII: on Windows a narrow path would be read in
+// the ANSI code page and miss them.
+TEST(FileAccess, SiblingLookupsInAFolderWithNonAsciiName)
+{
+    Utf8Folder top;
+    const std::filesystem::path folder =
+        std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(top.File(u8"Grundwasser-Ä").c_str())));
+    std::filesystem::create_directories(folder);
+    auto in = [&](const char* name) { return Utf8(folder / std::filesystem::path(name)); };
+    auto copy = [&](const std::string& fixture, const char* name) {
+        WriteWholeFile(in(name), ReadWholeFileText(test::FixturePath(fixture)));
+    };
+    copy("calibration/sens1._sd", "run1._sd");
+    copy("calibration/sens1._dm", "run1._dm");
+    copy("calibration/samp1._mcmc_par1", "run1._mcmc_par1");
+    copy("calibration/samp1._mcmc_par2", "run1._mcmc_par2");
+    copy("calibration/pred1.#OPR-PPR", "run1.#OPR-PPR");
+    copy("farm/FB_DETAILS.OUT", "FB_DETAILS.OUT");
+    copy("farm/FB_DETAILS_LGR_CHILD.OUT", "FB_DETAILS_LGR_CHILD.OUT");
+
+    const std::string root = in("run1");
+    EXPECT_EQ(FindSibling(root, "._dm"), in("run1._dm"));
+    std::vector<std::string> siblings;
+    for (const TSiblingGroup& group : FindSiblingFiles(in("run1._sd")))
+        for (const TSiblingFile& file : group.Files) siblings.push_back(file.Path);
+    EXPECT_NE(std::find(siblings.begin(), siblings.end(), in("run1._sd")), siblings.end());
+    EXPECT_EQ(FindChainFiles(root, "._mcmc_par"),
+              (std::vector<std::string>{in("run1._mcmc_par1"), in("run1._mcmc_par2")}));
+    const auto counts = ReadDmCounts(in("run1._dm"));
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->Observations, 10);
+    EXPECT_FALSE(ReadParameterGroups(in("run1.#OPR-PPR")).empty());
+    TFarmBudgetFile farm;
+    ReadFarmBudgetFile(in("FB_DETAILS_LGR_CHILD.OUT"), farm);
+    EXPECT_EQ(farm.Layout, FarmLayoutSource::ParentFile);
+    EXPECT_EQ(farm.LayoutFile, "FB_DETAILS.OUT");
 }

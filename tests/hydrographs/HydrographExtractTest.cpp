@@ -83,6 +83,69 @@ TEST(TimeTable, HeaderLinesAndTimeColumnAsWritten)
     EXPECT_THROW(ReadTimeTable(TempText("bad.txt", "TIME A\n1 2\n2 x\n"), ignore, ignore), EConvertError);
 }
 
+// Names of several words: a transport model's mass summary as it writes it
+// (names over fixed-width columns, two of them one blank apart), names set
+// apart by two blanks, and columns without a name under an aligned header.
+TEST(TimeTable, NamesOfSeveralWordsFollowTheColumns)
+{
+    TTimeTableHeader header;
+    std::vector<std::vector<double>> rows;
+    auto read = [&](const std::string& path) {
+        rows.clear();
+        ReadTimeTable(
+            path, [&](const TTimeTableHeader& h) { header = h; },
+            [&](const std::vector<double>& r) { rows.push_back(r); });
+    };
+    read(quillon::test::FixturePath("hydrographs/transport_mass.mas"));
+    EXPECT_EQ(header.Names, (std::vector<std::string>{"TIME", "TOTAL IN", "TOTAL OUT", "SOURCES", "SINKS",
+                                                      "NET MASS FROM", "TOTAL MASS IN", "DISCREPANCY(%)"}));
+    EXPECT_EQ(header.TimeColumn, 0);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0][1], 25);
+
+    read(TempText("spaced.txt", "TIME  TOTAL IN  TOTAL OUT\n1 2 3\n"));
+    EXPECT_EQ(header.Names, (std::vector<std::string>{"TIME", "TOTAL IN", "TOTAL OUT"}));
+
+    read(TempText("aligned.txt", "   TIME   TOTAL IN  TOTAL OUT\n    1.0        2.0        3.0        4.0\n"));
+    EXPECT_EQ(header.Names, (std::vector<std::string>{"TIME", "TOTAL IN", "TOTAL OUT", "Column 4"}));
+}
+
+// A table whose place column holds many ids: the titles of its series are
+// handed to the window once, not again with every new id (which rewrote the
+// grids' rows for each id).
+TEST(TimeTable, PlaceTitlesAreHandedOverOnce)
+{
+    std::string text = " TIME  NODE  CONC  HEAD\n";
+    for (int t = 1; t <= 2; ++t)
+        for (int id = 1; id <= 1000; ++id) text += std::to_string(t) + " " + std::to_string(id) + " 0.5 10\n";
+    const std::string path = TempText("ids.txt", text);
+    int calls = 0;
+    std::size_t handed = 0;
+    THydroData data;
+    ExtractTimeTable(path, data, nullptr, [&](const std::vector<std::string>& titles) {
+        ++calls;
+        handed = titles.size();
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed, 2000u);
+    ASSERT_EQ(data.Series.size(), 2000u);
+    EXPECT_EQ(data.Series[1999].Title, "HEAD NODE 1000");
+    EXPECT_EQ(data.Series[1999].X, (std::vector<double>{1, 2}));
+
+    // A read that stops on a bad value hands over what it found.
+    calls = 0;
+    THydroData partial;
+    EXPECT_THROW(
+        ExtractTimeTable(TempText("ids_bad.txt", " TIME NODE CONC\n1 1 0.5\n1 2 0.5\n2 1 x\n"), partial, nullptr,
+                         [&](const std::vector<std::string>& titles) {
+                             ++calls;
+                             handed = titles.size();
+                         }),
+        EConvertError);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed, 2u);
+}
+
 // Every cut and a few damaged bytes of a head and a concentration file:
 // errors are reported (never a crash), and what was read before them is at
 // most what the whole file gives.

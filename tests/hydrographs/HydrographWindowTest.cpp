@@ -15,6 +15,7 @@
 #include "chart/ChartModel.h"
 #include "common/NumberText.h"
 #include "hydrographs/HydrographWindow.h"
+#include "hydrographs/reading/CellLocations.h"
 #include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
@@ -225,6 +226,30 @@ TEST_F(HydrographWindowTest, CellLocationsRoundTripOnlyForHeads)
     EXPECT_EQ(w->dgDataPoints->Cells(2, 2), "3");
     EXPECT_EQ(w->dgDataPoints->Cells(3, 2), "No");
     EXPECT_EQ(w->dgDataPoints->Cells(0, 3), "9");
+}
+
+// A count the window cannot hold, typed or in a cell-locations file, is
+// refused with a message and the grids stay as they were.
+TEST_F(HydrographWindowTest, AHugeCellCountIsRefused)
+{
+    SetCells({{"4", "5", "2", "Yes"}, {"7", "1", "3", "No"}});
+    w->adeCellCount->SetText(QStringLiteral("2147483647"));
+    ASSERT_TRUE(prompts.errorShown());
+    EXPECT_EQ(prompts.shown().back().text.toStdString(), CellCountRefusal(2147483647));
+    EXPECT_EQ(w->adeCellCount->Text(), "2");
+    EXPECT_EQ(w->dgDataPoints->RowCount(), 3);
+
+    prompts.clearShown();
+    QFile hand(Path("huge.hge"));
+    ASSERT_TRUE(hand.open(QIODevice::WriteOnly));
+    hand.write("2147483647\r\n1 1 1 Yes\r\n");
+    hand.close();
+    prompts.queueFile(Path("huge.hge"));
+    guarded(w, [this] { w->ReadCellLocationsClick(); });
+    ASSERT_TRUE(prompts.errorShown());
+    EXPECT_EQ(prompts.shown().back().text.toStdString(), CellCountRefusal(2147483647));
+    EXPECT_EQ(w->dgDataPoints->RowCount(), 3);
+    EXPECT_EQ(w->dgDataPoints->Cells(0, 2), "7");
 }
 
 TEST_F(HydrographWindowTest, DamagedFileKeepsWhatWasReadAndTheNextReadWorks)

@@ -296,7 +296,8 @@ TEST(GageFile, HeaderWithoutDataLineAndWithoutTime)
 
     const std::string bad = WriteTemp("notime.ggo", "\"DATA:  Stage  Flow\"\r\n 1.0 2.0\r\n");
     const std::string message = quillon::testing::MessageOf<ELakeFileError>([&] { ReadGageFile(bad, g); });
-    EXPECT_NE(message.find("frmLakePlotUnit"), std::string::npos);
+    EXPECT_NE(message.find("The gage header has no time column (line 1 of"), std::string::npos) << message;
+    EXPECT_EQ(message.find("frmLakePlotUnit"), std::string::npos);
     EXPECT_NE(message.find("notime.ggo"), std::string::npos);
 }
 

@@ -210,7 +210,10 @@ TEST_F(LakeWindowTest, DamagedFileShowsTheErrorKeepsWhatWasReadAndTheNextReadWor
     guarded(w, [this] { w->Open1Click(); });
     ASSERT_TRUE(prompts.errorShown());
     EXPECT_TRUE(prompts.shown().back().text.contains("damaged.lst"));
-    EXPECT_TRUE(prompts.shown().back().text.contains("frmLakePlotUnit"));
+    // The message says what is wrong where, not which part of the program found it.
+    EXPECT_TRUE(prompts.shown().back().text.startsWith("The lake data cannot be read on line"))
+        << prompts.shown().back().text.toStdString();
+    EXPECT_FALSE(prompts.shown().back().text.contains("frmLakePlotUnit"));
     EXPECT_EQ(w->Listing().Times.size(), 2u);
     EXPECT_EQ(chart().seriesCount(), 2);
 

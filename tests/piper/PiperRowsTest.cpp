@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -77,6 +78,36 @@ TEST_F(PiperRowsTest, RowEvaluationPerDataType)
     const TPiperRowValues bad = EvaluatePiperRow(Row({"1", "x", "0", "0", "0", "1", "0", "0", "5"}), pdtMeqPerL);
     EXPECT_EQ(bad.Values[0], 1);
     EXPECT_EQ(bad.Values[1], 0);
+}
+
+// Proportions that pass by their sum but are no fractions, and TDS whose
+// spread would not be finite: invalid rows, painted red, never drawn.
+TEST_F(PiperRowsTest, EachProportionIsAFractionAndTdsHasAFiniteSpread)
+{
+    const struct {
+        const char* name;
+        int type;
+        std::array<const char*, 9> cells;
+        std::vector<int> red;
+    } cases[] = {
+        {"1e300 and -1e300", pdtProportions, {"1e300", "-1e300", "0", "1", "0.5", "0.5", "0", "0", "5"}, {0, 1, 2, 3}},
+        {"2 and -1", pdtProportions, {"1", "0", "0", "0", "2", "-1", "0", "0", "5"}, {4, 5, 6, 7}},
+        {"200 and -100 percent", pdtPercents, {"50", "50", "0", "0", "200", "-100", "0", "0", "5"}, {4, 5, 6, 7}},
+        {"a negative concentration", pdtMeqPerL, {"-1", "2", "0", "0", "0", "1", "0", "0", "5"}, {0}},
+        {"TDS 1e308", pdtProportions, {"1", "0", "0", "0", "0", "1", "0", "0", "1e308"}, {8}},
+        {"TDS -1e308", pdtMgPerL, {"1", "0", "0", "0", "0", "1", "0", "0", "-1e308"}, {8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPiperRowCells row = Row(c.cells);
+        EXPECT_FALSE(EvaluatePiperRow(row, c.type).Valid);
+        for (int col = 0; col <= pcTDS; ++col)
+            EXPECT_EQ(PiperCellIsRed(row, col, c.type), std::find(c.red.begin(), c.red.end(), col) != c.red.end())
+                << col;
+    }
+    // The bounds themselves pass.
+    EXPECT_TRUE(EvaluatePiperRow(Row({"1", "0", "0", "0", "0", "0", "0", "1", "8.9e307"}), pdtProportions).Valid);
+    EXPECT_TRUE(EvaluatePiperRow(Row({"100", "0", "0", "0", "0", "0", "0", "100", "-8.9e307"}), pdtPercents).Valid);
 }
 
 TEST_F(PiperRowsTest, PlainConversionFollowsTheDecimalSeparator)

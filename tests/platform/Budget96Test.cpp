@@ -115,3 +115,21 @@ TEST(Budget96, RefusesFilesItCannotFrame)
     EXPECT_EQ(ierr, TBudgetFile96::kCannotOpen);
     fs::remove(empty);
 }
+
+// A 52-byte file whose one term declares a grid of 2147483647 columns, rows
+// and layers over no values: the grid's bytes (far past 64 bits) are not the
+// record's, so the file is refused, not taken as valid.
+TEST(Budget96, RefusesAGridWhoseBytesAreNotTheRecords)
+{
+    const int huge = 2147483647;
+    Writer96 w;
+    w.Term(1, 1, "         STORAGE", huge, huge, huge, {});
+    ASSERT_EQ(w.bytes.size(), 52u);
+    const std::string path = w.Save("quillon_old_huge_grid.bud");
+    TBudgetFile96 lib;
+    int ierr = -1, cols = 0, rows = 0, layers = 0;
+    lib.OpenBudgetFile96(ierr, cols, rows, layers, path);
+    EXPECT_EQ(ierr, TBudgetFile96::kDamaged);
+    EXPECT_NE(lib.ErrorText().find("are not framed by their markers"), std::string::npos) << lib.ErrorText();
+    fs::remove(path);
+}

@@ -8,12 +8,15 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "common/Errors.h"
+#include "ui/Guarded.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
 #include "ui/Settings.h"
@@ -56,6 +59,36 @@ TEST(Settings, RecentFilesKeepTheLastTenNewestFirst)
     EXPECT_EQ(files[1], dir.filePath("run11.lst"));
     EXPECT_FALSE(files.contains(dir.filePath("run0.lst")));
     EXPECT_EQ(ReadSetting(window + "/lastFolder").toString(), dir.path());
+}
+
+// The open dialog offers the chosen file; it joins Recent Files only when
+// the command that chose it ends without an error, and no error or warning
+// (a file holding none of the data asked for) was shown before.
+TEST(Settings, AFileJoinsRecentFilesOnlyWhenItWasRead)
+{
+    SettingsOn on;
+    ScriptedPrompts prompts;
+    SetAppPrompts(&prompts);
+    const QString window = "frmReadTest";
+    WriteSetting(window + "/recentFiles", QStringList());
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.lst");
+    guarded(nullptr, [&] {
+        OfferRecentFile(window, dir.filePath("unreadable.lst"));
+        throw EInOutError("\"unreadable.lst\" cannot be read.", 100);
+    });
+    guarded(nullptr, [&] {
+        OfferRecentFile(window, dir.filePath("nodata.lst"));
+        DropOfferedRecentFile();  // as the desktop prompts do when they show a warning
+    });
+    EXPECT_TRUE(RecentFiles(window).isEmpty());
+    guarded(nullptr, [&] {
+        OfferRecentFile(window, good);
+        guarded(nullptr, [] {});  // an inner command does not settle the outer one's file
+        EXPECT_TRUE(RecentFiles(window).isEmpty());
+    });
+    EXPECT_EQ(RecentFiles(window), QStringList{QFileInfo(good).absoluteFilePath()});
+    SetAppPrompts(nullptr);
 }
 
 TEST(Settings, OffMeansNothingIsReadOrWritten)

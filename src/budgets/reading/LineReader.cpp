@@ -20,6 +20,8 @@ constexpr std::size_t kCountBlock = 256 << 10;
 // The end of the chunk that starts at `start`: just after the first line end
 // at or after start + 16 MiB, or the end of the file. A CR LF pair is kept
 // whole, so the next chunk never starts with the LF of this chunk's last line.
+// The search stops past start + kMaxChunkSize: a line that does not end
+// there is longer than 16 MiB, and the caller refuses the file.
 std::int64_t FindChunkEnd(TReadFile& file, std::int64_t start, std::vector<char>& buffer)
 {
     std::int64_t size = file.Size();
@@ -42,6 +44,7 @@ std::int64_t FindChunkEnd(TReadFile& file, std::int64_t start, std::vector<char>
             }
         }
         pos += std::int64_t(n);
+        if (pos - start > TLineReader::kMaxChunkSize) return pos;
     }
 }
 
@@ -89,6 +92,11 @@ void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback
         std::int64_t total = 0;
         do {
             std::int64_t end = FindChunkEnd(file, start, buffer);
+            // The line that crosses start + 16 MiB runs on past start + 32 MiB.
+            if (end - start > kMaxChunkSize)
+                throw EInOutError(
+                    "\"" + fileName + "\" holds a line of more than 16 MiB: it is not a text file this program reads.",
+                    100);
             // Count the lines of [start, end). A block that ends on a CR keeps
             // it for the next block, where its LF may be.
             file.Seek(start);
@@ -131,8 +139,9 @@ void TLineReader::LoadChunk(int chunk)
 {
     std::int64_t start = m_chunkStarts.Int64Values(chunk);
     std::int64_t end = chunk + 1 < m_chunkStarts.Count() ? m_chunkStarts.Int64Values(chunk + 1) : m_fileSize;
+    // Refused when the file was indexed; a chunk this big is a fault here.
     if (end - start > kMaxChunkSize)
-        RaiseInternal("a line of more than 16 MiB near line " + std::to_string(m_chunkFirstLines[chunk] + 1));
+        RaiseInternal("a chunk of more than 32 MiB at line " + std::to_string(m_chunkFirstLines[chunk] + 1));
     if (m_feedback) BlockFeedback(m_feedback).Step(start, m_fileSize);
     m_chunkIndex = -1;
     m_chunkFirstLine = -1;

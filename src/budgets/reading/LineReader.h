@@ -18,11 +18,15 @@ namespace quillon {
 class TLineReader {
 public:
     static constexpr std::int64_t kChunkSize = 16777216;     // 16 MiB
+    // A chunk ends at the first line end after 16 MiB; one that would run
+    // past this holds a line of more than 16 MiB, and OpenFile refuses the
+    // file (EInOutError).
     static constexpr std::int64_t kMaxChunkSize = 33554431;  // 2^25 - 1
 
     // Indexes the file; nothing is done when it is the file already indexed.
-    // Raises EInOutError when the file cannot be opened or read, ECancelled
-    // when the feedback asks to stop (the reader is then empty).
+    // Raises EInOutError when the file cannot be opened or read, or holds a
+    // line of more than 16 MiB; ECancelled when the feedback asks to stop
+    // (the reader is then empty).
     void OpenFile(const std::string& fileName, const Feedback* feedback = nullptr);
     // Forgets the file, and the search feedback too: its owner may be gone.
     void Clear();

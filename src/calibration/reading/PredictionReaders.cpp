@@ -1,10 +1,9 @@
 #include "calibration/reading/PredictionReaders.h"
 
-#include <filesystem>
-
 #include "arrays/TextLines.h"
 #include "calibration/reading/DataExchange.h"
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -19,8 +18,7 @@ bool IsBlank(std::string_view line)
 
 bool Exists(const std::string& fileName)
 {
-    std::error_code ec;
-    return !fileName.empty() && std::filesystem::is_regular_file(fileName, ec);
+    return !fileName.empty() && IsRegularFileNamed(fileName);
 }
 
 const char* const LinpTitles[LinpSectionCount] = {

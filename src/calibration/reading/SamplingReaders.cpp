@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "arrays/TextLines.h"
 #include "calibration/reading/DataExchange.h"
@@ -14,8 +12,6 @@
 #include "common/TextUtil.h"
 
 namespace quillon {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -123,20 +119,13 @@ std::vector<std::string> FindChainFiles(const std::string& root, const std::stri
         std::string path;
     };
     std::vector<Chain> chains;
-    const fs::path rootPath = PathFromUtf8(root);
-    fs::path folder = rootPath.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string prefix = Utf8FromPath(rootPath.filename()) + extension;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc)) continue;
-        const std::string name = Utf8FromPath(it->path().filename());
+    const std::string prefix = Utf8FromPath(PathFromUtf8(root).filename()) + extension;
+    for (const TFolderEntry& file : RegularFilesBeside(root)) {
+        const std::string& name = file.name;
         if (name.size() <= prefix.size() || !StartsWithNoCase(name, prefix)) continue;
         const std::string digits = name.substr(prefix.size());
         if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-        chains.push_back({digits, name, Utf8FromPath(rootPath.parent_path() / it->path().filename())});
+        chains.push_back({digits, name, file.path});
     }
     // By chain number: fewer significant digits first, then digit by digit.
     auto number = [](const std::string& d) {
@@ -248,7 +237,17 @@ namespace {
 constexpr std::string_view SvdValuesLabel = "\"SINGULARVALUE FOR EACH VECTOR  \"";
 constexpr std::string_view SvdRatiosLabel = "\"RATIO TO LARGEST SINGULARVALUE \"";
 constexpr std::string_view SvdVectorsLabel = "\"PARAMETER FOR EACH VECTOR ELEMENT \"";
-constexpr std::string_view SvdSecondCase = "WITHOUT PRIOR:";
+
+// The title of the second case: "WITHOUT PRIOR:", or as the regression
+// program writes it, quoted and without a colon:
+// "WITHOUT PRIOR IN THE [wt^0.5][X]{b} MATRIX". The first case's title line
+// ("... MATRIX WITHOUT PRIOR INFORMATION") does not begin with it.
+bool IsSvdSecondCase(std::string_view line)
+{
+    std::string_view t = Trim(line);
+    if (!t.empty() && t.front() == '"') t = Trim(t.substr(1));
+    return StartsWithNoCase(t, "WITHOUT PRIOR");
+}
 
 std::string_view After(std::string_view line, std::string_view label)
 {
@@ -293,13 +292,13 @@ void ReadSvdFile(const std::string& fileName, TSvdData& data, bool vectors)
         next(SvdVectorsLabel, "the label \"PARAMETER FOR EACH VECTOR ELEMENT\"", 5);
         data.Blocks.back().VectorLabels = SplitQuoted(After(line, SvdVectorsLabel));
     }
-    // Then the second case, when there is one: "WITHOUT PRIOR:", a title line
-    // and the same labelled lines again.
+    // Then the second case, when there is one: its "WITHOUT PRIOR" title,
+    // title lines, and the same labelled lines again.
     if (!vectors) {
         while (reader.ReadLine(line)) {
-            if (Contains(line, SvdSecondCase)) {
+            if (IsSvdSecondCase(line)) {
                 if (data.Blocks.size() > 1)
-                    RaiseInvalidInput({fileName, reader.LineNumber()}, "one \"WITHOUT PRIOR:\" case only", line);
+                    RaiseInvalidInput({fileName, reader.LineNumber()}, "one \"WITHOUT PRIOR\" case only", line);
                 data.Blocks.emplace_back();
             } else if (data.Blocks.size() > 1 && data.Blocks.back().Ratios.empty() && Contains(line, SvdRatiosLabel)) {
                 ReadRatios(line, {fileName, reader.LineNumber()}, data.Blocks.back());
@@ -311,8 +310,8 @@ void ReadSvdFile(const std::string& fileName, TSvdData& data, bool vectors)
     while (reader.ReadLine(line)) {
         if (Trim(line).empty()) continue;
         const TReadPlace place{fileName, reader.LineNumber()};
-        if (Contains(line, SvdSecondCase)) {
-            if (data.Blocks.size() > 1) RaiseInvalidInput(place, "one \"WITHOUT PRIOR:\" case only", line);
+        if (IsSvdSecondCase(line)) {
+            if (data.Blocks.size() > 1) RaiseInvalidInput(place, "one \"WITHOUT PRIOR\" case only", line);
             data.Blocks.emplace_back();
             state = Title;
             continue;
@@ -327,16 +326,14 @@ void ReadSvdFile(const std::string& fileName, TSvdData& data, bool vectors)
             state = header ? SecondRows : Labels;
             continue;
         }
-        if (state == Title) {
-            state = Labels;
-            continue;
-        }
+        // Title lines of the second case, before its labels.
+        if (state == Title) continue;
         if (state == Labels) RaiseInvalidInput(place, "the label \"PARAMETER FOR EACH VECTOR ELEMENT\"", line);
         ReadVectorRow(line, place, block);
     }
     if (state == Title || state == Labels)
         RaiseInvalidInput({fileName, reader.LineNumber() + 1},
-                          "the label \"PARAMETER FOR EACH VECTOR ELEMENT\" of the \"WITHOUT PRIOR:\" case",
+                          "the label \"PARAMETER FOR EACH VECTOR ELEMENT\" of the \"WITHOUT PRIOR\" case",
                           std::string_view());
 }
 

@@ -59,7 +59,9 @@ void ReadMcmcPredChain(const std::string& fileName, TMcmcPredChain& chain, const
 int FirstKeptLine(int lineCount, double fraction);
 
 // "._svd": the singular values and vectors of one case. A file written with
-// prior information holds a second case after a line "WITHOUT PRIOR:".
+// prior information holds a second case after its title: a line
+// "WITHOUT PRIOR:" or, as the regression program writes it, the quoted
+// "WITHOUT PRIOR IN THE [wt^0.5][X]{b} MATRIX" (after a blank line).
 struct TSvdBlock {
     std::vector<double> Ratios;             // ratio to the largest singular value, per vector
     std::vector<std::string> VectorLabels;  // "VECTOR 1", ...
@@ -70,7 +72,7 @@ struct TSvdBlock {
     std::vector<Row> Rows;  // one per parameter
 };
 struct TSvdData {
-    std::vector<TSvdBlock> Blocks;  // the whole case first, then "WITHOUT PRIOR:"
+    std::vector<TSvdBlock> Blocks;  // the whole case first, then "WITHOUT PRIOR"
 };
 // With `vectors` false only the singular values are read (the vector lines
 // are not checked).

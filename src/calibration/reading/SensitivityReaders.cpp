@@ -1,10 +1,9 @@
 #include "calibration/reading/SensitivityReaders.h"
 
-#include <filesystem>
-
 #include "arrays/TextLines.h"
 #include "calibration/reading/DataExchange.h"
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -132,8 +131,7 @@ void ReadPccFile(const std::string& fileName, std::vector<TPccRecord>& records, 
 
 std::optional<TDmCounts> ReadDmCounts(const std::string& dmFile)
 {
-    std::error_code ec;
-    if (dmFile.empty() || !std::filesystem::is_regular_file(dmFile, ec)) return std::nullopt;
+    if (dmFile.empty() || !IsRegularFileNamed(dmFile)) return std::nullopt;
     TTextLineReader reader(dmFile);
     std::string_view line;
     std::optional<int> observations, prior;

@@ -1,16 +1,12 @@
 #include "calibration/reading/SiblingFiles.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "calibration/reading/FileKinds.h"
 #include "common/FileAccess.h"
 #include "common/TextUtil.h"
 
 namespace quillon {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,19 +20,12 @@ struct Entry {
 std::vector<Entry> RootEntries(const std::string& root)
 {
     std::vector<Entry> entries;
-    const fs::path rootPath = PathFromUtf8(root);
-    fs::path folder = rootPath.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string rootName = Utf8FromPath(rootPath.filename());
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc)) continue;
-        const std::string name = Utf8FromPath(it->path().filename());
+    const std::string rootName = Utf8FromPath(PathFromUtf8(root).filename());
+    for (const TFolderEntry& file : RegularFilesBeside(root)) {
+        const std::string& name = file.name;
         if (name.size() <= rootName.size() + 1 || name[rootName.size()] != '.') continue;
         if (!EqualsNoCase(std::string_view(name).substr(0, rootName.size()), rootName)) continue;
-        entries.push_back({Utf8FromPath(rootPath.parent_path() / it->path().filename()), name, LowerCase(name.substr(rootName.size()))});
+        entries.push_back({file.path, name, LowerCase(name.substr(rootName.size()))});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;

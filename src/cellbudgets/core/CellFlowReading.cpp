@@ -17,9 +17,16 @@ namespace quillon {
 
 namespace {
 
-const char* const kEmptyAtOpen = "Error: Empty budget file";
-const char* const kEmptyWhileReading = "Error, Empty budget file";
-const char* const kUnknown = "Unknown Error";
+// The messages name the file and what is wrong with it; the reader's own
+// reason follows an unreadable one.
+std::string EmptyFile(const std::string& path)
+{
+    return "\"" + path + "\" is empty: it holds no budget.";
+}
+std::string Unreadable(const std::string& path)
+{
+    return "\"" + path + "\" cannot be read as a budget file of the chosen model.";
+}
 
 struct Face {
     const char* name;
@@ -181,7 +188,7 @@ void ScanCellFlows(const std::string& path, TCellBudgetFormat format, const TBud
         auto old = std::make_unique<OldSource>();
         const int ierr = old->Open(path, scan.ColCount, scan.RowCount, scan.LayerCount);
         if (ierr != 0) {
-            scan.Message = {ierr == TBudgetFile96::kEmpty ? kEmptyAtOpen : kUnknown, true};
+            scan.Message = {ierr == TBudgetFile96::kEmpty ? EmptyFile(path) : Unreadable(path), true};
             if (ierr != TBudgetFile96::kEmpty && !old->ErrorText().empty())
                 scan.Message.Text += "\n\n" + old->ErrorText();
             return;
@@ -191,7 +198,7 @@ void ScanCellFlows(const std::string& path, TCellBudgetFormat format, const TBud
         auto fresh = std::make_unique<NewSource>(path, precision);
         // An empty file has nothing to scan, and no precision to ask for.
         if (fresh->Empty()) {
-            scan.Message = {kEmptyAtOpen, true};
+            scan.Message = {EmptyFile(path), true};
             return;
         }
         source = std::move(fresh);
@@ -210,7 +217,7 @@ void ScanCellFlows(const std::string& path, TCellBudgetFormat format, const TBud
         }
         if (ierr == 1) break;
         if (ierr != 0) {
-            scan.Message = {ierr == TBudgetFile96::kEmpty ? kEmptyWhileReading : kUnknown, false};
+            scan.Message = {ierr == TBudgetFile96::kEmpty ? EmptyFile(path) : Unreadable(path), false};
             if (ierr != TBudgetFile96::kEmpty && !source->ErrorText().empty())
                 scan.Message.Text += "\n\n" + source->ErrorText();
             return;
@@ -281,7 +288,7 @@ void ReadCellFlows(const std::string& path, TCellBudgetFormat format, const std:
             time = lastTime;
         if (ierr == 1) break;
         if (ierr != 0) {
-            read.Message = {ierr == TBudgetFile96::kEmpty ? kEmptyWhileReading : kUnknown, false};
+            read.Message = {ierr == TBudgetFile96::kEmpty ? EmptyFile(path) : Unreadable(path), false};
             if (ierr != TBudgetFile96::kEmpty && !source->ErrorText().empty())
                 read.Message.Text += "\n\n" + source->ErrorText();
             break;

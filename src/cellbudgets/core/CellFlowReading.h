@@ -40,7 +40,8 @@ std::string OppositeFace(std::string_view name);
 // row - 1 for "Flow Back Face", layer - 1 for "Flow Upper Face".
 void NeighbourCell(std::string_view name, int& col, int& row, int& layer);
 
-// A message for the window: one of the program's texts, with a beep or not.
+// An error for the window to show (an empty or unreadable file), with a
+// beep or not.
 struct TCellFlowMessage {
     std::string Text;
     bool Beep = false;
@@ -58,7 +59,7 @@ struct TCellFlowScan {
 // Progress as bytes read of the file's size.
 using TCellFlowProgress = std::function<void(std::int64_t position, std::int64_t size)>;
 
-// Lists the data sets. Messages (empty file, unknown error) come back in the
+// Lists the data sets. Errors of the file (empty, unreadable) come back in the
 // result; errors of the readers are raised, and `scan` keeps what was found.
 void ScanCellFlows(const std::string& path, TCellBudgetFormat format, const TBudgetPrecisionPrompt& precision,
                    const TCellFlowProgress& progress, TCellFlowScan& scan);

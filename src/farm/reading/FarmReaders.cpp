@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 
 #include "arrays/TextLines.h"
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -155,27 +155,24 @@ const char* const kKnownBudgetHeaders[] = {
 // A header with `count` words from a farm budget file of the same folder.
 bool ParentHeader(const std::string& fileName, std::size_t count, Words& header, std::string& parent)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path self(fileName);
-    const fs::path dir = self.has_parent_path() ? self.parent_path() : fs::path(".");
-    std::vector<fs::path> candidates;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || fs::equivalent(it->path(), self, ec)) continue;
-        const std::string upper = UpperCase(it->path().filename().string());
-        if (upper.find("FB_DETAILS") != std::string::npos || upper.find("FB_COMPACT") != std::string::npos)
-            candidates.push_back(it->path());
+    std::vector<TFolderEntry> candidates;
+    for (TFolderEntry& file : RegularFilesBeside(fileName)) {
+        const std::string upper = UpperCase(file.name);
+        if ((upper.find("FB_DETAILS") != std::string::npos || upper.find("FB_COMPACT") != std::string::npos) &&
+            !SameFileNamed(file.path, fileName))
+            candidates.push_back(std::move(file));
     }
-    std::sort(candidates.begin(), candidates.end());
-    for (const fs::path& p : candidates) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const TFolderEntry& a, const TFolderEntry& b) { return a.path < b.path; });
+    for (const TFolderEntry& file : candidates) {
         try {
-            TTextLineReader r(p.string());
+            TTextLineReader r(file.path);
             std::string_view first;
             if (!r.ReadLine(first)) continue;
             Words words = SplitToStrings(first);
             if (words.size() == count && !words.empty() && !IsNumber(words[0])) {
                 header = std::move(words);
-                parent = p.filename().string();
+                parent = file.name;
                 return true;
             }
         } catch (const std::exception&) {

@@ -49,6 +49,7 @@ TCellLocations ParseCellLocations(std::string_view text)
     TIntReader reader(text);
     result.Count = reader.Next();
     if (!result.Count) return result;
+    if (*result.Count > kMaxHydrographCells) throw ERangeError(CellCountRefusal(*result.Count));
     reader.RestOfLine();
     for (int r = 0; r < *result.Count && !reader.AtEnd(); ++r) {
         TCellLocationRow row;
@@ -66,6 +67,12 @@ TCellLocations ParseCellLocations(std::string_view text)
         result.Rows.push_back(std::move(row));
     }
     return result;
+}
+
+std::string CellCountRefusal(long long count)
+{
+    return "The number of cells " + std::to_string(count) + " is more than the " + std::to_string(kMaxHydrographCells) +
+           " cells the hydrograph window takes.";
 }
 
 std::string CellLocationsText(const std::string& count, const std::vector<std::vector<std::string>>& rows)

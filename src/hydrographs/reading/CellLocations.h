@@ -9,6 +9,11 @@
 
 namespace quillon {
 
+// The most cells the hydrograph window takes, typed or read: a grid row and
+// a series each, far more than a chart can show apart and still a few
+// hundred megabytes of grid at most.
+constexpr int kMaxHydrographCells = 100000;
+
 struct TCellLocationRow {
     // An integer whose reading reached the end of the file is not stored.
     std::optional<int> Column, Row, Layer;
@@ -24,8 +29,12 @@ struct TCellLocations {
 // then per row three integers (across blanks and line ends) and the rest of
 // that line, trimmed and cut at its first blank ("yes"/"no" in any case
 // become "Yes"/"No"). Rows stop at the end of the text. A text that is not
-// an integer where one is due raises EConvertError.
+// an integer where one is due raises EConvertError; a count above
+// kMaxHydrographCells raises ERangeError.
 TCellLocations ParseCellLocations(std::string_view text);
+
+// The message for a number of cells the window does not take.
+std::string CellCountRefusal(long long count);
 
 // The file's text (CR LF line ends): `count` as shown, then the rows.
 std::string CellLocationsText(const std::string& count, const std::vector<std::vector<std::string>>& rows);

@@ -110,10 +110,23 @@ void PickRecords(TArrayStream& stream, const TArrayFileLayout& layout, const std
 
 }  // namespace
 
+namespace {
+
+// A text file (a listing, a formatted array) through a binary kind.
+void RefuseText(TArrayStream& stream)
+{
+    if (LooksLikeText(stream))
+        throw EInOutError(
+            "\"" + stream.FileName() + "\" is not a binary head, drawdown or concentration file: it holds text.", 100);
+}
+
+}  // namespace
+
 void ExtractBinaryHeads(const std::string& path, const std::vector<THydroCell>& cells, THydroData& data,
                         const Feedback* feedback)
 {
     TArrayStream stream(path);
+    RefuseText(stream);
     const TArrayFileLayout layout = DetectArrayFileLayout(stream, false);
     data.RealSize = data.TimeRealSize = layout.RealSize;
     PickRecords(stream, layout, cells, data, feedback, true);
@@ -123,6 +136,7 @@ void ExtractConcentrations(const std::string& path, const std::vector<THydroCell
                            const Feedback* feedback)
 {
     TArrayStream stream(path);
+    RefuseText(stream);
     const TArrayFileLayout layout = DetectArrayFileLayout(stream, true);
     data.RealSize = layout.RealSize;
     data.TimeRealSize = 4;  // concentration files keep their times as 4-byte reals
@@ -132,6 +146,11 @@ void ExtractConcentrations(const std::string& path, const std::vector<THydroCell
 bool ExtractFormattedHeads(const std::string& path, const std::vector<THydroCell>& cells, THydroData& data,
                            const Feedback* feedback)
 {
+    {
+        TArrayStream stream(path);
+        if (stream.Size() > 0 && !LooksLikeText(stream))
+            throw EInOutError("\"" + path + "\" is not a formatted (text) array file.", 100);
+    }
     TFormattedArrayReader reader(path);
     TFormattedArrayHeader h;
     TAquilexDoubleArray values;
@@ -375,7 +394,6 @@ void ExtractTimeTable(const std::string& path, THydroData& data, const Feedback*
     auto row = [&](const std::vector<double>& values) {
         const double time = values[static_cast<std::size_t>(h.TimeColumn)];
         const long long id = h.IdColumn >= 0 ? std::llround(values[static_cast<std::size_t>(h.IdColumn)]) : 0;
-        bool added = false;
         std::string line;
         for (std::size_t i = 0; i < values.size(); ++i) {
             line += (i ? "\t" : "") + TableNumber(values[i]);
@@ -386,16 +404,26 @@ void ExtractTimeTable(const std::string& path, THydroData& data, const Feedback*
                     h.Names[i] + " " + h.Names[static_cast<std::size_t>(h.IdColumn)] + " " + std::to_string(id);
                 data.Series.push_back(THydroSeries{title, static_cast<int>(data.Series.size()), {}, {}});
                 titles.push_back(title);
-                added = true;
             }
             THydroSeries& s = data.Series[it->second];
             s.X.push_back(time);
             s.Y.push_back(values[i]);
         }
         data.Table.push_back(std::move(line));
-        if (added && names) names(titles);
     };
-    ReadTimeTable(path, header, row, feedback);
+    // With a place column the series come as the ids do: their titles are
+    // handed over once, when the read ends (also by an error or a cancel),
+    // not again for every new id.
+    auto handOver = [&] {
+        if (h.IdColumn >= 0 && names && !titles.empty()) names(titles);
+    };
+    try {
+        ReadTimeTable(path, header, row, feedback);
+    } catch (...) {
+        handOver();
+        throw;
+    }
+    handOver();
 }
 
 }  // namespace quillon

@@ -75,7 +75,9 @@ void ExtractQx6(const std::string& path, THydroData& data, const Feedback* feedb
                 const std::function<void(const std::vector<std::string>&)>& names);
 
 // The general time table: one series per quantity (per place id and
-// quantity when a column holds place ids); `names` receives the titles.
+// quantity when a column holds place ids); `names` receives the titles once:
+// with the header, or with a place column when the read ends (by an error or
+// a cancel too).
 void ExtractTimeTable(const std::string& path, THydroData& data, const Feedback* feedback,
                       const std::function<void(const std::vector<std::string>&)>& names);
 

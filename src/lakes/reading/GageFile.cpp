@@ -142,7 +142,7 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
                 break;
             }
         if (headerLine == 0)
-            throw ELakeFileError("Error in frmLakePlotUnit: no gage header was found in \"" + fileName + "\".");
+            throw ELakeFileError("No gage header was found in \"" + fileName + "\": it is not a gage file.");
     }
     header.erase(std::remove(header.begin(), header.end(), '"'), header.end());
     if (headerLine > 1 && !LooksNumeric(early[0])) {
@@ -156,8 +156,7 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
     }
     const std::size_t timeAt = FindTimeWord(header);
     if (timeAt == std::string::npos)
-        throw ELakeFileError("Error in frmLakePlotUnit: the gage header has no time column (" + where(headerLine) +
-                             ").");
+        throw ELakeFileError("The gage header has no time column (" + where(headerLine) + ").");
     gage.HasLayer = UpperCase(std::string_view(header).substr(0, timeAt)).find("LAYER") != std::string::npos;
     std::size_t namesAt = timeAt;
     while (namesAt < header.size() && !IsBlank(header[namesAt])) ++namesAt;
@@ -242,8 +241,7 @@ void ReadGageFile(const std::string& fileName, TGageFile& gage)
             gage.Profile = true;
             continue;
         }
-        if (count < lead)
-            throw ELakeFileError("Error in frmLakePlotUnit: a gage line without a time (" + where(lineNo) + ").");
+        if (count < lead) throw ELakeFileError("A gage line without a time (" + where(lineNo) + ").");
         TGageLakeTime rec;
         rec.Time = d.values[std::size_t(lead - 1)];
         if (!std::isfinite(rec.Time))

@@ -90,7 +90,7 @@ public:
     std::string Where(int line) const { return "line " + std::to_string(line + 1) + " of \"" + m_r.FileName() + "\""; }
     [[noreturn]] void Fail(int line, const std::string& what) const
     {
-        throw ELakeFileError("Error in frmLakePlotUnit: " + what + " (" + Where(line) + ").");
+        throw ELakeFileError("The lake data cannot be read on " + Where(line) + ": " + what + ".");
     }
     double Number(std::string_view text, int line) const
     {

@@ -1,6 +1,7 @@
 // Positions of the Piper diagram: layout, sample points, grid lines, arrows,
 // symbol shapes and label boxes, all in integer pixels.
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -18,7 +19,10 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 // Nearest integer, halves to even.
 int Rnd(double v)
 {
-    return static_cast<int>(std::nearbyint(v));
+    // Held within int (NaN as 0): a conversion of anything outside is undefined.
+    const double r = std::nearbyint(v);
+    if (!(r > -2147483648.0)) return r < 0 ? INT_MIN : 0;
+    return r < 2147483647.0 ? static_cast<int>(r) : INT_MAX;
 }
 
 // Derived fractions may miss [0, 1] by rounding of sums that passed the

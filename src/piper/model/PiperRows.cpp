@@ -1,6 +1,7 @@
 #include "piper/model/PiperRows.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
@@ -14,6 +15,19 @@ constexpr double kSumLow = 0.99999999, kSumHigh = 1.00000001;
 bool SumPasses(double sum)
 {
     return sum >= kSumLow && sum <= kSumHigh;
+}
+
+// A fraction of a group: within [0, 1] (NaN is not).
+bool IsFraction(double v)
+{
+    return v >= 0 && v <= 1;
+}
+
+// TDS as large as this on either side keeps the spread of any two finite.
+const double kLargestTds = std::numeric_limits<double>::max() / 2;
+bool TdsPasses(double v)
+{
+    return std::fabs(v) <= kLargestTds;
 }
 
 bool ReadInternational(const std::string& text, double& value)
@@ -82,7 +96,10 @@ TPiperRowValues EvaluatePiperRow(const TPiperRowCells& cells, int dataType)
         }
         if (r.Valid && (dataType == pdtProportions || dataType == pdtPercents))
             r.Valid = SumPasses(v[0] + v[1] + v[2] + v[3]);
+        // Each of the four is a fraction of the group, whatever the sum.
+        for (int i = 0; i < 4 && r.Valid; ++i) r.Valid = IsFraction(v[i]);
     }
+    if (r.Valid) r.Valid = TdsPasses(r.Values[pcTDS]);
     return r;
 }
 
@@ -107,14 +124,13 @@ bool PiperCellIsRed(const TPiperRowCells& cells, int column, int dataType)
 {
     if (column < 0 || column > pcTDS) return false;
     double v = 0;
-    if (column == pcTDS || dataType == pdtMeqPerL || dataType == pdtMgPerL) return !ReadInternational(cells[column], v);
+    if (column == pcTDS) return !ReadInternational(cells[column], v) || !TdsPasses(v);
+    // A negative concentration makes no fraction.
+    if (dataType == pdtMeqPerL || dataType == pdtMgPerL) return !ReadInternational(cells[column], v) || v < 0;
     const int first = column < 4 ? 0 : 4;
     double sum = 0;
     for (int c = first; c < first + 4; ++c) {
-        if (!ReadInternational(cells[c], v)) {
-            sum = 0;
-            break;
-        }
+        if (!ReadInternational(cells[c], v) || !IsFraction(dataType == pdtPercents ? v / 100 : v)) return true;
         sum += dataType == pdtPercents ? v / 100 : v;
     }
     return !SumPasses(sum);

@@ -25,7 +25,10 @@ const std::array<std::string, 4>& PiperDataTypeNames();
 // (the program's decimal separator); an empty or unreadable cell stores 0
 // and makes the row invalid. Under proportions and percents each group of
 // four must sum to 1 within 1e-8; under the concentration types a group
-// summing to zero cannot be converted and makes the row invalid.
+// summing to zero cannot be converted and makes the row invalid. Under every
+// type each of the eight fractions must lie in [0, 1] (so a negative
+// concentration makes the row invalid), and TDS within ±DBL_MAX / 2, so that
+// the spread of any two is finite.
 struct TPiperRowValues {
     bool Valid = false;
     std::array<double, 9> Values{};
@@ -37,7 +40,10 @@ TPiperRowValues EvaluatePiperRow(const TPiperRowCells& cells, int dataType);
 // colour cell is not an integer).
 TPiperSample PiperSampleOfRow(const TPiperRowCells& cells, int dataType);
 
-// Whether a cell of columns 0-8 is painted red.
+// Whether a cell of columns 0-8 is painted red: an unreadable cell; under
+// proportions and percents every cell of a group whose sum misses 1 or that
+// holds a value outside [0, 1] (0 to 100); under the concentration types a
+// negative value; a TDS outside ±DBL_MAX / 2.
 bool PiperCellIsRed(const TPiperRowCells& cells, int column, int dataType);
 
 // Smallest and largest TDS of the valid samples; 0 and 1 when none is valid.

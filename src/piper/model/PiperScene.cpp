@@ -3,6 +3,7 @@
 
 #include "piper/model/PiperScene.h"
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -15,7 +16,10 @@ namespace {
 
 int Rnd(double v)
 {
-    return static_cast<int>(std::nearbyint(v));
+    // Held within int (NaN as 0): a conversion of anything outside is undefined.
+    const double r = std::nearbyint(v);
+    if (!(r > -2147483648.0)) return r < 0 ? INT_MIN : 0;
+    return r < 2147483647.0 ? static_cast<int>(r) : INT_MAX;
 }
 
 // Builds one drawing; the fixed lengths are scaled once at the start.

@@ -106,7 +106,12 @@ void TBudgetFile96::ReadArray96(float& Time, int& TimeStep, int& StressPeriod, i
             return;
         }
         const std::int64_t length = static_cast<std::uint32_t>(s.ReadInt32());
-        const int valueSize = length == cells * 4 ? 4 : (length == cells * 8 && cells > 0 ? 8 : 0);
+        // Sizes are compared by division: the grid's byte count may not fit
+        // in 64 bits (a damaged header), and a grid whose bytes are not the
+        // record's is refused.
+        const int valueSize = length % 4 == 0 && length / 4 == cells                ? 4
+                              : length % 8 == 0 && length / 8 == cells && cells > 0 ? 8
+                                                                                    : 0;
         if (valueSize == 0 || s.Remaining() < length + 4) {
             IERR = notFramed("the values of record " + std::to_string(m_record + 2) + " (" + std::to_string(cells) +
                              " cells) are not framed by their markers");

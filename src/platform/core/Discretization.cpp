@@ -29,7 +29,9 @@ bool ParseReal(std::string_view text, double& value)
 
 class DisParser {
 public:
-    DisParser(const std::string& text, bool freeFormat) : m_text(text), m_free(freeFormat) {}
+    DisParser(const std::string& text, bool freeFormat) : m_text(text), m_free(freeFormat), m_lineTotal(LineTotal(text))
+    {
+    }
 
     std::vector<TStressPeriod> Parse()
     {
@@ -37,10 +39,13 @@ public:
         int nlay = 0, nrow = 0, ncol = 0, nper = 0;
         if (!ParseHeader(header, m_free, nlay, nrow, ncol, nper)) Fail("cannot read NLAY NROW NCOL NPER");
         if (nlay < 1 || nrow < 1 || ncol < 1 || nper < 1) Fail("NLAY, NROW, NCOL and NPER must be positive");
-        std::vector<int> laycbd = ReadIntegers(nlay, 2, 40, "LAYCBD");
+        // Every layer has at least the control line of its BOTM array, so a
+        // count the file cannot hold is refused before anything is sized by it.
+        if (nlay > RemainingLines()) Fail("NLAY " + std::to_string(nlay) + " is more layers than the file has lines");
         int bottoms = nlay;
-        for (int i = 0; i < nlay; ++i)
-            if (laycbd[i] != 0 && i < nlay - 1) ++bottoms;  // a bed below the lowest layer is ignored
+        ReadIntegers(nlay, 2, 40, "LAYCBD", [&](int i, int laycbd) {
+            if (laycbd != 0 && i < nlay - 1) ++bottoms;  // a bed below the lowest layer is ignored
+        });
         SkipArray(1, ncol, "DELR");
         SkipArray(1, nrow, "DELC");
         SkipArray(nrow, ncol, "TOP");
@@ -97,39 +102,50 @@ private:
         }
     }
 
-    int RemainingLines() const
+    // The lines of the text as NextLine splits them (CR LF, LF or CR ends a
+    // line), counted once.
+    static std::int64_t LineTotal(const std::string& text)
     {
-        int n = 0;
-        for (std::size_t i = m_pos; i < m_text.size(); ++i)
-            if (m_text[i] == '\n') ++n;
-        if (m_pos < m_text.size() && m_text.back() != '\n') ++n;
+        std::int64_t n = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                ++n;
+            } else if (text[i] == '\n') {
+                ++n;
+            }
+        }
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++n;
         return n;
     }
 
+    std::int64_t RemainingLines() const { return m_lineTotal - m_lineNumber; }
+
     // count integers: free (list-directed, any number of lines) or fixed
-    // fields of the given width, perLine to a line.
-    std::vector<int> ReadIntegers(int count, int width, int perLine, const char* what)
+    // fields of the given width, perLine to a line; each is handed to `take`
+    // with its 0-based index as it is read (nothing is kept).
+    template <class Take>
+    void ReadIntegers(int count, int width, int perLine, const char* what, Take take)
     {
-        std::vector<int> values;
-        while (int(values.size()) < count) {
+        int read = 0;
+        while (read < count) {
             std::string_view line = NextLine(what);
             if (m_free) {
                 for (auto w : SplitWords(line, true)) {
-                    if (int(values.size()) == count) break;
+                    if (read == count) break;
                     int v = 0;
                     if (!TryStrToInt(w, v)) Fail(std::string("cannot read ") + what);
-                    values.push_back(v);
+                    take(read++, v);
                 }
             } else {
-                for (int i = 0; i < perLine && int(values.size()) < count; ++i) {
+                for (int i = 0; i < perLine && read < count; ++i) {
                     std::string_view f = Trim(Field(line, std::size_t(i * width), std::size_t(width)));
                     int v = 0;
                     if (!f.empty() && !TryStrToInt(f, v)) Fail(std::string("cannot read ") + what);
-                    values.push_back(v);
+                    take(read++, v);
                 }
             }
         }
-        return values;
     }
 
     // Skips one array of rows x cols values after its control line.
@@ -241,8 +257,9 @@ private:
 
     const std::string& m_text;
     bool m_free;
+    std::int64_t m_lineTotal;
     std::size_t m_pos = 0;
-    int m_lineNumber = 0;
+    std::int64_t m_lineNumber = 0;
 };
 
 }  // namespace
