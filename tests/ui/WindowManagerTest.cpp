@@ -85,16 +85,22 @@ void Look(QWidget* dialog, QWidget& window, const ProgressFeedback& progress, Se
     seen.staysAbove = after.indexOf(dialog->winId()) > after.indexOf(window.winId());
 }
 
+// The window that reads, on screen with the focus as the user's would be.
+void ShowWithFocus(QMainWindow& window)
+{
+    window.resize(800, 600);
+    window.show();
+    window.activateWindow();
+    WaitFor([&] { return QApplication::activeWindow() == &window; });
+}
+
 }  // namespace
 
 TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
 {
     if (!UnderWindowManager()) GTEST_SKIP() << "needs an X display with a window manager (scripts/wm-test)";
     QMainWindow window;
-    window.resize(800, 600);
-    window.show();
-    window.activateWindow();
-    WaitFor([&] { return QApplication::activeWindow() == &window; });
+    ShowWithFocus(window);
     ASSERT_EQ(QApplication::activeWindow(), &window);
 
     ProgressFeedback progress(&window, "Reading", std::chrono::milliseconds(0));
@@ -138,10 +144,7 @@ TEST(WindowManager, AQuestionAskedBeforeTheProgressBoxAppearsIsNeverCoveredByIt)
 {
     if (!UnderWindowManager()) GTEST_SKIP() << "needs an X display with a window manager (scripts/wm-test)";
     QMainWindow window;
-    window.resize(800, 600);
-    window.show();
-    window.activateWindow();
-    WaitFor([&] { return QApplication::activeWindow() == &window; });
+    ShowWithFocus(window);
     ASSERT_EQ(QApplication::activeWindow(), &window);
 
     // The read asks for the time unit at once, before its box first appears.
