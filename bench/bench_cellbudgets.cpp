@@ -145,9 +145,9 @@ void BM_ConvertAllCells(benchmark::State& state)
     std::filesystem::remove(input);
     std::filesystem::create_symlink(std::filesystem::absolute(kConvert), input);
     TConvertRequest request;
-    request.Files = {input.string()};
     const TBudgetPrecisionPrompt prompt{[] { return TBudgetPrecisionChoice::Double; }, [](const std::string&) {}};
-    const TTermScan scan = ScanBudgetTerms(request.Files, prompt);
+    const TTermScan scan = ScanBudgetTerms({input.string()}, prompt);
+    request.Files = scan.Files;
     for (std::size_t i = 0; i < scan.Terms.size(); ++i)
         request.Terms.push_back({scan.Terms[i], true, ".o" + std::to_string(i)});
     std::int64_t bytes = 0;

@@ -11,21 +11,24 @@
 
 int main(int argc, char** argv)
 {
-    bool batch = false, help = false;
+    bool batch = false, convert = false, help = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (i == 1 && a == "--batch") batch = true;
+        if (i == 1 && a.toLower() == "-convert") convert = true;
         if (a == "--help" || a == "-h") help = true;
     }
     if (help) {
         QTextStream(stdout) << quillon::UsageText();
         return 0;
     }
-    // Batch runs need no display.
-    if (batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Batch runs and unattended conversions need no display (servers, job
+    // scripts): the platform is chosen before the application connects to one.
+    const bool unattended = batch || convert;
+    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Keep standard error for the program's own messages: the offscreen
     // platform's remarks about windows it cannot raise are not news.
-    if (batch) {
+    if (unattended) {
         static QtMessageHandler previous = nullptr;
         previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
             if (text.startsWith(QLatin1String("This plugin does not support")) ||

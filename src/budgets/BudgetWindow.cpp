@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <unordered_set>
@@ -24,6 +25,7 @@
 #include "chart/ChartCommands.h"
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
+#include "common/Errors.h"
 #include "common/TextUtil.h"
 #include "ui/AppWindows.h"
 #include "ui/Guarded.h"
@@ -383,40 +385,48 @@ bool TfrmSectabReader::OpenDroppedFile(const QString& fileName)
 bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
 {
     WaitCursor wait;
+    // The file is read beside the one shown, so that a cancelled read gives
+    // the window back as it was.
+    auto next = std::make_unique<TBudgetFile>();
+    try {
+        RunReader(*next, fileName);
+    } catch (const ECancelled&) {
+        statusBar()->showMessage(
+            m_fileRead ? QStringLiteral("Reading \"%1\" was cancelled; \"%2\" is shown as before.")
+                             .arg(QFileInfo(fileName).fileName(), QFileInfo(m_fileName).fileName())
+                       : QStringLiteral("Reading \"%1\" was cancelled.").arg(QFileInfo(fileName).fileName()));
+        throw;
+    } catch (...) {
+        // Whatever was read before the error is listed, with every printed term.
+        DistinguishRepeatedNames(next->Budgets);
+        try {
+            ShowFile(std::move(next), fileName);
+        } catch (...) {
+            // The read's own error is the one to report.
+        }
+        throw;
+    }
+    ShowFile(std::move(next), fileName);
+    return !m_file->Budgets.empty();
+}
+
+void TfrmSectabReader::ShowFile(std::unique_ptr<TBudgetFile> file, const QString& fileName)
+{
+    m_file = std::move(file);
     m_fileRead = true;
     m_fileName = fileName;
     setWindowTitle("Quillon: " + fileName);
+    statusBar()->clearMessage();
     SetChartCommandsEnabled(true);
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(true);
     comboZone->setEnabled(true);
     m_commands->legendTitle().wanted = true;
-
-    m_file.Clear();
     chartSECTAB.resetAxes();  // a new file: every point, no zoom history
     m_markedPoints.Clear();
-
-    // Whatever was read stays listed even when the reader stops with an error.
-    struct ShowWhatWasRead {
-        TfrmSectabReader* w;
-        ~ShowWhatWasRead()
-        {
-            try {
-                w->rgPlotTypeClick();
-            } catch (...) {
-            }
-        }
-    } show{this};
-    try {
-        RunReader(fileName);
-    } catch (...) {
-        // What was read before the error keeps every printed term too.
-        DistinguishRepeatedNames(m_file.Budgets);
-        throw;
-    }
-    return !m_file.Budgets.empty();
+    rgPlotTypeClick();
 }
 
-void TfrmSectabReader::RunReader(const QString& fileName)
+void TfrmSectabReader::RunReader(TBudgetFile& file, const QString& fileName)
 {
     const int source = std::max(0, rgDataSource->ItemIndex());
     const std::string path = fileName.toStdString();
@@ -425,9 +435,9 @@ void TfrmSectabReader::RunReader(const QString& fileName)
     const TTimeUnitQuery askTimeUnit = [this] { return AskModelTimeUnit(this).toStdString(); };
     // The progress object lives only for this read: the line reader gives it
     // back on every path out, also when the read fails or is cancelled.
-    TScopedSearchFeedback searchFeedback(m_file.LineReader, feedback);
+    TScopedSearchFeedback searchFeedback(file.LineReader, feedback);
     // The flow-model readers index their own filtered copy.
-    if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) m_file.LineReader.OpenFile(path, feedback);
+    if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) file.LineReader.OpenFile(path, feedback);
     switch (source) {
         case dsSectab: {
             const TDiscretizationFileQuery askDis = [this]() -> std::optional<std::string> {
@@ -435,7 +445,7 @@ void TfrmSectabReader::RunReader(const QString& fileName)
                 if (!frmSelectDiscretization->ReadDiscretization()) return std::nullopt;
                 return frmSelectDiscretization->FileName().toStdString();
             };
-            const std::string problem = ReadSectabListing(m_file, askDis);
+            const std::string problem = ReadSectabListing(file, askDis);
             if (!problem.empty()) {
                 AppPrompts().beep();
                 AppPrompts().message(this, MessageKind::Error, QString::fromStdString(problem));
@@ -443,39 +453,42 @@ void TfrmSectabReader::RunReader(const QString& fileName)
             break;
         }
         case dsAquilex:
-            ReadAquilexListing(m_file, path, kAquilexMarker, askTimeUnit, feedback);
+            ReadAquilexListing(file, path, kAquilexMarker, askTimeUnit, feedback);
             break;
         case dsAquilex6:
-            ReadAquilexListing(m_file, path, kAquilex6Marker, askTimeUnit, feedback);
+            ReadAquilexListing(file, path, kAquilex6Marker, askTimeUnit, feedback);
             break;
         case dsPelix:
-            ReadPelixListing(m_file);
+            ReadPelixListing(file);
             break;
         case dsVeldaOld:
-            ReadVeldaOldListing(m_file);
+            ReadVeldaOldListing(file);
             break;
         case dsVelda:
-            ReadVeldaListing(m_file);
+            ReadVeldaListing(file);
             break;
         case dsMt3d:
-            ReadMt3dListing(m_file);
+            ReadMt3dListing(file);
             break;
         case dsKorva:
-            ReadKorvaBalance(m_file);
+            ReadKorvaBalance(file);
             break;
         case dsMareva:
-            ReadMarevaListing(m_file, path, askTimeUnit, feedback);
+            ReadMarevaListing(file, path, askTimeUnit, feedback);
             break;
         case dsBriska:
-            ReadBriskaListing(m_file);
+            ReadBriskaListing(file);
             break;
     }
+    // Cancel pressed while a question was shown: the read went on to its
+    // end, but the user asked for the file before.
+    progress.throwIfCancelled();
 }
 
 void TfrmSectabReader::rgPlotTypeClick()
 {
     comboZone->clear();
-    for (const std::string& zone : BudgetZones(m_file.Budgets)) comboZone->addItem(QString::fromStdString(zone));
+    for (const std::string& zone : BudgetZones(m_file->Budgets)) comboZone->addItem(QString::fromStdString(zone));
     if (comboZone->count() > 0) comboZone->setCurrentIndex(0);
     comboTimeStep->setEnabled(rgPlotType->ItemIndex() == 0);
     comboZoneChange();
@@ -502,7 +515,7 @@ void TfrmSectabReader::comboZoneChange()
                         {clbNet, &TBudget::NetItems, {}, {}, {}}};
         const std::string title = zone.toStdString();
         QStringList captions;
-        for (const auto& b : m_file.Budgets) {
+        for (const auto& b : m_file->Budgets) {
             if (b->Title != title) continue;
             captions << QString::fromStdString(b->TimeStepCaption());
             for (Side& side : sides)
@@ -553,7 +566,7 @@ BudgetChartRequest TfrmSectabReader::CurrentRequest() const
     r.storedMassCaption = cbStoredMass->text();
     r.inOutCaption = cbInOut->text();
     r.discrepancyCaption = cbDiscrepancy->text();
-    r.timeUnit = QString::fromStdString(m_file.TimeUnit);
+    r.timeUnit = QString::fromStdString(m_file->TimeUnit);
     r.leftTitle = m_leftTitle;
     r.fileName = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).fileName();
     return r;
@@ -569,7 +582,7 @@ void TfrmSectabReader::RebuildChart()
     } done{m_rebuilding};
     const BudgetChartRequest request = CurrentRequest();
     const bool built =
-        BuildBudgetChart(chartSECTAB, m_file.Budgets, request, m_storedProperties, [this](ChartSeries& s) {
+        BuildBudgetChart(chartSECTAB, m_file->Budgets, request, m_storedProperties, [this](ChartSeries& s) {
             if (s.marksVisible)
                 s.onGetMarkText = [this](int index, QString& text) {
                     if (m_markedPoints.IndexOf(index) < 0) text.clear();
@@ -616,7 +629,7 @@ void TfrmSectabReader::btnSaveClick()
     captions.StoredMass = cbStoredMass->text().toStdString();
     captions.InOut = cbInOut->text().toStdString();
     captions.Discrepancy = cbDiscrepancy->text().toStdString();
-    WriteWholeFile(choice.fileName.toStdString(), BudgetExportText(m_file.Budgets, zones, captions));
+    WriteWholeFile(choice.fileName.toStdString(), BudgetExportText(m_file->Budgets, zones, captions));
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 // tick the terms to show, and save every budget as tab-delimited text.
 
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "budgets/BudgetCharting.h"
@@ -72,8 +73,8 @@ public:
     void comboZoneChange();
     void RebuildChart();
 
-    const TBudgetList& Budgets() const { return m_file.Budgets; }
-    const TBudgetFile& File() const { return m_file; }
+    const TBudgetList& Budgets() const { return m_file->Budgets; }
+    const TBudgetFile& File() const { return *m_file; }
     const TIntegerList& MarkedPoints() const { return m_markedPoints; }
     const std::vector<TLineStoredProperties>& StoredProperties() const { return m_storedProperties; }
     // After the chart editor: remember the colours and symbols now shown.
@@ -88,13 +89,15 @@ private:
     void RegisterBatchControls();
     // Returns whether budgets were found; raises what the reader raised.
     bool ReadChosenFile(const QString& fileName);
-    void RunReader(const QString& fileName);
+    void RunReader(TBudgetFile& file, const QString& fileName);
+    // Shows a file read (also one read in part before an error).
+    void ShowFile(std::unique_ptr<TBudgetFile> file, const QString& fileName);
     void LayoutItemPanels();
     void AllBoxClick(QCheckBox* all, TCheckListBox* list);
     BudgetChartRequest CurrentRequest() const;
     void SetChartCommandsEnabled(bool enabled);
 
-    TBudgetFile m_file;
+    std::unique_ptr<TBudgetFile> m_file = std::make_unique<TBudgetFile>();
     TIntegerList m_markedPoints;
     std::vector<TLineStoredProperties> m_storedProperties;
     bool m_fileRead = false;

@@ -16,7 +16,7 @@ int PositiveMod(int n, int m)
 
 void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     ChartLegend& legend = chart.legend();
     legend.textStyle = LegendTextStyle::LeftValue;
     legend.inverted = false;
@@ -48,7 +48,6 @@ void ResetCalibrationChart(ChartModel& chart, const QString& title, bool newFile
     chart.rightAxis().valueFormat = QStringLiteral("#,##0.###");
     chart.leftAxis().valueFormat = QStringLiteral("#,##0.###");
     chart.leftAxis().labelSize = 0;
-    chart.endUpdate();
 }
 
 MarkerStyle ScatterSymbolStyle(int n)

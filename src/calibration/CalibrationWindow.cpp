@@ -184,7 +184,7 @@ QList<TFileMenuItem*> TfrmModChart::FileMenuItems() const
 
 const std::set<int>* TfrmModChart::LabelledPoints(const ChartSeries& series) const
 {
-    const auto it = m_labelled.find(&series);
+    const auto it = m_labelled.find(chartAquilex.handleOf(series));
     return it == m_labelled.end() ? nullptr : &it->second;
 }
 
@@ -303,9 +303,11 @@ void TfrmModChart::resizeEvent(QResizeEvent* event)
 TSeriesHook TfrmModChart::LabelHook(bool statusText)
 {
     return [this, statusText](ChartSeries& series) {
+        // The handlers live in the series itself, so `s` is valid whenever they run.
         ChartSeries* s = &series;
-        series.onGetMarkText = [this, s](int index, QString& text) {
-            const auto it = m_labelled.find(s);
+        const SeriesHandle handle = chartAquilex.handleOf(series);
+        series.onGetMarkText = [this, handle](int index, QString& text) {
+            const auto it = m_labelled.find(handle);
             if (!cbLabelPoints->isChecked() || it == m_labelled.end() || !it->second.count(index)) text.clear();
         };
         series.onClick = [this, s, statusText](int index, const ChartMouse&) {
@@ -320,7 +322,7 @@ TSeriesHook TfrmModChart::LabelHook(bool statusText)
 
 void TfrmModChart::PointClicked(ChartSeries& series, int index)
 {
-    std::set<int>& points = m_labelled[&series];
+    std::set<int>& points = m_labelled[chartAquilex.handleOf(series)];
     if (!points.erase(index)) points.insert(index);
     chartAquilex.repaint();
 }

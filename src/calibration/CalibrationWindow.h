@@ -172,8 +172,8 @@ private:
     bool m_redrawGuard = false;
     bool m_loading = true;
     bool m_createdSeries = false;
-    std::map<const ChartSeries*, std::set<int>> m_labelled;
-    std::map<int, ChartSeries*> m_symbolSeries;  // "._os"/"._ww"/"._ws": series per plot symbol
+    std::map<SeriesHandle, std::set<int>> m_labelled;
+    std::map<int, SeriesHandle> m_symbolSeries;  // "._os"/"._ww"/"._ws": series per plot symbol
     QString m_readErrors;
     TSamplingSeries m_samplingSeries;  // "._mcmc_par"/"._mcmc_pred": series per name
     bool m_leftLogarithmic = false;  // the left axis was logarithmic before this drawing

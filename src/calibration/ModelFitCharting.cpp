@@ -68,12 +68,12 @@ QString PlotSymbolItemText(int symbol, const std::map<int, std::string>& groups)
 
 TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& points, const TScatterRequest& request,
                               std::vector<int>& symbols, const TSeriesHook& hook,
-                              std::map<int, ChartSeries*>* seriesBySymbol)
+                              std::map<int, SeriesHandle>* seriesBySymbol)
 {
     TDrawResult result;
     result.explanation = true;
     result.labelPoints = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     switch (request.kind) {
         case fkOs:
             SetAxisTitles(chart, "OBSERVATION", "SIMULATED EQUIVALENT");
@@ -119,7 +119,10 @@ TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& p
         ChartSeries* s = bySymbol[p.PlotSymbol];
         s->addXY(p.X, p.Y, Text(p.Name), s->color);
     }
-    if (seriesBySymbol) *seriesBySymbol = bySymbol;
+    if (seriesBySymbol) {
+        seriesBySymbol->clear();
+        for (const auto& [n, s] : bySymbol) (*seriesBySymbol)[n] = chart.handleOf(*s);
+    }
     ChartAxis& left = chart.leftAxis();
     left.grid = false;
     left.increment = 0;
@@ -135,7 +138,6 @@ TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& p
         // symbol is not cut by the frame.
         if (maxAbsY > 0) left.setMinMax(-maxAbsY * kSymmetricRoom, maxAbsY * kSymmetricRoom);
     }
-    chart.endUpdate();
     return result;
 }
 
@@ -145,7 +147,7 @@ TDrawResult BuildNormalProbabilityChart(ChartModel& chart, const std::vector<TFi
 {
     TDrawResult result;
     result.labelPoints = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart, "Standard normal number", "Weighted residual");
     chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
     chart.legend().visible = false;
@@ -171,13 +173,12 @@ TDrawResult BuildNormalProbabilityChart(ChartModel& chart, const std::vector<TFi
     symbols = SortedSymbols(points);
     chart.leftAxis().grid = false;
     chart.leftAxis().increment = 0;
-    chart.endUpdate();
     return result;
 }
 
 void AddNormalProbabilityOverlay(ChartModel& chart, const std::vector<TFitPoint>& points, const TSeriesHook& hook)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     ChartSeries& data = AddPointSeries(chart, QStringLiteral("data points"), Qt::red);
     data.showInLegend = false;
     data.marksVisible = true;
@@ -191,7 +192,6 @@ void AddNormalProbabilityOverlay(ChartModel& chart, const std::vector<TFitPoint>
         data.addXY(p.X, p.Y, Text(p.Name), PlotSymbolColor(p.PlotSymbol));
     }
     UseStyles(data, std::move(styles));
-    chart.endUpdate();
 }
 
 TDrawResult BuildDeviateChart(ChartModel& chart, int kind, const TDeviateData& data, const std::set<int>& hiddenSets,
@@ -199,7 +199,7 @@ TDrawResult BuildDeviateChart(ChartModel& chart, int kind, const TDeviateData& d
 {
     TDrawResult result;
     result.labelPoints = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     const QString left =
         kind == fkRg ? QStringLiteral("Correlated normal number") : QStringLiteral("Independent normal number");
     SetAxisTitles(chart, data.YTitle.empty() ? left : Text(data.YTitle),
@@ -220,7 +220,6 @@ TDrawResult BuildDeviateChart(ChartModel& chart, int kind, const TDeviateData& d
         }
         UseStyles(s, std::move(styles));
     }
-    chart.endUpdate();
     return result;
 }
 
@@ -228,7 +227,7 @@ TDrawResult BuildSsChart(ChartModel& chart, const TSsData& data)
 {
     TDrawResult result;
     result.explanation = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart, "Sum of Squared Weighted Residuals", "Iteration");
     chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
     chart.rightAxis().title = QStringLiteral("NUMBER OF OBSERVATIONS");
@@ -251,7 +250,6 @@ TDrawResult BuildSsChart(ChartModel& chart, const TSsData& data)
         NextColorIndex(colour);
     }
     if (data.StandardError) result.status = "Standard Error = " + Text(*data.StandardError);
-    chart.endUpdate();
     return result;
 }
 
@@ -259,7 +257,7 @@ TDrawResult BuildRdadvChart(ChartModel& chart, const std::vector<TRdadvRecord>& 
 {
     TDrawResult result;
     result.labelPoints = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart, "Probability Plot Position", "Weighted Residual");
     chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
     chart.legend().visible = false;
@@ -282,7 +280,6 @@ TDrawResult BuildRdadvChart(ChartModel& chart, const std::vector<TRdadvRecord>& 
         data.addXY(c[1], c[5], Text(r.Name), Qt::black);
     }
     UseStyles(range, std::move(styles));
-    chart.endUpdate();
     return result;
 }
 
@@ -300,7 +297,7 @@ TXyztwrResult BuildXyztwrChart(ChartModel& chart, const std::vector<TXyztwrRecor
     const auto& names = XyztwrQuantityNames();
     const int xi = std::clamp(request.xAxis, 0, 5), yi = std::clamp(request.yAxis, 0, 5);
     const int vi = request.dataToPlot == 1 ? 5 : 4;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart, Text(names[size_t(yi)]), Text(names[size_t(xi)]));
     chart.bottomAxis().labelStyle = AxisLabelStyle::Value;
 
@@ -398,7 +395,6 @@ TXyztwrResult BuildXyztwrChart(ChartModel& chart, const std::vector<TXyztwrRecor
         result.legendShown = request.showLegend;
     }
     result.explanation = result.legendShown;
-    chart.endUpdate();
     return result;
 }
 

@@ -31,7 +31,7 @@ struct TScatterRequest {
 // the file in ascending order.
 TDrawResult BuildScatterChart(ChartModel& chart, const std::vector<TFitPoint>& points, const TScatterRequest& request,
                               std::vector<int>& symbols, const TSeriesHook& hook = {},
-                              std::map<int, ChartSeries*>* seriesBySymbol = nullptr);
+                              std::map<int, SeriesHandle>* seriesBySymbol = nullptr);
 // Check-list text of a plot symbol: "3" or "3: lake stage".
 QString PlotSymbolItemText(int symbol, const std::map<int, std::string>& groups);
 

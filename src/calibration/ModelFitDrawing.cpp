@@ -222,8 +222,9 @@ void TfrmModChart::PlotSymbolClick(int index)
     TCheckListBox* list = jvplChartControls->clbPlotSymbols;
     const int symbol = list->item(index)->data(Qt::UserRole + 1).toInt();
     const auto it = m_symbolSeries.find(symbol);
-    if (it == m_symbolSeries.end()) return;
-    it->second->active = list->Checked(index);
+    ChartSeries* series = it == m_symbolSeries.end() ? nullptr : chartAquilex.find(it->second);
+    if (!series) return;
+    series->active = list->Checked(index);
     chartAquilex.repaint();
 }
 

@@ -40,7 +40,7 @@ TDrawResult BuildBChart(ChartModel& chart, const std::vector<TBValue>& values, b
 {
     TDrawResult result;
     result.explanation = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     StartIterationChart(chart, divide);
     TStyleCycle cycle;
     std::map<std::string, TFirstValueLineSeries*> byName;
@@ -55,7 +55,6 @@ TDrawResult BuildBChart(ChartModel& chart, const std::vector<TBValue>& values, b
         }
         s->addXY(double(s->count()), divide ? v.Value / s->FirstValue : v.Value);
     }
-    chart.endUpdate();
     return result;
 }
 
@@ -63,7 +62,7 @@ TDrawResult BuildPaChart(ChartModel& chart, const std::vector<TPaParameter>& par
 {
     TDrawResult result;
     result.explanation = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     StartIterationChart(chart, divide);
     TStyleCycle cycle;
     for (const TPaParameter& p : parameters) {
@@ -74,7 +73,6 @@ TDrawResult BuildPaChart(ChartModel& chart, const std::vector<TPaParameter>& par
         for (size_t i = 0; i < p.Values.size(); ++i)
             s.addXY(p.Iterations[i], divide ? p.Values[i] / s.FirstValue : p.Values[i]);
     }
-    chart.endUpdate();
     return result;
 }
 
@@ -111,7 +109,7 @@ std::pair<QString, QString> PcAxisTitles(int choice, bool scale)
 TDrawResult BuildPcChart(ChartModel& chart, const std::vector<TPcRecord>& records, const TPcRequest& request)
 {
     TDrawResult result;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     const bool ranges = request.choice == pcRangeAndIntervals || request.choice == pcIntervals;
     const bool scale = ranges && request.scale;
     const auto [left, bottom] = PcAxisTitles(request.choice, scale);
@@ -178,7 +176,6 @@ TDrawResult BuildPcChart(ChartModel& chart, const std::vector<TPcRecord>& record
         }
         if (lineAt1) lineAt1->addXY(x, 1);
     }
-    chart.endUpdate();
     return result;
 }
 

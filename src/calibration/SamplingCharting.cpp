@@ -81,13 +81,6 @@ TDrawResult BuildMcmcGrrChart(ChartModel& chart, const TMcmcGrrData& data, doubl
     return {};
 }
 
-void TSamplingSeries::Prune(const ChartModel& chart)
-{
-    std::set<const ChartSeries*> present;
-    for (int i = 0; i < chart.seriesCount(); ++i) present.insert(&chart.series(i));
-    for (auto& [name, list] : ByName) std::erase_if(list, [&](const ChartSeries* s) { return !present.count(s); });
-}
-
 TMcmcParChartBuilder::TMcmcParChartBuilder(ChartModel& chart, const TMcmcParRequest& request, TSamplingSeries& series)
     : m_chart(chart), m_request(request), m_series(series)
 {
@@ -119,7 +112,7 @@ void TMcmcParChartBuilder::AddChain(const TMcmcParChain& chain)
         ChartSeries& s = AddLine(m_chart, Text(chain.FileName));
         s.active = false;
         s.setData({chain.Iterations.begin(), chain.Iterations.begin() + std::ptrdiff_t(samples.size())}, samples);
-        m_series.ByName[chain.Names[j]].push_back(&s);
+        m_series.ByName[chain.Names[j]].push_back(m_chart.handleOf(s));
     }
 }
 
@@ -129,7 +122,8 @@ void TMcmcParChartBuilder::Finish()
     ChartUpdate update(m_chart);
     for (size_t j = 0; j < m_values.size(); ++j) {
         const std::string& name = m_series.Names[j];
-        m_series.ByName[name].push_back(&AddHistogram(m_chart, Text(name), m_values[j], m_request.bins));
+        m_series.ByName[name].push_back(
+            m_chart.handleOf(AddHistogram(m_chart, Text(name), m_values[j], m_request.bins)));
         std::vector<double>().swap(m_values[j]);
     }
 }
@@ -139,10 +133,11 @@ void SelectMcmcParameter(ChartModel& chart, const TSamplingSeries& series, const
     ChartUpdate update(chart);
     std::vector<const ChartSeries*> shown;
     for (const auto& [key, list] : series.ByName)
-        for (ChartSeries* s : list) {
-            s->active = key == name;
-            if (s->active) shown.push_back(s);
-        }
+        for (SeriesHandle handle : list)
+            if (ChartSeries* s = chart.find(handle)) {
+                s->active = key == name;
+                if (s->active) shown.push_back(s);
+            }
     chart.legend().visible = !histogram;
     // One entry per chain, also when there is only one chain (the automatic
     // style would list a lone series' values).
@@ -207,7 +202,7 @@ TDrawResult BuildMcmcPredChart(ChartModel& chart, const TMcmcPredData& data, con
         SetAxisTitles(chart, "Posterior Density", QString());
         for (size_t j = 0; j < data.Names.size(); ++j)
             series.ByName[data.Names[j]].push_back(
-                &AddHistogram(chart, Text(data.Names[j]), data.Values[j], request.bins));
+                chart.handleOf(AddHistogram(chart, Text(data.Names[j]), data.Values[j], request.bins)));
         return {};
     }
     SetAxisTitles(chart, QStringLiteral("%1 Bayesian intervals").arg(request.levelText), "Prediction");
@@ -237,8 +232,8 @@ void SelectMcmcPrediction(ChartModel& chart, const TSamplingSeries& series, cons
     ChartUpdate update(chart);
     bool any = false;
     for (const auto& [key, list] : series.ByName)
-        for (ChartSeries* s : list)
-            if (s->kind() == SeriesKind::Histogram) {
+        for (SeriesHandle handle : list)
+            if (ChartSeries* s = chart.find(handle); s && s->kind() == SeriesKind::Histogram) {
                 s->active = key == name;
                 any = true;
             }

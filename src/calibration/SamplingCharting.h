@@ -24,17 +24,17 @@ std::vector<std::pair<double, double>> Histogram(std::vector<double> values, int
 TDrawResult BuildMcmcGrrChart(ChartModel& chart, const TMcmcGrrData& data, double threshold);
 
 // The series made per parameter or prediction, by name; kept until the next
-// drawing of a sampling file so that a selection needs no reading.
+// drawing of a sampling file so that a selection needs no reading. Held by
+// the chart's handles: a series removed meanwhile (the chart editor) is
+// passed over.
 struct TSamplingSeries {
     std::vector<std::string> Names;  // in list order
-    std::map<std::string, std::vector<ChartSeries*>> ByName;
+    std::map<std::string, std::vector<SeriesHandle>> ByName;
     void Clear()
     {
         Names.clear();
         ByName.clear();
     }
-    // Forgets series no longer in the chart (removed by the chart editor).
-    void Prune(const ChartModel& chart);
 };
 
 // "._mcmc_par": the chains are added one by one (so that each can be freed

@@ -154,7 +154,6 @@ void TfrmModChart::DrawMcmcPar(const QString& fileName)
 void TfrmModChart::McmcParameterSelected()
 {
     const TSamplingPages& page = jvplChartControls->Sampling;
-    m_samplingSeries.Prune(chartAquilex);
     const bool histogram = page.rgMcmcParGraphType->ItemIndex() == 1;
     SelectMcmcParameter(chartAquilex, m_samplingSeries, Current(page.lbMcmcParameters).toStdString(), histogram);
 }
@@ -206,7 +205,6 @@ void TfrmModChart::DrawMcmcPred(const QString& fileName)
 
 void TfrmModChart::McmcPredictionSelected()
 {
-    m_samplingSeries.Prune(chartAquilex);
     SelectMcmcPrediction(chartAquilex, m_samplingSeries,
                          Current(jvplChartControls->Sampling.lbMcmcPredictions).toStdString());
 }

@@ -55,7 +55,7 @@ bool TItemSelection::Selected(int i, int count) const
 TDrawResult BuildScChart(ChartModel& chart, const TScData& data, const TScRequest& request)
 {
     TDrawResult result;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart,
                   request.ratioToLargest ? QStringLiteral("Ratio to largest css")
                                          : QStringLiteral("PARAMETER IMPORTANCE TO OBSERVATIONS,\nBASED ON CSS"),
@@ -84,7 +84,6 @@ TDrawResult BuildScChart(ChartModel& chart, const TScData& data, const TScReques
     }
     result.explanation = two;
     chart.legend().visible = two;
-    chart.endUpdate();
     return result;
 }
 
@@ -92,7 +91,7 @@ TDrawResult BuildSoChart(ChartModel& chart, const std::vector<TSoRecord>& input,
 {
     TDrawResult result;
     result.explanation = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart, "Observation Dominance,\nBased on Leverage", "Observation or Prior Name");
     NamesAlongTheBottom(chart);
     chart.leftAxis().labelSize = 24;
@@ -126,14 +125,13 @@ TDrawResult BuildSoChart(ChartModel& chart, const std::vector<TSoRecord>& input,
         TryStrToInt(records[size_t(i)].PlotSymbol, symbol);
         bars.add(records[size_t(i)].Value, Text(records[size_t(i)].Name), PlotSymbolColor(symbol));
     }
-    chart.endUpdate();
     return result;
 }
 
 TDrawResult BuildRcChart(ChartModel& chart, const std::vector<TRcRecord>& input, const TRcRequest& request)
 {
     TDrawResult result;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart, "COOK'S D", "Observation name");
     NamesAlongTheBottom(chart);
     chart.legend().visible = false;
@@ -158,7 +156,6 @@ TDrawResult BuildRcChart(ChartModel& chart, const std::vector<TRcRecord>& input,
         line.addXY(0, y);
         line.addXY(bars.count() - 1, y);
     }
-    chart.endUpdate();
     return result;
 }
 
@@ -166,7 +163,7 @@ TDrawResult BuildPccChart(ChartModel& chart, const std::vector<TPccRecord>& reco
 {
     TDrawResult result;
     result.explanation = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     SetAxisTitles(chart, "Parameter Interdependence,\n Based on PCC", "Parameter Pair");
     NamesAlongTheBottom(chart);
     ChartSeries& positive = AddBars(chart, QStringLiteral("Positive Values"), QColor(255, 0, 0), true);
@@ -181,7 +178,6 @@ TDrawResult BuildPccChart(ChartModel& chart, const std::vector<TPccRecord>& reco
     left.increment = 0.05;
     if (none && records.empty())
         result.status = QStringLiteral("No parameter correlations above the limit were listed.");
-    chart.endUpdate();
     return result;
 }
 

@@ -85,7 +85,7 @@ TDrawResult BuildScgrpChart(ChartModel& chart, const std::vector<TBarValue>& css
     const std::vector<std::vector<double>> shares = GroupShares(css, groups, fileName);
     TDrawResult result;
     result.explanation = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     StartStackedChart(chart, "PARAMETER IMPORTANCE TO\nOBSERVATIONS, BASED ON CSS", "Parameter Names");
     chart.legend().inverted = true;
     std::vector<size_t> order(css.size());
@@ -108,7 +108,6 @@ TDrawResult BuildScgrpChart(ChartModel& chart, const std::vector<TBarValue>& css
             if (request.items.Selected(int(p), int(order.size())))
                 bars.add(shares[g][order[p]] / divisor, Text(css[order[p]].Name));
     }
-    chart.endUpdate();
     return result;
 }
 
@@ -116,12 +115,9 @@ TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TCssSvdBlock>& 
 {
     TDrawResult result;
     result.explanation = true;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     StartStackedChart(chart, "Composite Scaled Sensitivity\nSingular Value Decomposition", "Parameter Names");
-    if (blocks.empty()) {
-        chart.endUpdate();
-        return result;
-    }
+    if (blocks.empty()) return result;
     std::vector<TCssSvdRecord> first = blocks[0].Records;
     if (request.largestFirst)
         std::stable_sort(first.begin(), first.end(),
@@ -153,7 +149,6 @@ TDrawResult BuildScSvdChart(ChartModel& chart, const std::vector<TCssSvdBlock>& 
             }
         }
     }
-    chart.endUpdate();
     return result;
 }
 

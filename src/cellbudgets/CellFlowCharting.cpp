@@ -34,9 +34,32 @@ QString CellFlowSeriesTitle(const QString& dataSet, const CellFlowChartRequest::
     return dataSet + " (" + row.col + "," + row.row + "," + row.layer + ")";
 }
 
+QString CellRowRefusal(const CellFlowChartRequest::CellRow& row, int cols, int rows, int layers)
+{
+    const struct {
+        const QString& text;
+        const char* name;
+        int count;
+        const char* counted;
+    } coordinates[] = {
+        {row.col, "column", cols, "columns"}, {row.row, "row", rows, "rows"}, {row.layer, "layer", layers, "layers"}};
+    for (const auto& c : coordinates) {
+        bool ok = false;
+        const int value = c.text.trimmed().toInt(&ok);
+        if (!ok) return QStringLiteral("\"%1\" is not a %2 number").arg(c.text, QLatin1String(c.name));
+        if (value < 1 || value > c.count)
+            return QStringLiteral("%1 %2 is outside the grid of %3 %4")
+                .arg(QLatin1String(c.name))
+                .arg(value)
+                .arg(c.count)
+                .arg(QLatin1String(c.count == 1 ? c.name : c.counted));
+    }
+    return {};
+}
+
 void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, const TCellFlowRead& read)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     chart.removeAllSeries();
     // One entry per series (a lone cell too), never one per time.
     chart.legend().style = LegendStyle::Series;
@@ -60,14 +83,13 @@ void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, 
     }
     if (!read.BottomAxisTitle.empty()) chart.bottomAxis().title = QString::fromStdString(read.BottomAxisTitle);
     chart.leftAxis().title = CellFlowLeftTitle(request);
-    chart.endUpdate();
 }
 
 void ApplyCellFlowVisibility(ChartModel& chart, const CellFlowChartRequest& request)
 {
     const int rows = static_cast<int>(request.cells.size());
     if (chart.seriesCount() != request.dataSets.size() * rows) return;
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     for (int d = 0; d < request.dataSets.size(); ++d)
         for (int c = 0; c < rows; ++c) {
             ChartSeries& s = chart.series(d * rows + c);
@@ -77,17 +99,22 @@ void ApplyCellFlowVisibility(ChartModel& chart, const CellFlowChartRequest& requ
         }
     chart.leftAxis().title = CellFlowLeftTitle(request);
     chart.repaint();
-    chart.endUpdate();
 }
 
 std::string CellFlowExportText(const ChartModel& chart, const CellFlowChartRequest& request)
 {
     const std::string axis = chart.bottomAxis().title.toStdString();
+    const int rows = static_cast<int>(request.cells.size());
+    const bool byRow = rows > 0 && chart.seriesCount() == request.dataSets.size() * rows;
     std::string out;
     for (int i = 0; i < chart.seriesCount(); ++i) {
         const ChartSeries& s = chart.series(i);
         if (!s.active) continue;
         out += axis + "\t" + s.title.toStdString() + " (Col, Row, Lay)\r\n";
+        if (byRow) {
+            const QString& refused = request.cells[static_cast<std::size_t>(i % rows)].refused;
+            if (!refused.isEmpty()) out += "Not read: " + refused.toStdString() + "\r\n";
+        }
         for (int p = 0; p < s.count(); ++p)
             out += FloatToStrG15(s.xValue(p)) + "\t" + FloatToStrG15(s.yValue(p)) + "\r\n";
         out += "\r\n";

@@ -18,6 +18,7 @@ struct CellFlowChartRequest {
     struct CellRow {
         QString col, row, layer;  // the grid's texts
         bool plot = true;
+        QString refused;  // why the cell is not read; empty when it is
     };
     QStringList dataSets;       // the items of the data-set list
     std::vector<bool> checked;  // their check marks
@@ -35,6 +36,10 @@ QString CellFlowLeftTitle(const CellFlowChartRequest& request);
 // "Flow Right Face (3,2,1)": the data set and the row's column, row and layer.
 QString CellFlowSeriesTitle(const QString& dataSet, const CellFlowChartRequest::CellRow& row);
 
+// Why a cell row is not read: a text that is not an integer, or a cell
+// outside the file's grid; empty when it is read.
+QString CellRowRefusal(const CellFlowChartRequest::CellRow& row, int cols, int rows, int layers);
+
 // Replaces the chart's series with one per data set and cell row, holding
 // the points read (any data set or row the read has none for stays empty),
 // and names the bottom axis after the read and the left axis after what it
@@ -47,7 +52,8 @@ void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, 
 void ApplyCellFlowVisibility(ChartModel& chart, const CellFlowChartRequest& request);
 
 // Export Data: per data set and shown series, "<bottom axis title>\t<series>
-// (Col, Row, Lay)", then "x\ty" lines, then an empty line (CR LF).
+// (Col, Row, Lay)", then "x\ty" lines (for a refused cell "Not read: " and
+// why), then an empty line (CR LF).
 std::string CellFlowExportText(const ChartModel& chart, const CellFlowChartRequest& request);
 
 }  // namespace quillon

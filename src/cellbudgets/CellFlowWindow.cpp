@@ -24,6 +24,7 @@
 #include "widgets/BatchControls.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/LumoDataGrid4.h"
+#include "widgets/RowCountBox.h"
 
 namespace quillon {
 
@@ -110,6 +111,7 @@ void TfrmCellFlows::BuildControls()
     seCells = new QSpinBox(controls);
     seCells->setRange(1, 1000000);
     seCells->setValue(1);
+    UseAsRowCountBox(seCells);
     countRow->addWidget(seCells);
     countRow->addStretch();
     btnPlotAll = new QPushButton(QStringLiteral("Plot All"), controls);
@@ -285,9 +287,13 @@ CellFlowChartRequest TfrmCellFlows::CurrentRequest() const
         r.dataSets << clbDataSets->Items(i);
         r.checked.push_back(clbDataSets->Checked(i));
     }
-    for (int row = 1; row < dgCells->RowCount(); ++row)
-        r.cells.push_back(
-            {dgCells->Cells(0, row), dgCells->Cells(1, row), dgCells->Cells(2, row), dgCells->Checked(3, row)});
+    const int layers = std::abs(m_scan.LayerCount);
+    for (int row = 1; row < dgCells->RowCount(); ++row) {
+        CellFlowChartRequest::CellRow cell{dgCells->Cells(0, row), dgCells->Cells(1, row), dgCells->Cells(2, row),
+                                           dgCells->Checked(3, row), QString()};
+        cell.refused = CellRowRefusal(cell, m_scan.ColCount, m_scan.RowCount, layers);
+        r.cells.push_back(cell);
+    }
     return r;
 }
 
@@ -295,35 +301,48 @@ void TfrmCellFlows::btnUpdatePlotClick()
 {
     WaitCursor wait;
     const CellFlowChartRequest request = CurrentRequest();
+    // A refused cell is not read (its series stays empty, the export says why).
     std::vector<TCellFlowCell> cells;
-    for (const auto& row : request.cells) {
-        auto integer = [](const QString& text) {
-            bool ok = false;
-            const int v = text.trimmed().toInt(&ok);
-            if (!ok) throw EConvertError("'" + text.toStdString() + "' is not a valid integer value");
-            return v;
-        };
-        cells.push_back({integer(row.col), integer(row.row), integer(row.layer)});
+    std::vector<std::size_t> rowOf;  // the request's cell row of each cell read
+    QStringList refused;
+    for (std::size_t i = 0; i < request.cells.size(); ++i) {
+        const auto& row = request.cells[i];
+        if (!row.refused.isEmpty()) {
+            refused << QStringLiteral("Cell (%1,%2,%3) is not read: %4.").arg(row.col, row.row, row.layer, row.refused);
+            continue;
+        }
+        cells.push_back({row.col.trimmed().toInt(), row.row.trimmed().toInt(), row.layer.trimmed().toInt()});
+        rowOf.push_back(i);
     }
     TCellFlowRead read;
     // What was read before an error is plotted all the same.
-    struct Plot {
-        TfrmCellFlows* w;
-        const CellFlowChartRequest& request;
-        const TCellFlowRead& read;
-        ~Plot() { BuildCellFlowChart(w->chartFlow, request, read); }
-    } plot{this, request, read};
+    const auto plot = [&] {
+        TCellFlowRead shown;
+        shown.BottomAxisTitle = read.BottomAxisTitle;
+        shown.Points.resize(read.Points.size());
+        for (std::size_t d = 0; d < read.Points.size(); ++d) {
+            shown.Points[d].resize(request.cells.size());
+            for (std::size_t k = 0; k < read.Points[d].size() && k < rowOf.size(); ++k)
+                shown.Points[d][rowOf[k]] = std::move(read.Points[d][k]);
+        }
+        BuildCellFlowChart(chartFlow, request, shown);
+    };
     const bool fresh = Format() == TCellBudgetFormat::New;
-    ReadCellFlows(
-        m_fileName.toStdString(), Format(), m_scan.DataSets, cells, m_scan.ColCount, m_scan.RowCount,
-        std::abs(m_scan.LayerCount), BudgetPrecisionPrompt(this),
-        [this, fresh](std::int64_t position, std::int64_t size) {
-            if (fresh && size > 0)
-                SetProgress(kProgressMaximum / 2 +
-                            static_cast<int>(std::lround(double(kProgressMaximum) * position / (2.0 * size))));
+    RunThenFinish(
+        [&] {
+            ReadCellFlows(
+                m_fileName.toStdString(), Format(), m_scan.DataSets, cells, m_scan.ColCount, m_scan.RowCount,
+                std::abs(m_scan.LayerCount), BudgetPrecisionPrompt(this),
+                [this, fresh](std::int64_t position, std::int64_t size) {
+                    if (fresh && size > 0)
+                        SetProgress(kProgressMaximum / 2 +
+                                    static_cast<int>(std::lround(double(kProgressMaximum) * position / (2.0 * size))));
+                },
+                read);
         },
-        read);
+        plot);
     ShowMessage(read.Message);
+    if (!refused.isEmpty()) AppPrompts().message(this, MessageKind::Warning, refused.join('\n'));
 }
 
 void TfrmCellFlows::ApplyVisibility()
@@ -348,6 +367,7 @@ void TfrmCellFlows::seCellsChange()
 {
     const int oldRows = dgCells->RowCount();
     const int newRows = seCells->value() + 1;
+    if (!MayRemoveRows(seCells, *dgCells, newRows - 1, 3, oldRows - 1)) return;
     m_gridChanging = true;
     dgCells->SetRowCount(newRows);
     // Added rows copy the row above.

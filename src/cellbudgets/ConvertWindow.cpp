@@ -13,11 +13,13 @@
 #include <QVBoxLayout>
 
 #include "cellbudgets/BudgetPrecisionDialog.h"
+#include "common/TextUtil.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 #include "widgets/BatchControls.h"
 #include "widgets/LumoDataGrid4.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/RowCountBox.h"
 
 namespace quillon {
 
@@ -53,17 +55,21 @@ void TfrmConvertFlows::BuildControls()
 
     auto* middle = new QHBoxLayout;
     rdgExportFiles = new TLumoDataGrid4(central);
-    rdgExportFiles->SetColCount(2);
+    rdgExportFiles->SetColCount(3);
     rdgExportFiles->SetRowCount(2);
     rdgExportFiles->Columns(0).Format = rcf4Boolean;
     rdgExportFiles->Columns(1).Format = rcf4String;
+    rdgExportFiles->Columns(2).Format = rcf4String;
     rdgExportFiles->setHorizontalHeaderLabels(
-        {QStringLiteral("Budget Term"), QStringLiteral("Exported File Extension")});
+        {QStringLiteral("Budget Term"), QStringLiteral("Exported File Extension"), QStringLiteral("In Files")});
     rdgExportFiles->setColumnWidth(0, 220);
     rdgExportFiles->setColumnWidth(1, 170);
-    // An extension matters only for a term that is exported.
+    rdgExportFiles->setColumnWidth(2, 200);
+    // An extension matters only for a term that is exported; which files
+    // hold a term is shown, not typed.
     rdgExportFiles->OnSelectCell = [this](int col, int row, bool& canSelect) {
         if (col == 1 && row >= 1) canSelect = rdgExportFiles->Checked(0, row);
+        if (col == 2) canSelect = false;
     };
     rdgExportFiles->OnCellColor = [this](int col, int row, QColor& color) {
         if (col == 1 && ExtensionIsRed(row)) color = Qt::red;
@@ -80,6 +86,7 @@ void TfrmConvertFlows::BuildControls()
     spinCellCount = new QSpinBox(central);
     spinCellCount->setRange(1, 1000000);
     spinCellCount->setValue(1);
+    UseAsRowCountBox(spinCellCount);
     cellsPanel->addWidget(spinCellCount);
     rdgCellsToExport = new TLumoDataGrid4(central);
     rdgCellsToExport->SetColCount(3);
@@ -182,28 +189,35 @@ void TfrmConvertFlows::feFlowFileChange()
     for (const QString& f : m_files) files.push_back(f.toStdString());
     // Whatever the scan finds, the grid shows it; an error leaves it empty.
     m_scan = TTermScan{};
-    struct Fill {
-        TfrmConvertFlows* w;
-        ~Fill()
-        {
-            TLumoDataGrid4* grid = w->rdgExportFiles;
-            const auto& terms = w->m_scan.Terms;
-            grid->SetRowCount(std::max<int>(2, static_cast<int>(terms.size()) + 1));
-            if (terms.empty()) {
-                grid->SetCells(0, 1, QString());
-                grid->SetCells(1, 1, QString());
-                grid->SetChecked(0, 1, false);
-            }
-            for (int i = 0; i < static_cast<int>(terms.size()); ++i) {
-                grid->SetCells(0, i + 1, QString::fromStdString(terms[static_cast<std::size_t>(i)]));
-                grid->SetChecked(0, i + 1, false);
-                grid->SetCells(1, i + 1, QStringLiteral(".f%1").arg(i + 1));
-            }
-            w->btnConvert->setEnabled(!terms.empty());
-            grid->viewport()->update();
-        }
-    } fill{this};
-    m_scan = ScanBudgetTerms(files, BudgetPrecisionPrompt(this));
+    RunThenFinish([&] { m_scan = ScanBudgetTerms(files, BudgetPrecisionPrompt(this)); }, [this] { FillTermGrid(); });
+}
+
+void TfrmConvertFlows::FillTermGrid()
+{
+    TLumoDataGrid4* grid = rdgExportFiles;
+    const auto& terms = m_scan.Terms;
+    grid->SetRowCount(std::max<int>(2, static_cast<int>(terms.size()) + 1));
+    if (terms.empty()) {
+        for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, 1, QString());
+        grid->SetChecked(0, 1, false);
+    }
+    for (int i = 0; i < static_cast<int>(terms.size()); ++i) {
+        const std::string& term = terms[static_cast<std::size_t>(i)];
+        // The files that hold the term: each file's own terms are converted.
+        QStringList holders;
+        for (const TFileTerms& file : m_scan.Files)
+            for (const std::string& own : file.Terms)
+                if (EqualsNoCase(own, term)) {
+                    holders << QFileInfo(QString::fromStdString(file.File)).fileName();
+                    break;
+                }
+        grid->SetCells(0, i + 1, QString::fromStdString(term));
+        grid->SetChecked(0, i + 1, false);
+        grid->SetCells(1, i + 1, QStringLiteral(".f%1").arg(i + 1));
+        grid->SetCells(2, i + 1, holders.join(QStringLiteral(", ")));
+    }
+    btnConvert->setEnabled(!terms.empty());
+    grid->viewport()->update();
 }
 
 bool TfrmConvertFlows::ExtensionIsRed(int row) const
@@ -229,6 +243,7 @@ void TfrmConvertFlows::spinCellCountChange()
 {
     const int oldRows = rdgCellsToExport->RowCount();
     const int newRows = spinCellCount->value() + 1;
+    if (!MayRemoveRows(spinCellCount, *rdgCellsToExport, newRows - 1, 3, oldRows - 1)) return;
     rdgCellsToExport->SetRowCount(newRows);
     // New rows start as copies of the row above.
     for (int r = std::max(2, oldRows); r < newRows; ++r)
@@ -238,7 +253,7 @@ void TfrmConvertFlows::spinCellCountChange()
 TConvertRequest TfrmConvertFlows::CurrentRequest() const
 {
     TConvertRequest r;
-    for (const QString& f : m_files) r.Files.push_back(f.toStdString());
+    r.Files = m_scan.Files;
     for (int row = 1; row <= static_cast<int>(m_scan.Terms.size()) && row < rdgExportFiles->RowCount(); ++row)
         r.Terms.push_back({rdgExportFiles->Cells(0, row).toStdString(), rdgExportFiles->Checked(0, row),
                            rdgExportFiles->Cells(1, row).toStdString()});
@@ -252,9 +267,6 @@ TConvertRequest TfrmConvertFlows::CurrentRequest() const
             if (ok[0] && ok[1] && ok[2]) r.Cells.push_back({layer, cellRow, column});
         }
     }
-    r.GridColCount = m_scan.ColCount;
-    r.GridRowCount = m_scan.RowCount;
-    r.GridLayerCount = m_scan.LayerCount;
     return r;
 }
 
@@ -277,25 +289,26 @@ void TfrmConvertFlows::btnConvertClick()
     // choice may start meanwhile.
     btnConvert->setEnabled(false);
     btnBrowse->setEnabled(false);
-    struct Done {
-        TfrmConvertFlows* w;
-        ~Done()
-        {
-            w->btnConvert->setEnabled(true);
-            w->btnBrowse->setEnabled(true);
-            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-            if (!w->m_batch) AppPrompts().message(w, MessageKind::Information, QStringLiteral("Done"));
-        }
-    } done{this};
-    WaitCursor wait;
-    const TConvertRequest request = CurrentRequest();
-    if (!request.AllCells && request.Cells.empty()) {
-        AppPrompts().beep();
-        AppPrompts().message(this, MessageKind::Warning, QStringLiteral("No cells specified. Aborting."));
-        return;
-    }
-    m_written = ConvertBudgetFiles(request, BudgetPrecisionPrompt(this),
-                                   [this](std::int64_t p, std::int64_t m) { ShowProgress(p, m); });
+    // At the end, also after an error: the controls and the cursor back, and "Done".
+    const auto done = [this] {
+        btnConvert->setEnabled(true);
+        btnBrowse->setEnabled(true);
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (!m_batch) AppPrompts().message(this, MessageKind::Information, QStringLiteral("Done"));
+    };
+    RunThenFinish(
+        [this] {
+            WaitCursor wait;
+            const TConvertRequest request = CurrentRequest();
+            if (!request.AllCells && request.Cells.empty()) {
+                AppPrompts().beep();
+                AppPrompts().message(this, MessageKind::Warning, QStringLiteral("No cells specified. Aborting."));
+                return;
+            }
+            m_written = ConvertBudgetFiles(request, BudgetPrecisionPrompt(this),
+                                           [this](std::int64_t p, std::int64_t m) { ShowProgress(p, m); });
+        },
+        done);
 }
 
 bool TfrmConvertFlows::RunUnattended(const QStringList& fileNames)

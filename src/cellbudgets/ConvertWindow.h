@@ -61,6 +61,8 @@ public:
 private:
     void BuildControls();
     void RegisterBatchControls();
+    // The export grid after a term scan: a row per term of any file.
+    void FillTermGrid();
     TConvertRequest CurrentRequest() const;
     void ShowProgress(std::int64_t position, std::int64_t maximum);
 

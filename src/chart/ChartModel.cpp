@@ -155,8 +155,29 @@ void ChartModel::adopt(std::unique_ptr<ChartSeries> series)
 {
     QUILLON_CHECK(series != nullptr);
     series->setChart(this);
+    // Handles are unique in the process: one of another chart finds nothing here.
+    static SeriesHandle lastHandle = 0;
+    m_byHandle.emplace(++lastHandle, series.get());
+    m_handles.emplace(series.get(), lastHandle);
     m_series.push_back(std::move(series));
     notifyChanged();
+}
+
+SeriesHandle ChartModel::handleOf(const ChartSeries& series) const
+{
+    const auto it = m_handles.find(&series);
+    return it == m_handles.end() ? 0 : it->second;
+}
+
+ChartSeries* ChartModel::find(SeriesHandle handle)
+{
+    const auto it = m_byHandle.find(handle);
+    return it == m_byHandle.end() ? nullptr : it->second;
+}
+
+const ChartSeries* ChartModel::find(SeriesHandle handle) const
+{
+    return const_cast<ChartModel*>(this)->find(handle);
 }
 
 int ChartModel::indexOf(const ChartSeries& series) const
@@ -183,6 +204,10 @@ void ChartModel::removeSeries(const ChartSeries& series)
     if (i < 0) return;
     if (m_legend.valuesSeries == &series) m_legend.valuesSeries = nullptr;
     seriesRemoved();
+    if (const auto h = m_handles.find(&series); h != m_handles.end()) {
+        m_byHandle.erase(h->second);
+        m_handles.erase(h);
+    }
     m_series.erase(m_series.begin() + i);
     notifyChanged();
 }
@@ -191,6 +216,8 @@ void ChartModel::removeAllSeries()
 {
     m_legend.valuesSeries = nullptr;
     if (!m_series.empty()) seriesRemoved();
+    m_byHandle.clear();
+    m_handles.clear();
     m_series.clear();
     notifyChanged();
 }

@@ -13,8 +13,10 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "chart/ChartSeries.h"
@@ -117,6 +119,11 @@ public:
     std::function<void(int index, int& x, int& y, int& xColor)> onGetLegendPos;
 };
 
+// How a window holds a series across changes of the chart's series list
+// (the chart editor, a redraw): ChartModel::find gives the series back, or
+// null once it was removed, never another series. 0 is no series.
+using SeriesHandle = std::uint64_t;
+
 // What a mouse event tells the chart's handlers.
 struct ChartMouse {
     Qt::MouseButton button = Qt::LeftButton;
@@ -173,6 +180,11 @@ public:
     ChartSeries& series(int index);
     const ChartSeries& series(int index) const;
     int indexOf(const ChartSeries& series) const;
+    // The handle of a series of this chart (0 for any other series), and the
+    // series of a handle (null when it is no longer in the chart).
+    SeriesHandle handleOf(const ChartSeries& series) const;
+    ChartSeries* find(SeriesHandle handle);
+    const ChartSeries* find(SeriesHandle handle) const;
 
     // The data extent along an axis over the active series drawn on it,
     // before any margin; false when nothing is drawn on the axis.
@@ -264,6 +276,8 @@ private:
     ChartAxis m_bottom{AxisId::Bottom};
     ChartLegend m_legend;
     std::vector<std::unique_ptr<ChartSeries>> m_series;
+    std::unordered_map<SeriesHandle, ChartSeries*> m_byHandle;
+    std::unordered_map<const ChartSeries*, SeriesHandle> m_handles;
     int m_updateDepth = 0;
     bool m_pending = false;
     std::vector<std::pair<int, std::function<void()>>> m_listeners;
@@ -284,7 +298,15 @@ private:
 class ChartUpdate {
 public:
     explicit ChartUpdate(ChartModel& chart) : m_chart(chart) { m_chart.beginUpdate(); }
-    ~ChartUpdate() { m_chart.endUpdate(); }
+    // Ends the update, telling the listeners; a destructor lets nothing
+    // escape (that would end the program), so a listener's error is dropped.
+    ~ChartUpdate()
+    {
+        try {
+            m_chart.endUpdate();
+        } catch (...) {
+        }
+    }
     ChartUpdate(const ChartUpdate&) = delete;
     ChartUpdate& operator=(const ChartUpdate&) = delete;
 

@@ -54,7 +54,7 @@ void TAtomicFile::Write(const void* data, size_t size)
 
 void TAtomicFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
-void TAtomicFile::Commit()
+void TAtomicFile::Close()
 {
     if (!m_file) throw EInOutError("File not open \"" + m_path + "\"", 103);
     if (std::fflush(m_file) != 0) Fail("Disk write error on file", 101);
@@ -63,12 +63,74 @@ void TAtomicFile::Commit()
         Fail("Disk write error on file", 101);
     }
     m_file = nullptr;
+}
+
+void TAtomicFile::Commit()
+{
+    Close();
     std::string error;
     if (!ReplaceFileWith(m_tempPath, m_path, error)) {
         RemoveFileNamed(m_tempPath);
         throw EInOutError("Cannot write file \"" + m_path + "\". " + error, 5);
     }
     m_committed = true;
+}
+
+namespace {
+
+// A name beside `path` that no file has, for the old content while targets are replaced.
+std::string FreeNameBeside(const std::string& path)
+{
+    std::random_device rd;
+    std::string name;
+    do name = path + ".old" + std::to_string(rd() % 1000000);
+    while (FileExistsNamed(name));
+    return name;
+}
+
+}  // namespace
+
+void CommitTogether(const std::vector<TAtomicFile*>& files)
+{
+    // Everything written first: a write failure replaces nothing.
+    for (TAtomicFile* f : files) f->Close();
+    struct Replaced {
+        const std::string& target;
+        std::string old;  // where the old content waits; empty when there was none
+    };
+    std::vector<Replaced> replaced;
+    const auto putBack = [&replaced] {
+        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+            std::string ignored;
+            if (it->old.empty())
+                RemoveFileNamed(it->target);
+            else
+                ReplaceFileWith(it->old, it->target, ignored);
+        }
+    };
+    for (TAtomicFile* f : files) {
+        Replaced r{f->m_path, {}};
+        std::string error;
+        bool done = true;
+        if (IsRegularFileNamed(f->m_path)) {
+            r.old = FreeNameBeside(f->m_path);
+            done = ReplaceFileWith(f->m_path, r.old, error);
+            if (!done) r.old.clear();
+        }
+        if (done && !ReplaceFileWith(f->m_tempPath, f->m_path, error)) {
+            done = false;
+            std::string ignored;
+            if (!r.old.empty()) ReplaceFileWith(r.old, f->m_path, ignored);
+        }
+        if (!done) {
+            putBack();
+            throw EInOutError("Cannot write file \"" + f->m_path + "\". " + error, 5);
+        }
+        f->m_committed = true;
+        replaced.push_back(std::move(r));
+    }
+    for (const Replaced& r : replaced)
+        if (!r.old.empty()) RemoveFileNamed(r.old);
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes)

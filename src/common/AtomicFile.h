@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -28,6 +29,9 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    friend void CommitTogether(const std::vector<TAtomicFile*>& files);
+    // Flushes and closes the temporary; a write failure removes it and raises.
+    void Close();
     void Fail(const std::string& what, int code);
     std::string m_path;
     std::string m_tempPath;
@@ -35,6 +39,13 @@ private:
     std::FILE* m_file = nullptr;
     bool m_committed = false;
 };
+
+// Several outputs of one command: each is written whole to its temporary
+// first, then all replace their targets together. When one cannot (a write
+// failure, a target that cannot be replaced), the targets replaced before it
+// get their old content back and the error is raised: the user's files are
+// either all new or all as they were.
+void CommitTogether(const std::vector<TAtomicFile*>& files);
 
 // Writes the whole text to `path` atomically.
 void WriteWholeFile(const std::string& path, std::string_view bytes);

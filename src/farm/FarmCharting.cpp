@@ -55,7 +55,7 @@ void FarmChartBuilder::Clear(ChartModel& chart)
 
 void FarmChartBuilder::BuildBudget(ChartModel& chart, const TFarmBudgetFile& file)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     Clear(chart);
     StyleCycle style;
     for (std::size_t f = 0; f < file.Farms.size(); ++f) {
@@ -75,7 +75,7 @@ void FarmChartBuilder::BuildBudget(ChartModel& chart, const TFarmBudgetFile& fil
                     y.push_back(c < item.Values[k].size() ? item.Values[k][c] : kFarmMissing);
                 }
                 s.setData(x, y);
-                farmSeries.push_back({&s, int(f), k, int(c)});
+                farmSeries.push_back({chart.handleOf(s), int(f), k, int(c)});
             }
     }
     for (int k = 0; k < kFarmColumnKinds; ++k)
@@ -84,15 +84,14 @@ void FarmChartBuilder::BuildBudget(ChartModel& chart, const TFarmBudgetFile& fil
             s.title = QStringLiteral("Aggregate %1").arg(QString::fromStdString(file.Names[k][c]));
             style.apply(s);
             s.active = false;
-            aggregateSeries.push_back({&s, -1, k, int(c)});
+            aggregateSeries.push_back({chart.handleOf(s), -1, k, int(c)});
         }
-    chart.endUpdate();
 }
 
 void FarmChartBuilder::BuildDemandSupply(ChartModel& chart, const TFarmDemandSupplyFile& file,
                                          const QString& efficiencyCaption, const QString& flagCaption)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     Clear(chart);
     StyleCycle style;
     for (std::size_t f = 0; f < file.Farms.size(); ++f) {
@@ -107,7 +106,7 @@ void FarmChartBuilder::BuildDemandSupply(ChartModel& chart, const TFarmDemandSup
                 y.push_back(value(item));
             }
             s.setData(x, y);
-            farmSeries.push_back({&s, int(f), part, column});
+            farmSeries.push_back({chart.handleOf(s), int(f), part, column});
         };
         add(efficiencyCaption.toStdString(), fpEfficiency, 0, [](const auto& i) { return i.OnFarmEfficiency; });
         add(flagCaption.toStdString(), fpFlag, 0, [](const auto& i) { return i.DeficiencyFlag; });
@@ -118,43 +117,49 @@ void FarmChartBuilder::BuildDemandSupply(ChartModel& chart, const TFarmDemandSup
             add(file.FinalNames[c], fpFinal, int(c),
                 [c](const auto& i) { return c < i.FinalValues.size() ? i.FinalValues[c] : kFarmMissing; });
     }
-    chart.endUpdate();
 }
 
-void FarmChartBuilder::ComputeAggregates(const TFarmBudgetFile& file, const std::vector<int>& farms,
+void FarmChartBuilder::ComputeAggregates(ChartModel& chart, const TFarmBudgetFile& file, const std::vector<int>& farms,
                                          const std::vector<bool> (&columnChecked)[kFarmColumnKinds])
 {
-    for (FarmSeriesRef& ref : aggregateSeries) {
-        ref.series->clear();
-        ref.series->active = false;
-    }
+    for (const FarmSeriesRef& ref : aggregateSeries)
+        if (ChartSeries* s = chart.find(ref.series)) {
+            s->clear();
+            s->active = false;
+        }
     if (farms.empty()) return;
-    for (FarmSeriesRef& ref : aggregateSeries) {
+    for (const FarmSeriesRef& ref : aggregateSeries) {
+        ChartSeries* s = chart.find(ref.series);
+        if (!s) continue;
         const auto points = FarmAggregatePoints(file, farms, FarmColumnKind(ref.part), ref.column);
         std::vector<double> x, y;
         for (const auto& [t, v] : points) {
             x.push_back(t);
             y.push_back(v);
         }
-        ref.series->setData(x, y);
-        ref.series->active = Checked(columnChecked[ref.part], ref.column) && !points.empty();
+        s->setData(x, y);
+        s->active = Checked(columnChecked[ref.part], ref.column) && !points.empty();
     }
 }
 
-void FarmChartBuilder::ApplyBudgetVisibility(const std::vector<bool>& farmChecked,
+void FarmChartBuilder::ApplyBudgetVisibility(ChartModel& chart, const std::vector<bool>& farmChecked,
                                              const std::vector<bool> (&columnChecked)[kFarmColumnKinds])
 {
-    for (FarmSeriesRef& ref : farmSeries)
-        ref.series->active = Checked(farmChecked, ref.farm) && Checked(columnChecked[ref.part], ref.column);
-    for (FarmSeriesRef& ref : aggregateSeries)
-        ref.series->active = Checked(columnChecked[ref.part], ref.column) && ref.series->count() > 0;
+    for (const FarmSeriesRef& ref : farmSeries)
+        if (ChartSeries* s = chart.find(ref.series))
+            s->active = Checked(farmChecked, ref.farm) && Checked(columnChecked[ref.part], ref.column);
+    for (const FarmSeriesRef& ref : aggregateSeries)
+        if (ChartSeries* s = chart.find(ref.series))
+            s->active = Checked(columnChecked[ref.part], ref.column) && s->count() > 0;
 }
 
-void FarmChartBuilder::ApplyDemandSupplyVisibility(const std::vector<bool>& farmChecked, bool efficiency, bool flag,
-                                                   const std::vector<bool>& initialChecked,
+void FarmChartBuilder::ApplyDemandSupplyVisibility(ChartModel& chart, const std::vector<bool>& farmChecked,
+                                                   bool efficiency, bool flag, const std::vector<bool>& initialChecked,
                                                    const std::vector<bool>& finalChecked)
 {
-    for (FarmSeriesRef& ref : farmSeries) {
+    for (const FarmSeriesRef& ref : farmSeries) {
+        ChartSeries* s = chart.find(ref.series);
+        if (!s) continue;
         bool on = Checked(farmChecked, ref.farm);
         switch (ref.part) {
             case fpEfficiency:
@@ -172,7 +177,7 @@ void FarmChartBuilder::ApplyDemandSupplyVisibility(const std::vector<bool>& farm
             default:
                 break;
         }
-        ref.series->active = on;
+        s->active = on;
     }
 }
 

@@ -17,9 +17,9 @@ namespace quillon {
 enum FarmSeriesPart { fpEfficiency = 10, fpFlag = 11, fpInitial = 12, fpFinal = 13 };
 
 struct FarmSeriesRef {
-    ChartSeries* series = nullptr;
-    int farm = -1;  // index in the file's farm list; -1 for aggregates
-    int part = 0;   // FarmColumnKind or FarmSeriesPart
+    SeriesHandle series = 0;  // fetched from the chart at each use
+    int farm = -1;            // index in the file's farm list; -1 for aggregates
+    int part = 0;             // FarmColumnKind or FarmSeriesPart
     int column = 0;
 };
 
@@ -36,15 +36,17 @@ public:
     void Clear(ChartModel& chart);
 
     // Aggregates of the farms at `farms`; an aggregate is shown when its
-    // column is checked and it has points.
-    void ComputeAggregates(const TFarmBudgetFile& file, const std::vector<int>& farms,
+    // column is checked and it has points. Series no longer in the chart
+    // (removed in the chart editor) are passed over.
+    void ComputeAggregates(ChartModel& chart, const TFarmBudgetFile& file, const std::vector<int>& farms,
                            const std::vector<bool> (&columnChecked)[kFarmColumnKinds]);
     // Farm budget series: shown when the farm and the column are checked.
-    void ApplyBudgetVisibility(const std::vector<bool>& farmChecked,
+    void ApplyBudgetVisibility(ChartModel& chart, const std::vector<bool>& farmChecked,
                                const std::vector<bool> (&columnChecked)[kFarmColumnKinds]);
     // Demand-supply series.
-    void ApplyDemandSupplyVisibility(const std::vector<bool>& farmChecked, bool efficiency, bool flag,
-                                     const std::vector<bool>& initialChecked, const std::vector<bool>& finalChecked);
+    void ApplyDemandSupplyVisibility(ChartModel& chart, const std::vector<bool>& farmChecked, bool efficiency,
+                                     bool flag, const std::vector<bool>& initialChecked,
+                                     const std::vector<bool>& finalChecked);
 };
 
 // The shown series as a table: "Time" and one column per series, one line

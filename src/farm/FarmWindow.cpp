@@ -336,7 +336,7 @@ void TfrmFarm::ComputeAggregates()
         if (clbFarmAggregates->Checked(i)) farms.push_back(i);
     const std::vector<bool> columns[kFarmColumnKinds] = {CheckedList(clbIn), CheckedList(clbOut),
                                                          CheckedList(clbInMinusOut), CheckedList(clbDiscrepancy)};
-    m_series.ComputeAggregates(m_budget, farms, columns);
+    m_series.ComputeAggregates(chtFarmPlot, m_budget, farms, columns);
     chtFarmPlot.repaint();
 }
 
@@ -344,12 +344,13 @@ void TfrmFarm::ApplyVisibility()
 {
     if (m_updating > 0) return;
     if (m_kind == FarmFileKind::DemandSupply) {
-        m_series.ApplyDemandSupplyVisibility(CheckedList(clbFarmsSupplyDef), cbOFE->isChecked(), cbDefFlag->isChecked(),
-                                             CheckedList(clbDefInitial), CheckedList(clbDefFinal));
+        m_series.ApplyDemandSupplyVisibility(chtFarmPlot, CheckedList(clbFarmsSupplyDef), cbOFE->isChecked(),
+                                             cbDefFlag->isChecked(), CheckedList(clbDefInitial),
+                                             CheckedList(clbDefFinal));
     } else {
         const std::vector<bool> columns[kFarmColumnKinds] = {CheckedList(clbIn), CheckedList(clbOut),
                                                              CheckedList(clbInMinusOut), CheckedList(clbDiscrepancy)};
-        m_series.ApplyBudgetVisibility(CheckedList(clbFarm), columns);
+        m_series.ApplyBudgetVisibility(chtFarmPlot, CheckedList(clbFarm), columns);
     }
     chtFarmPlot.repaint();
 }

@@ -4,11 +4,7 @@ namespace quillon {
 
 void BuildHydrographChart(ChartModel& chart, const THydroData& data, const HydrographChartRequest& request)
 {
-    chart.beginUpdate();
-    struct End {
-        ChartModel& c;
-        ~End() { c.endUpdate(); }
-    } end{chart};
+    ChartUpdate update(chart);
     chart.leftAxis().title = request.leftTitle;
     // One entry per series (a lone cell too), never one per time.
     chart.legend().style = LegendStyle::Series;

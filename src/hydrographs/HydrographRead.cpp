@@ -173,9 +173,8 @@ void TfrmExtract::PlotAll(bool on)
         for (int r = 1; r < dgDataPoints->RowCount(); ++r) dgDataPoints->SetCells(3, r, text);
     if (dgDataNodes->isVisibleTo(this))
         for (int r = 1; r < dgDataNodes->RowCount(); ++r) dgDataNodes->SetCells(1, r, text);
-    ChartHydExtractor.beginUpdate();
+    ChartUpdate update(ChartHydExtractor);
     for (int i = 0; i < ChartHydExtractor.seriesCount(); ++i) ChartHydExtractor.series(i).active = on;
-    ChartHydExtractor.endUpdate();
 }
 
 std::vector<THydroCell> TfrmExtract::CellsOfGrid() const
@@ -227,18 +226,16 @@ void TfrmExtract::ReadFile(const QString& fileName)
     m_data.Clear();
     RichEdit1->clear();
     {
-        struct Finish {
-            TfrmExtract* w;
-            int kind;
-            bool frame;
-            ~Finish() { w->FinishRead(kind, frame); }
-        } finish{this, kind, frame};
         WaitCursor wait;
-        try {
-            RunKind(kind, fileName);
-        } catch (const ECancelled&) {
-            // Cancel keeps what was read.
-        }
+        RunThenFinish(
+            [&] {
+                try {
+                    RunKind(kind, fileName);
+                } catch (const ECancelled&) {
+                    // Cancel keeps what was read.
+                }
+            },
+            [&] { FinishRead(kind, frame); });
     }
     WarnIgnoredSeries();
 }

@@ -172,7 +172,7 @@ QColor NextLakeColor(const QColor& color)
 
 void BuildLakeChart(ChartModel& chart, const LakeChartData& data, const LakeChartRequest& request)
 {
-    chart.beginUpdate();
+    ChartUpdate update(chart);
     chart.removeAllSeries();
     chart.clearTitle();
     chart.addTitle(request.fileTitle);
@@ -190,7 +190,6 @@ void BuildLakeChart(ChartModel& chart, const LakeChartData& data, const LakeChar
             break;
     }
     chart.legend().visible = chart.seriesCount() >= 2;
-    chart.endUpdate();
 }
 
 }  // namespace quillon

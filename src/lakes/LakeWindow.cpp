@@ -189,14 +189,20 @@ void TfrmLakePlot::FillProfileChoices()
 void TfrmLakePlot::comboDataSourceChange()
 {
     const int source = std::max(0, comboDataSource->currentIndex());
-    chrtLake.beginUpdate();
-    chrtLake.removeAllSeries();
-    chrtLake.clearTitle();
-    chrtLake.addTitle(QFileInfo(m_fileName).fileName());
-    chrtLake.legend().visible = false;
-    chrtLake.endUpdate();
+    {
+        ChartUpdate update(chrtLake);
+        chrtLake.removeAllSeries();
+        chrtLake.clearTitle();
+        chrtLake.addTitle(QFileInfo(m_fileName).fileName());
+        chrtLake.legend().visible = false;
+    }
     m_filter = QString::fromLatin1(kFilters[source]);
     FillGraphTypes();
+    // Save writes the data shown: there is none until a file of this kind is
+    // read (the records held are of another kind); back at the kind read,
+    // its chart comes back.
+    SetCommandsEnabled(m_loadedSource == source);
+    if (m_loadedSource == source) comboProfileChange();
 }
 
 void TfrmLakePlot::Open1Click()
@@ -220,18 +226,15 @@ void TfrmLakePlot::ReadFile(const QString& fileName)
     SetCommandsEnabled(true);
 
     // What was read stays charted when the reader stops with an error.
-    struct ShowWhatWasRead {
-        TfrmLakePlot* w;
-        ~ShowWhatWasRead()
-        {
-            try {
-                w->FillGraphTypes();
-                w->comboGraphTypeChange();
-            } catch (...) {
-            }
-        }
-    } show{this};
-    const std::string path = fileName.toStdString();
+    RunThenFinish([&] { ReadSource(source, fileName.toStdString()); },
+                  [this] {
+                      FillGraphTypes();
+                      comboGraphTypeChange();
+                  });
+}
+
+void TfrmLakePlot::ReadSource(int source, const std::string& path)
+{
     if (source == lsGage) {
         ReadGageFile(path, m_gage);
         statusBar()->showMessage(QStringLiteral("%1 times, %2 columns%3")
@@ -284,6 +287,13 @@ void TfrmLakePlot::sbSaveDataClick()
         AppPrompts().saveFile(this, QStringLiteral("Save data"), QStringLiteral("Text Files|*.txt|All Files|*.*"), 1,
                               QString(), QStringLiteral("txt"));
     if (choice.fileName.isEmpty()) return;
+    // Only the data shown are saved (the records held may be of another kind).
+    if (m_loadedSource != std::max(0, comboDataSource->currentIndex())) {
+        AppPrompts().message(this, MessageKind::Error,
+                             QStringLiteral("There are no \"%1\" data to save: open a file of that kind first.")
+                                 .arg(comboDataSource->currentText()));
+        return;
+    }
     WaitCursor wait;
     const int graph = comboGraphType->currentIndex();
     std::string text;

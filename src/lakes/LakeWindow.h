@@ -5,6 +5,7 @@
 // the data of the graph shown saved as tab-delimited text.
 
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "chart/ChartModel.h"
@@ -62,6 +63,7 @@ private:
     void FillProfileChoices();
     void WidenGraphList();
     void SetCommandsEnabled(bool enabled);
+    void ReadSource(int source, const std::string& path);
 
     TLakeListing m_listing;
     std::vector<TPelixLakeTime> m_pelix;

@@ -24,6 +24,7 @@
 #include "ui/Prompts.h"
 #include "widgets/BatchControls.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/RowCountBox.h"
 
 namespace quillon {
 
@@ -150,6 +151,7 @@ void TfrmPiperGraph::BuildDataPage()
     seNumPoints->setObjectName(QStringLiteral("seNumPoints"));
     seNumPoints->setRange(1, 2147483646);
     seNumPoints->setValue(1);
+    UseAsRowCountBox(seNumPoints);
     count->addWidget(seNumPoints);
     count->addStretch();
     bottom->addLayout(count);
@@ -278,6 +280,9 @@ void TfrmPiperGraph::RegisterBatchControls()
             const int n = value.mid(colon + 1).trimmed().toInt(&ok);
             if (!ok || n < 1) return QStringLiteral("\"%1\" is not a number of rows.").arg(value.mid(colon + 1));
             seNumPoints->setValue(n);
+            if (DataGrid1->RowCount() != n)
+                return QStringLiteral("The table keeps its %1 rows: those that hold data were not deleted.")
+                    .arg(DataGrid1->RowCount());
             return {};
         }
         const int row = head.toInt(&ok);
@@ -300,10 +305,9 @@ bool TfrmPiperGraph::CanClose()
         answer = box.standardButton(box.clickedButton());
     if (answer == QMessageBox::NoButton && result == QMessageBox::Yes) answer = QMessageBox::Yes;
     if (answer == QMessageBox::NoButton && result == QMessageBox::No) answer = QMessageBox::No;
-    if (answer == QMessageBox::Yes) {
-        guarded(this, [this] { sbSaveFileClick(); });
-        return true;
-    }
+    // Closing goes on only when the table was written: a cancelled save
+    // dialog or a failed save keeps the window (and the table) open.
+    if (answer == QMessageBox::Yes) return guarded(this, [this] { sbSaveFileClick(); }) && !m_modified;
     return answer == QMessageBox::No;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/RowCountBox.h"
 
 namespace quillon {
 
@@ -103,6 +104,7 @@ void TfrmPiperGraph::ResizeRows(int n)
 
 void TfrmPiperGraph::seNumPointsChange()
 {
+    if (!MayRemoveRows(seNumPoints, *DataGrid1, seNumPoints->value(), pcSymbol, DataGrid1->RowCount())) return;
     ResizeRows(seNumPoints->value());
     m_modified = true;
 }

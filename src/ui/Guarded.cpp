@@ -44,6 +44,21 @@ bool guarded(QWidget* window, const std::function<void()>& command, const std::f
     return ok;
 }
 
+void RunThenFinish(const std::function<void()>& work, const std::function<void()>& finish)
+{
+    try {
+        work();
+    } catch (...) {
+        try {
+            finish();
+        } catch (...) {
+            // The error that stopped the work is the one to report.
+        }
+        throw;
+    }
+    finish();
+}
+
 WaitCursor::WaitCursor()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::WaitCursor);

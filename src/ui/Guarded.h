@@ -14,6 +14,13 @@ namespace quillon {
 // for word) and reported by returning false. `cleanup` runs in every case.
 bool guarded(QWidget* window, const std::function<void()>& command, const std::function<void()>& cleanup = {});
 
+// Runs `work`, then `finish` (show what was read, give the controls back),
+// also when `work` stops on an error; the error of `work` is then the one
+// raised, and an error of `finish` is dropped. Windows finish their commands
+// this way, never in a destructor, where an error would end the program and
+// a message box would open while the stack unwinds.
+void RunThenFinish(const std::function<void()>& work, const std::function<void()>& finish);
+
 // The text shown for an exception.
 QString ErrorText(const std::exception& e);
 

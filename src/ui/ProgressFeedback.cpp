@@ -3,9 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+
+#include "common/Errors.h"
 
 namespace quillon {
 
@@ -68,34 +75,59 @@ private:
     std::vector<QPointer<QWidget>> m_live;
 };
 
+// The progress box: a label, a bar and Cancel. It never shows itself.
+class ProgressBox : public QDialog {
+public:
+    ProgressBox(QWidget* parent, const QString& label, std::function<void()> cancelled)
+        : QDialog(parent), m_cancelled(std::move(cancelled))
+    {
+        setWindowTitle(QApplication::applicationName());
+        setWindowModality(Qt::WindowModal);
+        setProperty(kProgressBoxProperty, true);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(label, this));
+        bar = new QProgressBar(this);
+        bar->setRange(0, 1000);
+        bar->setMinimumWidth(300);
+        layout->addWidget(bar);
+        cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+        layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+        connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    }
+    // Escape and the title bar's close button cancel too.
+    void reject() override
+    {
+        if (m_cancelled) m_cancelled();
+        hide();
+    }
+    static constexpr const char* kProgressBoxProperty = "quillonProgressBox";
+    QProgressBar* bar = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+private:
+    std::function<void()> m_cancelled;
+};
+
 namespace {
 ProgressFeedback* g_current = nullptr;
 }
 
-ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label) : m_outer(g_current)
+ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label, std::chrono::milliseconds showAfter)
+    : m_label(label), m_outer(g_current), m_showAfter(showAfter)
 {
     g_current = this;
     if (parent) m_window = parent->window();
     if (parent && qApp) m_hold = std::make_unique<InputHold>(parent->window());
-    m_dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000, parent);
-    m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setMinimumDuration(700);
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
-    m_dialog->setValue(0);
-    // A window not on screen (the batch line) gets no progress box: nobody
-    // would see it, and showing and painting it costs time. Events still go
-    // round, for whatever may cancel the read.
-    const bool onScreen = m_window && m_window->isVisible();
-    m_feedback.progress = [this, onScreen](std::int64_t done, std::int64_t total) {
-        if (onScreen && total > 0 && !m_hidden)
-            m_dialog->setValue(static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total)));
+    m_clock.start();
+    m_feedback.progress = [this](std::int64_t done, std::int64_t total) {
+        if (total > 0)
+            m_permille = static_cast<int>(1000.0 * static_cast<double>(std::clamp<std::int64_t>(done, 0, total)) /
+                                          static_cast<double>(total));
+        showIfDue();
+        // Events still go round without a box, for whatever may cancel the read.
         QCoreApplication::processEvents();
     };
-    m_feedback.cancelled = [this] {
-        if (m_dialog->wasCanceled()) m_cancelled = true;
-        return m_cancelled;
-    };
+    m_feedback.cancelled = [this] { return m_cancelled; };
 }
 
 ProgressFeedback::~ProgressFeedback()
@@ -108,6 +140,32 @@ ProgressFeedback* ProgressFeedback::Current()
     return g_current;
 }
 
+bool ProgressFeedback::IsProgressBox(const QWidget* widget)
+{
+    return widget && widget->property(ProgressBox::kProgressBoxProperty).toBool();
+}
+
+void ProgressFeedback::throwIfCancelled() const
+{
+    if (m_cancelled) throw ECancelled();
+}
+
+void ProgressFeedback::showIfDue()
+{
+    if (m_box && m_box->isVisible()) {
+        m_box->bar->setValue(m_permille);
+        return;
+    }
+    // A window not on screen (the batch line) gets no box: nobody would see it.
+    if (m_cancelled || m_questions > 0 || !m_window || !m_window->isVisible() || m_window->isMinimized()) return;
+    if (m_clock.elapsed() < m_showAfter.count()) return;
+    // A question or dialog not shown through the prompts stands in front too.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !IsProgressBox(modal)) return;
+    if (!m_box) m_box = std::make_unique<ProgressBox>(m_window, m_label, [this] { m_cancelled = true; });
+    m_box->bar->setValue(m_permille);
+    m_box->show();
+}
+
 void ProgressFeedback::keepLive(QWidget* widget)
 {
     if (m_hold) m_hold->keepLive(widget);
@@ -115,24 +173,26 @@ void ProgressFeedback::keepLive(QWidget* widget)
 
 void ProgressFeedback::hideForQuestion()
 {
-    if (m_hidden) return;
-    m_hidden = true;
-    m_wasVisible = m_dialog->isVisible();
-    // QProgressDialog shows itself from setValue once the read takes long
-    // enough; while hidden it is not given the chance.
-    m_dialog->hide();
+    if (m_questions++ > 0) return;
+    m_wasVisible = dialogVisible();
+    if (m_wasVisible) m_box->hide();
 }
 
 void ProgressFeedback::showAgain()
 {
-    if (!m_hidden) return;
-    m_hidden = false;
-    if (m_wasVisible && !m_dialog->wasCanceled()) m_dialog->show();
+    if (m_questions == 0 || --m_questions > 0) return;
+    if (m_wasVisible && !m_cancelled) m_box->show();
+    m_wasVisible = false;
 }
 
 bool ProgressFeedback::dialogVisible() const
 {
-    return m_dialog->isVisible();
+    return m_box && m_box->isVisible();
+}
+
+QWidget* ProgressFeedback::cancelButton() const
+{
+    return m_box ? m_box->cancelButton : nullptr;
 }
 
 }  // namespace quillon

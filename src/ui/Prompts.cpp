@@ -14,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
 #include <QStandardPaths>
 
 #include "ui/ProgressFeedback.h"
@@ -54,7 +53,7 @@ QWidget* AskingWindow(QWidget* parent)
 {
     if (parent) return parent->window();
     if (ProgressFeedback* reading = ProgressFeedback::Current(); reading && reading->window()) return reading->window();
-    if (QWidget* active = QApplication::activeWindow(); active && !qobject_cast<QProgressDialog*>(active))
+    if (QWidget* active = QApplication::activeWindow(); active && !ProgressFeedback::IsProgressBox(active))
         return active;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;

@@ -165,6 +165,8 @@ BatchSetter BatchSpin(QSpinBox* box, BatchChanged changed)
         if (n < box->minimum() || n > box->maximum())
             return QStringLiteral("%1 is outside %2 to %3.").arg(n).arg(box->minimum()).arg(box->maximum());
         box->setValue(n);
+        // The window may keep its value (rows holding data the answer kept).
+        if (box->value() != n) return QStringLiteral("%1 was not taken; the value stays %2.").arg(n).arg(box->value());
         Run(changed);
         return {};
     };
@@ -231,6 +233,7 @@ BatchSetter BatchGridRow(TLumoDataGrid4* grid, BatchChanged changed)
         if (fields.size() > grid->ColCount())
             return QStringLiteral("The grid has %1 columns, not %2.").arg(grid->ColCount()).arg(fields.size());
         if (row >= grid->RowCount()) grid->SetRowCount(row + 1);
+        QString refused;
         for (int col = 0; col < fields.size(); ++col) {
             const QString field = fields[col].trimmed();
             if (field.isEmpty()) continue;
@@ -241,14 +244,19 @@ BatchSetter BatchGridRow(TLumoDataGrid4* grid, BatchChanged changed)
                 continue;
             }
             grid->SetEditText(col, row, field);
-            if (grid->Cells(col, row) != field)
-                return QStringLiteral("\"%1\" is not accepted in column %2 of row %3.")
-                    .arg(field)
-                    .arg(col + 1)
-                    .arg(row);
+            if (grid->Cells(col, row) == field) continue;
+            // A user sees the grid put another number in (the nearest one
+            // accepted, the part that reads as one); here nobody would, so a
+            // number cell keeps what was asked, and the window refuses it
+            // where it reads the grid.
+            const TRbwColumnFormat4 format = grid->Columns(col).Format;
+            if (format == rcf4Integer || format == rcf4Real) grid->SetCells(col, row, field);
+            if (refused.isEmpty())
+                refused =
+                    QStringLiteral("\"%1\" is not accepted in column %2 of row %3.").arg(field).arg(col + 1).arg(row);
         }
         Run(changed);
-        return {};
+        return refused;
     };
 }
 

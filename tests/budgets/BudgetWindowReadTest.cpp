@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "budgets/BudgetWindow.h"
 #include "chart/ChartModel.h"
 #include "ui/Guarded.h"
+#include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
@@ -265,4 +267,41 @@ TEST_F(BudgetWindowReadTest, BatchRunThatFindsNothingFails)
         0)
         << text.toStdString();
     SetAppPrompts(&prompts);
+}
+
+TEST_F(BudgetWindowReadTest, CancelGivesThePreviousFileBackAndSaysSo)
+{
+    // Cancel pressed while the time-unit question is shown: the read runs to
+    // its end behind the question, but is not taken.
+    struct CancellingPrompts : ScriptedPrompts {
+        int execDialog(QDialog& dialog) override
+        {
+            if (ProgressFeedback* reading = ProgressFeedback::Current()) reading->cancel();
+            return ScriptedPrompts::execDialog(dialog);
+        }
+    } cancelling;
+    const QString shown = Copy("aquilex.lst");
+    Open(dsAquilex, shown);
+    ASSERT_FALSE(w->Budgets().empty());
+    w->comboZone->setCurrentIndex(w->comboZone->count() - 1);
+    w->comboZoneChange();
+    const QString zone = w->comboZone->currentText();
+    const int series = w->chartSECTAB.seriesCount();
+    const std::size_t budgets = w->Budgets().size();
+    ASSERT_GT(series, 0);
+
+    SetAppPrompts(&cancelling);
+    cancelling.queueFile(Copy("aquilex_nounit.lst"));
+    cancelling.queueAnswer("DAYS");
+    const bool done = guarded(w, [this] { w->btnReadClick(); });
+    SetAppPrompts(&prompts);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(cancelling.questions().size(), 0);
+    EXPECT_TRUE(cancelling.shown().empty());  // no "nothing found" warning
+    EXPECT_EQ(w->windowTitle(), "Quillon: " + shown);
+    EXPECT_EQ(w->Budgets().size(), budgets);
+    EXPECT_EQ(w->comboZone->currentText(), zone);
+    EXPECT_EQ(w->chartSECTAB.seriesCount(), series);
+    EXPECT_EQ(w->statusBar()->currentMessage(),
+              "Reading \"aquilex_nounit.lst\" was cancelled; \"aquilex.lst\" is shown as before.");
 }

@@ -176,3 +176,43 @@ TEST_F(CellFlowWindowTest, BatchLineOpensPlotsExportsAndDraws)
     EXPECT_FALSE(w->dgCells->isEnabled());
     EXPECT_EQ(w->lblCounts->text(), "Columns: 0, Rows: 0, Layers: 0");
 }
+
+TEST_F(CellFlowWindowTest, ARefusedCellIsNotReadAndTheExportSaysSo)
+{
+    // The file's grid: 3 columns, 2 rows, 1 layer.
+    struct Case {
+        const char* cell;  // column,row,layer as given to the batch line
+        const char* why;
+    } cases[] = {
+        {"1,99,1", "row 99 is outside the grid of 2 rows"},
+        {"4,1,1", "column 4 is outside the grid of 3 columns"},
+        {"1,1,2", "layer 2 is outside the grid of 1 layer"},
+        {"0,1,1", "column 0 is outside the grid of 3 columns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const QString out = dir.filePath("flows.txt");
+        QFile::remove(out);
+        QString errors;
+        QTextStream err(&errors);
+        const int code = RunBatch(
+            ParseBatchArguments({"--window", "cellflows", "--open", file, "--set", "clbDataSets=Flow Right Face:true",
+                                 "--set", QStringLiteral("dgCells=2:%1,true").arg(c.cell), "--set",
+                                 "btnUpdatePlot=true", "--save", out}),
+            err);
+        err.flush();
+        EXPECT_EQ(code, 1);
+        const QString cell = QStringLiteral("(%1)").arg(c.cell);
+        EXPECT_TRUE(errors.contains(QStringLiteral("Warning: Cell %1 is not read: %2.").arg(cell, c.why)))
+            << errors.toStdString();
+        std::ifstream in(out.toStdString(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        // The cell asked for, never another: the accepted cell is read, the
+        // refused one says why it has no values.
+        EXPECT_EQ(text.str(),
+                  "Time\tFlow Right Face (1,1,1) (Col, Row, Lay)\r\n10\t1\r\n20\t2\r\n\r\n"
+                  "Time\tFlow Right Face " +
+                      cell.toStdString() + " (Col, Row, Lay)\r\nNot read: " + c.why + "\r\n\r\n");
+    }
+}

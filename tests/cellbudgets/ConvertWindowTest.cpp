@@ -90,29 +90,35 @@ protected:
 
 }  // namespace
 
-TEST_F(ConvertWindowTest, ChoosingFilesListsTheTermsOfTheLastOne)
+TEST_F(ConvertWindowTest, ChoosingFilesListsEveryFilesTermsAndWhichFilesHoldThem)
 {
     ArrayFileWriter other(4);
     other.FullBudget({1, 1, "         STORAGE", 2, 2, 1}, {1, 2, 3, 4});
+    other.FullBudget({1, 1, "   CONSTANT HEAD", 2, 2, 1}, {1, 2, 3, 4});
     const QString a = Write(other, "a.cbc"), b = Write(TwoTermFile(), "b.cbc");
     EXPECT_FALSE(w->btnConvert->isEnabled());
     prompts.queueFile(a + "\n" + b);
     w->btnBrowseClick();
     TLumoDataGrid4* g = w->rdgExportFiles;
-    ASSERT_EQ(g->RowCount(), 3);
-    EXPECT_EQ(g->Cells(0, 1), "FLOW RIGHT FACE");
-    EXPECT_EQ(g->Cells(0, 2), "CONSTANT HEAD");
-    EXPECT_EQ(g->Cells(1, 1), ".f1");
-    EXPECT_EQ(g->Cells(1, 2), ".f2");
-    EXPECT_FALSE(g->Checked(0, 1));
+    ASSERT_EQ(g->RowCount(), 4);
+    const QStringList rows[3] = {
+        {"STORAGE", ".f1", "a.cbc"}, {"CONSTANT HEAD", ".f2", "a.cbc, b.cbc"}, {"FLOW RIGHT FACE", ".f3", "b.cbc"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(g->Cells(c, r + 1), rows[r][c]);
+        EXPECT_FALSE(g->Checked(0, r + 1));
+    }
+    EXPECT_FALSE(g->CanSelectCell(2, 1));
     EXPECT_TRUE(w->btnConvert->isEnabled());
-    EXPECT_EQ(w->Scan().ColCount, 12);
+    ASSERT_EQ(w->Scan().Files.size(), 2u);
+    EXPECT_EQ(w->Scan().Files[0].ColCount, 2);
+    EXPECT_EQ(w->Scan().Files[1].ColCount, 12);
 
     // A file without records: one empty, unchecked row and no Convert.
     const QString empty = Write(ArrayFileWriter(4), "empty.cbc");
     w->SetFiles({empty});
     EXPECT_EQ(g->RowCount(), 2);
     EXPECT_EQ(g->Cells(0, 1), "");
+    EXPECT_EQ(g->Cells(2, 1), "");
     EXPECT_FALSE(g->Checked(0, 1));
     EXPECT_FALSE(w->btnConvert->isEnabled());
     EXPECT_TRUE(prompts.shown().empty());
@@ -218,4 +224,22 @@ TEST_F(ConvertWindowTest, UnattendedRunConvertsEveryTermAndReportsFailure)
     prompts.clearShown();
     EXPECT_EQ(RunStartupCommand(ParseCommandLine({"-convert", dir.filePath("none.cbc")})), 0);
     EXPECT_TRUE(Shown().isEmpty());
+}
+
+TEST_F(ConvertWindowTest, UnattendedRunConvertsEachFilesOwnTerms)
+{
+    // The second file lacks the first one's terms and holds one of its own.
+    ArrayFileWriter other(4);
+    other.FullBudget({1, 1, "          DRAINS", 12, 2, 2}, std::vector<double>(48, -1.5));
+    const QString first = Write(TwoTermFile(), "first.cbc"), second = Write(other, "second.zta");
+    EXPECT_EQ(RunStartupCommand(ParseCommandLine({"-convert", first, second})), 0);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+    EXPECT_EQ(ReadAll(dir.filePath("first.f1")),
+              ReadAll(QString::fromStdString(test::FixturePath("cellbudgets/allcells_frf.expected"))));
+    EXPECT_EQ(ReadAll(dir.filePath("first.f2")),
+              ReadAll(QString::fromStdString(test::FixturePath("cellbudgets/allcells_ch.expected"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("first.f3")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("second.f1")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("second.f2")));
+    EXPECT_NE(ReadAll(dir.filePath("second.f3")).find("DRAINS"), std::string::npos);
 }

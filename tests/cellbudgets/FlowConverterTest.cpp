@@ -89,13 +89,10 @@ protected:
     TConvertRequest Request(const std::vector<std::string>& files)
     {
         TConvertRequest r;
-        r.Files = files;
         const TTermScan scan = ScanBudgetTerms(files, NoQuestion());
+        r.Files = scan.Files;
         for (std::size_t i = 0; i < scan.Terms.size(); ++i)
             r.Terms.push_back({scan.Terms[i], true, ".f" + std::to_string(i + 1)});
-        r.GridColCount = scan.ColCount;
-        r.GridRowCount = scan.RowCount;
-        r.GridLayerCount = scan.LayerCount;
         return r;
     }
     fs::path dir;
@@ -173,7 +170,7 @@ TEST(ConvertFormats, OutputNamesFollowTheExtensionRules)
     EXPECT_EQ(ProgressDivisor(std::int64_t(1) << 42), 1024 * 1024);
 }
 
-TEST_F(FlowConverterTest, ScanListsTheFirstTimeStepOfTheLastFile)
+TEST_F(FlowConverterTest, ScanListsEachFilesFirstTimeStep)
 {
     ArrayFileWriter other(4);
     other.FullBudget({1, 1, "         STORAGE", 3, 4, 5}, std::vector<double>(60, 1.0));
@@ -183,17 +180,51 @@ TEST_F(FlowConverterTest, ScanListsTheFirstTimeStepOfTheLastFile)
     const std::string missing = (dir / "missing.cbc").string();
 
     TTermScan scan = ScanBudgetTerms({b, a, missing}, NoQuestion());
-    EXPECT_EQ(scan.Terms, (std::vector<std::string>{"FLOW RIGHT FACE", "CONSTANT HEAD"}));
-    // The header that stopped the scan (the repeated term) leaves the size.
-    EXPECT_EQ(scan.ColCount, kCols);
-    EXPECT_EQ(scan.RowCount, kRows);
-    EXPECT_EQ(scan.LayerCount, kLayers);
-
+    // Every file's terms, each once, in order of first appearance.
+    EXPECT_EQ(scan.Terms, (std::vector<std::string>{"STORAGE", "FLOW RIGHT FACE", "CONSTANT HEAD"}));
+    ASSERT_EQ(scan.Files.size(), 2u);
     // Terms differing only in case are one term.
-    scan = ScanBudgetTerms({a, b}, NoQuestion());
-    EXPECT_EQ(scan.Terms, (std::vector<std::string>{"STORAGE"}));
-    EXPECT_EQ(scan.LayerCount, 5);
+    EXPECT_EQ(scan.Files[0].File, b);
+    EXPECT_EQ(scan.Files[0].Terms, (std::vector<std::string>{"STORAGE"}));
+    EXPECT_EQ(scan.Files[0].LayerCount, 5);
+    // The header that stopped the scan (the repeated term) leaves the size.
+    EXPECT_EQ(scan.Files[1].Terms, (std::vector<std::string>{"FLOW RIGHT FACE", "CONSTANT HEAD"}));
+    EXPECT_EQ(scan.Files[1].ColCount, kCols);
+    EXPECT_EQ(scan.Files[1].RowCount, kRows);
+    EXPECT_EQ(scan.Files[1].LayerCount, kLayers);
     EXPECT_TRUE(ScanBudgetTerms({missing}, NoQuestion()).Terms.empty());
+}
+
+TEST_F(FlowConverterTest, EachFileGetsItsOwnTermsConverted)
+{
+    // "-convert A B": A holds a term B lacks, B one A lacks.
+    ArrayFileWriter b(4);
+    b.FullBudget({1, 1, "         STORAGE", 12, 2, 2}, std::vector<double>(48, 2.5));
+    b.FullBudget({1, 1, "FLOW RIGHT FACE ", 12, 2, 2}, std::vector<double>(48, 1.0));
+    const std::string inputA = Write(TwoTermFile(), "a.cbc"), inputB = Write(b, "b.cbc");
+    const TConvertRequest r = Request({inputA, inputB});
+    ASSERT_EQ(r.Terms.size(), 3u);  // FLOW RIGHT FACE .f1, CONSTANT HEAD .f2, STORAGE .f3
+    const auto written = ConvertBudgetFiles(r, NoQuestion());
+    EXPECT_EQ(written, (std::vector<std::string>{(dir / "a.f1").string(), (dir / "a.f2").string(),
+                                                 (dir / "b.f1").string(), (dir / "b.f3").string()}));
+    EXPECT_EQ(ReadAll(dir / "a.f1"), ReadAll(test::FixturePath("cellbudgets/allcells_frf.expected")));
+    EXPECT_EQ(ReadAll(dir / "a.f2"), ReadAll(test::FixturePath("cellbudgets/allcells_ch.expected")));
+    EXPECT_FALSE(fs::exists(dir / "a.f3"));  // no empty output for a term the file lacks
+    EXPECT_FALSE(fs::exists(dir / "b.f2"));
+    EXPECT_NE(ReadAll(dir / "b.f3").find("STORAGE"), std::string::npos);
+    EXPECT_NE(ReadAll(dir / "b.f1").find("FLOW RIGHT FACE"), std::string::npos);
+}
+
+TEST_F(FlowConverterTest, AnOutputThatCannotBeCommittedLeavesEveryOutputOfItsInputAsItWas)
+{
+    const std::string input = Write(TwoTermFile(), "model.cbc");
+    std::ofstream(dir / "model.f1", std::ios::binary) << "earlier output";
+    fs::create_directories(dir / "model.f2" / "inside");  // a folder where the second output goes
+    const std::string message = MessageOf<EInOutError>([&] { ConvertBudgetFiles(Request({input}), NoQuestion()); });
+    EXPECT_NE(message.find("model.f2"), std::string::npos) << message;
+    EXPECT_EQ(ReadAll(dir / "model.f1"), "earlier output");
+    EXPECT_TRUE(fs::is_directory(dir / "model.f2"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
 }
 
 TEST_F(FlowConverterTest, AllCellsWritesFormattedArraysPerTerm)
@@ -233,11 +264,10 @@ TEST_F(FlowConverterTest, SelectedCellsWritesOneTablePerTerm)
     EXPECT_EQ(ReadAll(dir / "model.f2"), ReadAll(test::FixturePath("cellbudgets/selected_ch.expected")));
 }
 
-TEST_F(FlowConverterTest, DoublePrecisionListRecordsAndTermsOfAnotherFile)
+TEST_F(FlowConverterTest, DoublePrecisionListRecordsAndUncheckedTerms)
 {
     // An 8-byte file with a method-6 list on a 2 x 3 x 2 grid after a full
-    // storage array; the term list comes from another file, so its second
-    // term is not converted.
+    // storage array; unchecked terms are not converted.
     ArrayFileWriter f(8);
     f.FullBudget({1, 1, "          STO-SS", 3, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     f.FullBudget({1, 1, "          STO-SY", 3, 2, 2}, std::vector<double>(12, 0.0));
@@ -245,13 +275,10 @@ TEST_F(FlowConverterTest, DoublePrecisionListRecordsAndTermsOfAnotherFile)
               {{12, 12, -0.25, {}}, {12, 12, -0.5, {}}, {2, 2, 1e-3, {}}});
     const std::string input = Write(f, "model.cbc");
     TConvertRequest r;
-    r.Files = {input};
+    r.Files = {{input, {"STO-SS", "STO-SY", "WEL"}, 3, 2, 2}};
     r.Terms = {{"sto-ss", true, ".ss"}, {"WEL", false, ".wel"}, {"STO-SY", false, ""}};
     r.AllCells = false;
     r.Cells = {{2, 2, 3}, {1, 1, 2}};
-    r.GridColCount = 3;
-    r.GridRowCount = 2;
-    r.GridLayerCount = 2;
     ConvertBudgetFiles(r, NoQuestion());
     EXPECT_EQ(ReadAll(dir / "model.ss"),
               "sto-ss\t(Layer, Row, Column)\r\nStress Period \tTime Step \tTotal Time \t( 2, 2, 3)\t( 1, 1, 2)\r\n"
@@ -277,8 +304,7 @@ TEST_F(FlowConverterTest, DamagedFileKeepsOnlyCompleteOutputs)
     cut.CutLast(10);
     const std::string bad = Write(cut, "bad.cbc");
     std::ofstream(dir / "bad.f1") << "earlier output";
-    TConvertRequest r = Request({good});
-    r.Files = {good, bad};
+    TConvertRequest r = Request({good, bad});
     const std::string message = MessageOf<EInOutError>([&] { ConvertBudgetFiles(r, NoQuestion()); });
     EXPECT_NE(message.find("record 4 of \"" + bad + "\""), std::string::npos) << message;
     EXPECT_TRUE(fs::exists(dir / "good.f1"));
@@ -292,7 +318,7 @@ TEST_F(FlowConverterTest, DamagedFileKeepsOnlyCompleteOutputs)
     // A damaged header that claims a huge array is refused, not allocated.
     ArrayFileWriter huge(4);
     huge.FullBudget({1, 1, "FLOW RIGHT FACE ", 100000, 100000, 1000}, {1.0});
-    r.Files = {Write(huge, "huge.cbc")};
+    r.Files = {{Write(huge, "huge.cbc"), {"FLOW RIGHT FACE"}, 0, 0, 0}};
     const TBudgetPrecisionPrompt single{[] { return TBudgetPrecisionChoice::Single; }, [](const std::string&) {}};
     EXPECT_THROW(ConvertBudgetFiles(r, single), std::runtime_error);
     EXPECT_FALSE(fs::exists(dir / "huge.f1"));

@@ -241,3 +241,38 @@ TEST_F(LakeWindowTest, PrintAsksBlackAndWhiteOnlyWithSeriesAndLegendTitleAfterOp
     w->Commands()->printClick();
     EXPECT_EQ(prompts.questions().size(), asked);
 }
+
+TEST_F(LakeWindowTest, SaveWritesOnlyTheDataShown)
+{
+    const std::pair<int, const char*> files[] = {
+        {lsAquilex, "lakes.lst"}, {lsPelix, "pelix.out"}, {lsGage, "stream.ggo"}};
+    for (auto [loaded, file] : files)
+        for (int other : {lsAquilex, lsPelix, lsGage}) {
+            if (other == loaded) continue;
+            SCOPED_TRACE(QStringLiteral("%1, then data source %2").arg(file).arg(other).toStdString());
+            Open(loaded, file);
+            const QString shown = SaveText();
+            ASSERT_FALSE(shown.isEmpty());
+            const int series = chart().seriesCount();
+            QFile::remove(dir.filePath("saved.txt"));
+
+            // Another data source: its graph list, an empty chart, and nothing to save.
+            prompts.clearShown();
+            w->comboDataSource->setCurrentIndex(other);
+            w->comboDataSourceChange();
+            EXPECT_FALSE(w->sbSaveData->isEnabled());
+            EXPECT_EQ(SaveText(), QString());
+            EXPECT_FALSE(QFile::exists(dir.filePath("saved.txt")));
+            ASSERT_TRUE(prompts.errorShown());
+            EXPECT_EQ(prompts.shown().back().text,
+                      QStringLiteral("There are no \"%1\" data to save: open a file of that kind first.")
+                          .arg(w->comboDataSource->currentText()));
+
+            // Back at the kind read: its chart and its data again.
+            w->comboDataSource->setCurrentIndex(loaded);
+            w->comboDataSourceChange();
+            EXPECT_TRUE(w->sbSaveData->isEnabled());
+            EXPECT_EQ(chart().seriesCount(), series);
+            EXPECT_EQ(SaveText(), shown);
+        }
+}

@@ -376,18 +376,38 @@ TEST_F(PiperWindowTest, LegendDragsOnlyWhenDrawnAndHit)
     painter.end();
 }
 
-TEST_F(PiperWindowTest, ClosingAsksAboutUnsavedData)
+TEST_F(PiperWindowTest, ClosingGoesOnOnlyWhenTheTableIsSavedOrGivenUp)
 {
-    w->show();
-    w->DataGrid1->SetEditText(pcTDS, 0, "5");
-    prompts.queueAnswer("cancel");
-    EXPECT_FALSE(w->close());
-    EXPECT_TRUE(w->isVisible());
-    prompts.queueFile(Path("closing.pgr"));
-    prompts.queueAnswer("Yes");
-    EXPECT_TRUE(w->close());
-    EXPECT_TRUE(QFile::exists(Path("closing.pgr")));
-    EXPECT_TRUE(ProgramEnding());
+    struct Case {
+        const char* name;
+        QString answer;  // to "Do you want to save your data before closing?"
+        QString saveAs;  // the save dialog's choice; empty: cancelled
+        bool closes;
+        bool errorShown;
+    } cases[] = {
+        {"Cancel", "cancel", QString(), false, false},
+        {"Yes, then the save dialog cancelled", "Yes", QString(), false, false},
+        {"Yes, then a save that fails", "Yes", Path("no folder/closing.pgr"), false, true},
+        {"No", "No", QString(), true, false},
+        {"Yes, then saved", "Yes", Path("closing.pgr"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramEnding();
+        prompts.clearShown();
+        w->show();
+        w->DataGrid1->SetEditText(pcTDS, 0, "5");
+        ASSERT_TRUE(w->DataModified());
+        prompts.queueAnswer(c.answer);
+        if (!c.saveAs.isEmpty()) prompts.queueFile(c.saveAs);
+        EXPECT_EQ(w->close(), c.closes);
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_EQ(ProgramEnding(), c.closes);
+        EXPECT_EQ(prompts.errorShown(), c.errorShown);
+        // The table is still there to save when the window stays.
+        if (!c.closes) EXPECT_EQ(w->DataGrid1->Cells(pcTDS, 0), "5");
+        EXPECT_EQ(QFile::exists(c.saveAs), !c.saveAs.isEmpty() && c.closes);
+    }
 }
 
 }  // namespace

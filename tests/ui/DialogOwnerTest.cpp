@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
+#include <chrono>
 
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
@@ -22,9 +22,7 @@ TEST(DialogOwner, ADialogMadeAtStartBelongsToTheAskingWindowWhileShown)
     window.show();
     QDialog dialog;  // made once at start, without parent
     dialog.setWindowTitle("What are the time units of the model?");
-    ProgressFeedback progress(&window, "Reading");
-    // Long enough for the progress box to show itself.
-    QThread::msleep(800);
+    ProgressFeedback progress(&window, "Reading", std::chrono::milliseconds(0));
     progress.feedback()->progress(500, 1000);
     const bool progressShown = progress.dialogVisible();
 

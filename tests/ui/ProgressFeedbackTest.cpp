@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <chrono>
+#include <optional>
 
+#include "common/Errors.h"
 #include "ui/ProgressFeedback.h"
+#include "ui/Prompts.h"
 
 using namespace quillon;
 
@@ -83,4 +87,61 @@ TEST(ProgressFeedback, TheReadingWindowTakesNothingButCancel)
     // Afterwards the window works again.
     ReadingWindow::Click(w.open);
     EXPECT_EQ(w.opens, 1);
+}
+
+TEST(ProgressFeedback, TheBoxAppearsOnlyWhenAskedAndNothingStandsAgainstIt)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        bool windowShown;
+        milliseconds showAfter;
+        bool reported;  // the read reports progress
+        bool question;  // a question is shown meanwhile
+        bool seen;
+    } cases[] = {
+        {"a read that reports progress after the moment", true, milliseconds(0), true, false, true},
+        {"a read that reports nothing", true, milliseconds(0), false, false, false},
+        {"a read still within its first moment", true, std::chrono::hours(1), true, false, false},
+        {"a window not on screen", false, milliseconds(0), true, false, false},
+        {"while a question is shown", true, milliseconds(0), true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow window;
+        if (c.windowShown) window.show();
+        ProgressFeedback progress(&window, "Reading", c.showAfter);
+        {
+            std::optional<ModalScope> question;
+            if (c.question) question.emplace(nullptr, &window);
+            if (c.reported) progress.feedback()->progress(1, 2);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(progress.dialogVisible(), c.seen);
+        }
+        // After the question the next report brings the box.
+        if (c.question) {
+            progress.feedback()->progress(2, 2);
+            EXPECT_TRUE(progress.dialogVisible());
+        }
+    }
+}
+
+TEST(ProgressFeedback, CancelOnTheBoxCancelsTheRead)
+{
+    QMainWindow window;
+    window.show();
+    ProgressFeedback progress(&window, "Reading", std::chrono::milliseconds(0));
+    progress.feedback()->progress(1, 4);
+    ASSERT_TRUE(progress.dialogVisible());
+    EXPECT_FALSE(progress.feedback()->cancelled());
+    EXPECT_NO_THROW(progress.throwIfCancelled());
+    auto* cancel = qobject_cast<QPushButton*>(progress.cancelButton());
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(progress.feedback()->cancelled());
+    EXPECT_FALSE(progress.dialogVisible());
+    // A read that ends all the same is not taken, and the box stays away.
+    EXPECT_THROW(progress.throwIfCancelled(), ECancelled);
+    progress.feedback()->progress(2, 4);
+    EXPECT_FALSE(progress.dialogVisible());
 }

@@ -12,8 +12,10 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
@@ -45,12 +47,12 @@ QList<WId> Stacking()
     return ids;
 }
 
-// Lets the window manager and Qt settle until `done` holds (or 3 s pass).
-void WaitFor(const std::function<bool()>& done)
+// Lets the window manager and Qt settle until `done` holds (or `limit` ms pass).
+void WaitFor(const std::function<bool()>& done, int limit = 3000)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 3000) {
+    while (!done() && clock.elapsed() < limit) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(20);
     }
@@ -83,20 +85,25 @@ void Look(QWidget* dialog, QWidget& window, const ProgressFeedback& progress, Se
     seen.staysAbove = after.indexOf(dialog->winId()) > after.indexOf(window.winId());
 }
 
+// The window that reads, on screen with the focus as the user's would be.
+void ShowWithFocus(QMainWindow& window)
+{
+    window.resize(800, 600);
+    window.show();
+    window.activateWindow();
+    WaitFor([&] { return QApplication::activeWindow() == &window; });
+}
+
 }  // namespace
 
 TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
 {
     if (!UnderWindowManager()) GTEST_SKIP() << "needs an X display with a window manager (scripts/wm-test)";
     QMainWindow window;
-    window.resize(800, 600);
-    window.show();
-    window.activateWindow();
-    WaitFor([&] { return QApplication::activeWindow() == &window; });
+    ShowWithFocus(window);
     ASSERT_EQ(QApplication::activeWindow(), &window);
 
-    ProgressFeedback progress(&window, "Reading");
-    QThread::msleep(800);  // long enough for the progress box to show itself
+    ProgressFeedback progress(&window, "Reading", std::chrono::milliseconds(0));
     progress.feedback()->progress(500, 1000);
     WaitFor([&] { return progress.dialogVisible(); });
 
@@ -131,4 +138,58 @@ TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
     EXPECT_TRUE(units.aboveWindow);
     EXPECT_TRUE(units.staysAbove);
     EXPECT_FALSE(units.progressVisible);
+}
+
+TEST(WindowManager, AQuestionAskedBeforeTheProgressBoxAppearsIsNeverCoveredByIt)
+{
+    if (!UnderWindowManager()) GTEST_SKIP() << "needs an X display with a window manager (scripts/wm-test)";
+    QMainWindow window;
+    ShowWithFocus(window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+
+    // The read asks for the time unit at once, before its box first appears.
+    const auto showAfter = std::chrono::milliseconds(300);
+    ProgressFeedback progress(&window, "Reading", showAfter);
+    QDialog dialog;
+    dialog.setWindowTitle("What are the time units of the model?");
+    dialog.resize(300, 120);
+    Seen units;
+    bool boxAppeared = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        // Well past the moment the box would show, with progress reported
+        // and events going round, the box stays away from the question.
+        QElapsedTimer clock;
+        clock.start();
+        WaitFor(
+            [&] {
+                progress.feedback()->progress(500, 1000);
+                return progress.dialogVisible();
+            },
+            int(showAfter.count()) * 4);
+        boxAppeared = progress.dialogVisible() || clock.elapsed() < showAfter.count();
+        Look(&dialog, window, progress, units);
+        dialog.accept();
+    });
+    DesktopPrompts desktop;
+    EXPECT_EQ(desktop.execDialog(dialog), QDialog::Accepted);
+    EXPECT_FALSE(boxAppeared);
+    EXPECT_TRUE(units.active);
+    EXPECT_TRUE(units.onTop);
+    EXPECT_TRUE(units.aboveWindow);
+    EXPECT_TRUE(units.staysAbove);
+    EXPECT_FALSE(units.progressVisible);
+
+    // Answered: the box comes with the next progress, and its Cancel cancels.
+    progress.feedback()->progress(600, 1000);
+    WaitFor(
+        [&] { return progress.dialogVisible() && QApplication::activeWindow() == progress.cancelButton()->window(); });
+    ASSERT_TRUE(progress.dialogVisible());
+    EXPECT_FALSE(progress.feedback()->cancelled());
+    auto* cancel = qobject_cast<QPushButton*>(progress.cancelButton());
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(progress.feedback()->cancelled());
+    EXPECT_FALSE(progress.dialogVisible());
+    progress.feedback()->progress(700, 1000);
+    EXPECT_FALSE(progress.dialogVisible());
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "arrays/BudgetRecordPick.h"
 #include "arrays/BudgetRecords.h"
@@ -45,21 +46,25 @@ bool DecidePrecision(TArrayStream& stream, const TBudgetPrecisionPrompt& precisi
 TTermScan ScanBudgetTerms(const std::vector<std::string>& files, const TBudgetPrecisionPrompt& precision)
 {
     TTermScan scan;
-    TBudgetRecord record;
+    std::set<std::string> listed;  // upper-case terms of any file
     for (const std::string& file : files) {
         if (!FileExists(file)) continue;
-        scan.Terms.clear();
+        TFileTerms own{file, {}, 0, 0, 0};
+        TBudgetRecord record;
         TArrayStream stream(file);
         const bool doublePrecision = DecidePrecision(stream, precision);
-        std::map<std::string, int> seen;  // upper-case terms
+        std::set<std::string> seen;  // upper-case terms of this file
         while (ReadRecord(stream, doublePrecision, false, record) == 0) {
             const std::string term = TrimCopy(record.Label);
-            if (!seen.emplace(UpperCase(term), 0).second) break;
-            scan.Terms.push_back(term);
+            const std::string upper = UpperCase(term);
+            if (!seen.insert(upper).second) break;
+            own.Terms.push_back(term);
+            if (listed.insert(upper).second) scan.Terms.push_back(term);
         }
-        scan.ColCount = record.ColCount;
-        scan.RowCount = record.RowCount;
-        scan.LayerCount = record.LayerCount;
+        own.ColCount = record.ColCount;
+        own.RowCount = record.RowCount;
+        own.LayerCount = record.LayerCount;
+        scan.Files.push_back(std::move(own));
     }
     return scan;
 }
@@ -160,16 +165,20 @@ std::string Upper(std::string s)
     return UpperCase(s);
 }
 
-// Converts one existing file; its outputs are committed only at the end.
-void ConvertOneFile(const std::string& input, const TConvertRequest& request, const TBudgetPrecisionPrompt& precision,
-                    const TConvertProgress& progress, TBudgetRecord& record, std::vector<std::string>& written)
+// Converts one existing file, each checked term it holds to its output; the
+// outputs are committed together at the end.
+void ConvertOneFile(const TFileTerms& file, const TConvertRequest& request, const TBudgetPrecisionPrompt& precision,
+                    const TConvertProgress& progress, std::vector<std::string>& written)
 {
+    const std::string& input = file.File;
+    std::set<std::string> own;  // upper-case terms of the file
+    for (const std::string& t : file.Terms) own.insert(Upper(TrimCopy(t)));
     const std::vector<TExportTerm>& terms = request.Terms;
     std::vector<int> outputOf(terms.size(), -1);
     std::vector<Output> outputs;
     std::map<std::string, std::string> usedBy;  // upper-case output path -> term
     for (std::size_t i = 0; i < terms.size(); ++i) {
-        if (!terms[i].Checked) continue;
+        if (!terms[i].Checked || !own.count(Upper(TrimCopy(terms[i].Term)))) continue;
         const std::string path = ConvertOutputName(input, terms[i].Extension, static_cast<int>(i));
         // Two terms in one file, or the input overwritten while it is read,
         // would lose data: refuse before anything is written.
@@ -190,6 +199,10 @@ void ConvertOneFile(const std::string& input, const TConvertRequest& request, co
     std::vector<TBudgetCell> cells;
     for (const TCellLocation& c : request.Cells) cells.push_back({c.Layer - 1, c.Row - 1, c.Column - 1});
     TBudgetPick pick;
+    TBudgetRecord record;
+    record.ColCount = file.ColCount;
+    record.RowCount = file.RowCount;
+    record.LayerCount = file.LayerCount;
 
     TArrayStream stream(input);
     const bool doublePrecision = DecidePrecision(stream, precision);
@@ -213,11 +226,13 @@ void ConvertOneFile(const std::string& input, const TConvertRequest& request, co
             AppendSelectedCellsLine(out.Text, record, request.Cells, pick.Values);
         if (out.Text.size() >= kDrainSize) out.Drain();
     }
+    std::vector<TAtomicFile*> files;
     for (Output& out : outputs) {
         out.Drain();
-        out.File->Commit();
-        written.push_back(out.File->Path());
+        files.push_back(out.File.get());
     }
+    CommitTogether(files);
+    for (const TAtomicFile* f : files) written.push_back(f->Path());
 }
 
 }  // namespace
@@ -226,13 +241,9 @@ std::vector<std::string> ConvertBudgetFiles(const TConvertRequest& request, cons
                                             const TConvertProgress& progress)
 {
     std::vector<std::string> written;
-    TBudgetRecord record;
-    record.ColCount = request.GridColCount;
-    record.RowCount = request.GridRowCount;
-    record.LayerCount = request.GridLayerCount;
-    for (const std::string& input : request.Files) {
-        if (!FileExists(input)) continue;
-        ConvertOneFile(input, request, precision, progress, record, written);
+    for (const TFileTerms& file : request.Files) {
+        if (!FileExists(file.File)) continue;
+        ConvertOneFile(file, request, precision, progress, written);
     }
     return written;
 }

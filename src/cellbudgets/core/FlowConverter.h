@@ -13,17 +13,27 @@
 
 namespace quillon {
 
-// The budget terms of the first time step of the last existing file, and the
-// grid size left by the last header read (the layer count may be negative).
-struct TTermScan {
-    std::vector<std::string> Terms;  // trimmed labels, in file order
+// The budget terms of one file: those of its first time step (trimmed
+// labels, in file order), and the grid size left by the last header read
+// (the layer count may be negative).
+struct TFileTerms {
+    std::string File;
+    std::vector<std::string> Terms;
     int ColCount = 0;
     int RowCount = 0;
     int LayerCount = 0;
 };
 
-// Missing files are skipped. Each existing file replaces the list; its scan
-// stops at the first label (trimmed, any case) already listed.
+// What the chosen files hold: each existing file with its own terms, and
+// the list of every file's terms, each once (any case), in order of first
+// appearance (the rows of the export grid).
+struct TTermScan {
+    std::vector<TFileTerms> Files;
+    std::vector<std::string> Terms;
+};
+
+// Missing files are skipped. A file's scan stops at the first label
+// (trimmed, any case) it already listed.
 TTermScan ScanBudgetTerms(const std::vector<std::string>& files, const TBudgetPrecisionPrompt& precision);
 
 // A row of the export grid.
@@ -41,14 +51,14 @@ struct TCellLocation {
 };
 
 struct TConvertRequest {
-    std::vector<std::string> Files;
+    // The files in order, each with its own terms and grid size (the size
+    // is given to the 8-byte reader), as the term scan found them.
+    std::vector<TFileTerms> Files;
+    // The rows of the export grid; a file gets an output for each checked
+    // row that is one of its own terms.
     std::vector<TExportTerm> Terms;
     bool AllCells = true;
     std::vector<TCellLocation> Cells;  // "Selected cells"
-    // The grid size kept from the term scan (given to the 8-byte reader).
-    int GridColCount = 0;
-    int GridRowCount = 0;
-    int GridLayerCount = 0;
 };
 
 // The output of term row `row` (0-based) for `input`: the input's extension
@@ -62,10 +72,12 @@ using TConvertProgress = std::function<void(std::int64_t position, std::int64_t 
 // The divisor for a file of `size` bytes.
 std::int64_t ProgressDivisor(std::int64_t size);
 
-// Converts every existing file of the request in order. An error ends the
-// conversion: the outputs of the file being converted are discarded (earlier
-// files' outputs stay) and the error names the file and record. Returns the
-// outputs written.
+// Converts every existing file of the request in order. The outputs of one
+// file replace the files of their names together, once the whole input was
+// read. An error ends the conversion: the outputs of the file being
+// converted are discarded, the files they would have replaced stay as they
+// were (earlier files' outputs stay), and the error names the file and
+// record. Returns the outputs written.
 std::vector<std::string> ConvertBudgetFiles(const TConvertRequest& request, const TBudgetPrecisionPrompt& precision,
                                             const TConvertProgress& progress = {});
 
