@@ -46,6 +46,38 @@ bool Checked(const std::vector<bool>& list, int index)
 
 }  // namespace
 
+namespace {
+
+bool StartsWith(const std::string& name, const char* prefix)
+{
+    return UpperCase(name).rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+FarmQuantity FarmColumnQuantity(const std::string& name)
+{
+    if (StartsWith(name, "Q-")) return FarmQuantity::Rate;
+    if (StartsWith(name, "V-")) return FarmQuantity::Volume;
+    return FarmQuantity::Other;
+}
+
+std::vector<bool> DefaultFarmColumns(const std::vector<std::string>& names, int kind)
+{
+    bool rates = false;
+    for (const std::string& n : names) rates = rates || FarmColumnQuantity(n) == FarmQuantity::Rate;
+    // Rates where the file has them, volumes only when it has no rates.
+    auto kindOk = [&](const std::string& n) { return !rates || FarmColumnQuantity(n) == FarmQuantity::Rate; };
+    std::vector<bool> ticked(names.size(), false);
+    bool any = false;
+    if (kind == 0 || kind == 1)
+        for (std::size_t c = 0; c < names.size(); ++c)
+            if (kindOk(names[c]) && UpperCase(names[c]).find("TOT") != std::string::npos) ticked[c] = any = true;
+    if (!any)
+        for (std::size_t c = 0; c < names.size(); ++c) ticked[c] = kindOk(names[c]);
+    return ticked;
+}
+
 void FarmChartBuilder::Clear(ChartModel& chart)
 {
     chart.removeAllSeries();
@@ -75,14 +107,19 @@ void FarmChartBuilder::BuildBudget(ChartModel& chart, const TFarmBudgetFile& fil
                     y.push_back(c < item.Values[k].size() ? item.Values[k][c] : kFarmMissing);
                 }
                 s.setData(x, y);
+                // Percentages stand against their own axis, not flat at zero
+                // beside rates of thousands.
+                if (k == 3 && !file.Table) s.verticalAxis = VerticalAxis::Right;
                 farmSeries.push_back({chart.handleOf(s), int(f), k, int(c)});
             }
     }
+    chart.rightAxis().title = QStringLiteral("PERCENT DISCREPANCY (%)");
     for (int k = 0; k < kFarmColumnKinds; ++k)
         for (std::size_t c = 0; c < file.Names[k].size(); ++c) {
             ChartSeries& s = chart.addSeries(SeriesKind::Line);
             s.title = QStringLiteral("Aggregate %1").arg(QString::fromStdString(file.Names[k][c]));
             style.apply(s);
+            if (k == 3 && !file.Table) s.verticalAxis = VerticalAxis::Right;
             s.active = false;
             aggregateSeries.push_back({chart.handleOf(s), -1, k, int(c)});
         }
@@ -106,8 +143,11 @@ void FarmChartBuilder::BuildDemandSupply(ChartModel& chart, const TFarmDemandSup
                 y.push_back(value(item));
             }
             s.setData(x, y);
+            // Fractions and flags stand against their own axis.
+            if (part == fpEfficiency || part == fpFlag) s.verticalAxis = VerticalAxis::Right;
             farmSeries.push_back({chart.handleOf(s), int(f), part, column});
         };
+        chart.rightAxis().title = QStringLiteral("EFFICIENCY OR DEFICIENCY FLAG");
         add(efficiencyCaption.toStdString(), fpEfficiency, 0, [](const auto& i) { return i.OnFarmEfficiency; });
         add(flagCaption.toStdString(), fpFlag, 0, [](const auto& i) { return i.DeficiencyFlag; });
         for (std::size_t c = 0; c < file.InitialNames.size(); ++c)

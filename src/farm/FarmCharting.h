@@ -23,6 +23,15 @@ struct FarmSeriesRef {
     int column = 0;
 };
 
+// Rates ("Q-…"), volumes ("V-…") or neither, by a budget column's name.
+enum class FarmQuantity { Rate, Volume, Other };
+FarmQuantity FarmColumnQuantity(const std::string& name);
+
+// The columns of one list (kind 0 In, 1 Out, 2 In - Out, 3 discrepancy)
+// ticked when a farm budget file is opened: each farm's totals, not every
+// column; rates where the file has them, volumes only when it has none.
+std::vector<bool> DefaultFarmColumns(const std::vector<std::string>& names, int kind);
+
 class FarmChartBuilder {
 public:
     std::vector<FarmSeriesRef> farmSeries;

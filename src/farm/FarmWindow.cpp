@@ -151,7 +151,12 @@ void TfrmFarm::BuildControls()
                                                            {cbDefFinal, clbDefFinal}};
     for (auto [all, list] : lists) {
         connect(all, &QCheckBox::clicked, this, run([this, all = all, list = list] { AllBoxClick(all, list); }));
-        list->OnClickCheck = [this](int) { guarded(this, [this] { ApplyVisibility(); }); };
+        list->OnClickCheck = [this, list = list](int index) {
+            guarded(this, [this, list, index] {
+                OneQuantityAtATime(list, index);
+                ApplyVisibility();
+            });
+        };
     }
     clbFarm->OnClickCheck = [this](int) { guarded(this, [this] { clbFarmClickCheck(); }); };
     clbFarmAggregates->OnClickCheck = [this](int) { guarded(this, [this] { clbFarmClickCheck(); }); };
@@ -275,6 +280,15 @@ void TfrmFarm::FillAndChart()
         for (auto [all, list] : {std::pair{cbIn, clbIn}, std::pair{cbOut, clbOut}, std::pair{cbNet, clbInMinusOut},
                                  std::pair{cbDiscrepancy, clbDiscrepancy}, std::pair{cbFarm, clbFarm}})
             list->SetAllChecked(all->isChecked());
+        // A readable first chart: each farm's totals, not every column.
+        if (!m_budget.Table) {
+            TCheckListBox* const columns[kFarmColumnKinds] = {clbIn, clbOut, clbInMinusOut, clbDiscrepancy};
+            for (int k = 0; k < kFarmColumnKinds; ++k) {
+                const std::vector<bool> ticked = DefaultFarmColumns(m_budget.Names[k], k);
+                for (int i = 0; i < columns[k]->Count() && i < int(ticked.size()); ++i)
+                    columns[k]->SetChecked(i, columns[k]->Checked(i) && ticked[std::size_t(i)]);
+            }
+        }
         ComputeAggregates();
         QString how;
         switch (m_budget.Layout) {
@@ -355,9 +369,37 @@ void TfrmFarm::ApplyVisibility()
     chtFarmPlot.repaint();
 }
 
+void TfrmFarm::OneQuantityAtATime(TCheckListBox* list, int index)
+{
+    // Rates and volumes never share the axis: ticking one kind unticks the
+    // other in the In, Out and In - Out lists.
+    TCheckListBox* const lists[] = {clbIn, clbOut, clbInMinusOut};
+    if (m_kind == FarmFileKind::DemandSupply || m_budget.Table ||
+        std::find(std::begin(lists), std::end(lists), list) == std::end(lists))
+        return;
+    if (index < 0 || index >= list->Count() || !list->Checked(index)) return;
+    const FarmQuantity kind = FarmColumnQuantity(list->Items(index).toStdString());
+    if (kind == FarmQuantity::Other) return;
+    for (TCheckListBox* l : lists)
+        for (int i = 0; i < l->Count(); ++i) {
+            const FarmQuantity other = FarmColumnQuantity(l->Items(i).toStdString());
+            if (other != FarmQuantity::Other && other != kind) l->SetChecked(i, false);
+        }
+}
+
 void TfrmFarm::AllBoxClick(QCheckBox* all, TCheckListBox* list)
 {
     list->SetAllChecked(all->isChecked());
+    // "All" of a list holding rates and volumes ticks the rates.
+    if (all->isChecked())
+        for (int i = 0; i < list->Count(); ++i)
+            if (FarmColumnQuantity(list->Items(i).toStdString()) == FarmQuantity::Volume) {
+                bool rates = false;
+                for (int k = 0; k < list->Count(); ++k)
+                    rates = rates || FarmColumnQuantity(list->Items(k).toStdString()) == FarmQuantity::Rate;
+                if (rates) list->SetChecked(i, false);
+            }
+    if (list->Count() > 0) OneQuantityAtATime(list, 0);
     if (list == clbFarm)
         clbFarmClickCheck();
     else

@@ -53,6 +53,7 @@ public:
     void miOpenClick();
     void cbFarmAggregatesClick();
     void clbFarmClickCheck();  // also for clbFarmAggregates
+    void OneQuantityAtATime(TCheckListBox* list, int index);
     void AllBoxClick(QCheckBox* all, TCheckListBox* list);
     void miSaveDataClick();
     // Reads `fileName` as `kind` (what Open does after its dialogs).

@@ -9,6 +9,7 @@
 #include "app/Windows.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartStyles.h"
+#include "farm/FarmCharting.h"
 #include "farm/FarmFileTypeDialog.h"
 #include "farm/FarmWindow.h"
 #include "ui/AppWindows.h"
@@ -76,7 +77,15 @@ TEST_F(FarmWindowTest, FarmBudgetFileListsFarmsAndMakesASeriesPerFarmAndColumn)
     EXPECT_EQ(w->clbIn->Count(), 9);
     EXPECT_EQ(w->Series().farmSeries.size(), 3u * 24u);
     EXPECT_EQ(w->Series().aggregateSeries.size(), 24u);
-    EXPECT_EQ(ActiveCount(), 72);  // every farm series; no aggregate without farms
+    // A readable first chart: each farm's totals and discrepancy, not all 72
+    // series; the percent against its own axis. No aggregate without farms.
+    EXPECT_EQ(ActiveCount(), 3 * 4);
+    for (int i = 0; i < w->clbIn->Count(); ++i) EXPECT_EQ(w->clbIn->Checked(i), w->clbIn->Items(i) == "Q-tot-in");
+    for (int i = 0; i < w->clbOut->Count(); ++i) EXPECT_EQ(w->clbOut->Checked(i), w->clbOut->Items(i) == "Q-tot-out");
+    EXPECT_TRUE(Find("Q-in-out: Farm 2")->active);
+    EXPECT_TRUE(Find("Q-Discrepancy[%]: Farm 3")->active);
+    EXPECT_TRUE(Find("Q-Discrepancy[%]: Farm 3")->onRightAxis());
+    EXPECT_FALSE(Find("Q-tot-in: Farm 3")->onRightAxis());
     EXPECT_EQ(chart().bottomAxis().title, "Time (TIME)");
     EXPECT_EQ(chart().titleLines, (QStringList{"Farm Budget", "FB_DETAILS.OUT"}));  // and the file shown
 
@@ -95,6 +104,7 @@ TEST_F(FarmWindowTest, FarmBudgetFileListsFarmsAndMakesASeriesPerFarmAndColumn)
 TEST_F(FarmWindowTest, AggregatesSumAndMeanOfTheCheckedFarms)
 {
     Open("FB_DETAILS.OUT");
+    for (TCheckListBox* l : {w->clbIn, w->clbOut, w->clbInMinusOut, w->clbDiscrepancy}) l->SetAllChecked(true);
     w->clbFarmAggregates->SetChecked(0, true);
     w->clbFarmAggregates->SetChecked(2, true);
     w->clbFarmClickCheck();
@@ -230,4 +240,21 @@ TEST_F(FarmWindowTest, StartDatesLabelTheTimeAxis)
     Open("FB_COMPACT.OUT");  // no dates: plain numbers again
     EXPECT_FALSE(bool(chart().bottomAxis().onNextLabel));
     EXPECT_EQ(chart().bottomAxis().title, "Time (TIME)");
+}
+
+// The columns ticked when a farm budget file is opened, and which are rates.
+TEST(FarmDefaultColumns, TotalsOfRatesFirst)
+{
+    const std::vector<std::string> in = {"Q-p-in", "Q-tot-in", "V-p-in", "V-tot-in"};
+    EXPECT_EQ(DefaultFarmColumns(in, 0), (std::vector<bool>{false, true, false, false}));
+    const std::vector<std::string> volumes = {"V-p-in", "V-tot-in"};
+    EXPECT_EQ(DefaultFarmColumns(volumes, 0), (std::vector<bool>{false, true}));
+    const std::vector<std::string> net = {"Q-in-out", "V-in-out"};
+    EXPECT_EQ(DefaultFarmColumns(net, 2), (std::vector<bool>{true, false}));
+    // Columns without totals or kinds (numbered columns) all stay ticked.
+    const std::vector<std::string> plain = {"Column 5", "Column 6"};
+    EXPECT_EQ(DefaultFarmColumns(plain, 0), (std::vector<bool>{true, true}));
+    EXPECT_EQ(FarmColumnQuantity("q-tot-in"), FarmQuantity::Rate);
+    EXPECT_EQ(FarmColumnQuantity("V-Discrepancy[%]"), FarmQuantity::Volume);
+    EXPECT_EQ(FarmColumnQuantity("EFFICIENCY"), FarmQuantity::Other);
 }
