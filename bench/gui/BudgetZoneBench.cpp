@@ -81,13 +81,3 @@ void BM_SaveFileWithZoneOfManyTerms(benchmark::State& state)
 
 BENCHMARK(BM_ChooseZoneOfManyTerms)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveFileWithZoneOfManyTerms)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

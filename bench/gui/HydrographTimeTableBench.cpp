@@ -76,13 +76,3 @@ void BM_TimeTableWithPlaceIds(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_TimeTableWithPlaceIds)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

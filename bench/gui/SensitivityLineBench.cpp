@@ -53,13 +53,3 @@ void BM_SensitivityLines(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SensitivityLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

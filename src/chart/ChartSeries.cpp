@@ -255,34 +255,16 @@ bool ChartSeries::xExtent(double& min, double& max) const
 
 bool ChartSeries::yExtent(double& min, double& max) const
 {
-    if (m_kind == SeriesKind::Bubble && !m_radius.empty()) {
-        bool found = false;
-        for (size_t i = 0; i < m_y.size(); ++i) {
-            const double r = std::fabs(m_radius[i]);
-            if (ignored(int(i)) || !std::isfinite(r)) continue;
-            const double lo = m_y[i] - r, hi = m_y[i] + r;
-            if (!found) {
-                min = lo;
-                max = hi;
-                found = true;
-            } else {
-                min = std::min(min, lo);
-                max = std::max(max, hi);
-            }
-        }
-        return found;
-    }
+    // Bubbles reach their radius above and below their centre.
+    const bool bubbles = m_kind == SeriesKind::Bubble && !m_radius.empty();
     bool found = false;
-    for (int i = 0; i < count(); ++i) {
-        if (ignored(i)) continue;
-        const double d = m_y[size_t(i)];
-        if (!found) {
-            min = max = d;
-            found = true;
-        } else {
-            min = std::min(min, d);
-            max = std::max(max, d);
-        }
+    for (size_t i = 0; i < m_y.size(); ++i) {
+        const double r = bubbles ? std::fabs(m_radius[i]) : 0.0;
+        if (ignored(int(i)) || !std::isfinite(r)) continue;
+        const double lo = m_y[i] - r, hi = m_y[i] + r;
+        min = found ? std::min(min, lo) : lo;
+        max = found ? std::max(max, hi) : hi;
+        found = true;
     }
     return found;
 }
