@@ -190,6 +190,8 @@ bool Exact(const QVector<double>& ticks, int digits, bool scientific, double ste
 QStringList TickLabels(const QVector<double>& ticks, const QString& mask, bool logarithmic)
 {
     QStringList texts = Masked(ticks, mask);
+    for (double v : ticks)
+        if (!std::isfinite(v)) return texts;
     double maxAbs = 0, step = 0;
     int longest = 0;
     for (int i = 0; i < ticks.size(); ++i) {
