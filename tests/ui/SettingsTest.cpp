@@ -14,12 +14,14 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "TestWindows.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
 #include "ui/Settings.h"
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::PromptsInUse;
 
 namespace {
 
@@ -162,7 +164,7 @@ TEST(Settings, AWindowsOwnOpenCommandOpensADroppedOrRecentFile)
 {
     SettingsOn on;
     ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
+    const PromptsInUse inUse(prompts);
     TMyForm form("Plain window", 350);
     form.setObjectName("frmPlainOpenTest");
     WriteSetting("frmPlainOpenTest/recentFiles", QStringList());
@@ -182,5 +184,4 @@ TEST(Settings, AWindowsOwnOpenCommandOpensADroppedOrRecentFile)
     EXPECT_EQ(&AppPrompts(), &prompts);                             // put back afterwards
     EXPECT_EQ(RecentFiles("frmPlainOpenTest"), QStringList{good});  // only what could be read
     EXPECT_EQ(prompts.shown().size(), 1u);                          // the error went through
-    SetAppPrompts(nullptr);
 }

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ModalWatch.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
 
@@ -96,15 +97,15 @@ TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
     ASSERT_EQ(QApplication::activeWindow(), &window);
 
     ProgressFeedback progress(&window, "Reading");
-    QThread::msleep(800);  // long enough for the progress box to show itself
-    progress.feedback()->progress(500, 1000);
-    WaitFor([&] { return progress.dialogVisible(); });
+    // The read goes on until its progress box has shown itself.
+    ASSERT_TRUE(quillon::testing::WaitUntil([&] {
+        progress.feedback()->progress(500, 1000);
+        return progress.dialogVisible();
+    }));
 
     // A question asked without parent, as the readers' callbacks do.
     Seen question;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+    quillon::testing::OnModal<QMessageBox>(&window, [&](QMessageBox* box) {
         Look(box, window, progress, question);
         box->done(QMessageBox::No);
     });
@@ -115,6 +116,7 @@ TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
     EXPECT_TRUE(question.aboveWindow);
     EXPECT_TRUE(question.staysAbove);
     EXPECT_FALSE(question.progressVisible);
+    EXPECT_TRUE(progress.dialogVisible());  // back after the question
 
     // A dialog made once at start without parent (the time-unit question).
     QDialog dialog;
@@ -131,4 +133,6 @@ TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
     EXPECT_TRUE(units.aboveWindow);
     EXPECT_TRUE(units.staysAbove);
     EXPECT_FALSE(units.progressVisible);
+    // Afterwards the progress box is back.
+    EXPECT_TRUE(progress.dialogVisible());
 }
