@@ -48,7 +48,8 @@ QString UsageText()
         "What a message box would show is printed to standard error. The exit code is 0 only\n"
         "when no error and no warning was shown (a warning tells of data missing or left out).\n"
         "After an --open that failed, --save, --image and --chart-data of that window write\n"
-        "no file; an --answer that fits none of the choices of its question is an error.\n");
+        "no file; an --answer that fits none of the choices of its question is an error.\n"
+        "After an unknown --window no command runs until a known window is named.\n");
 }
 
 BatchPlan ParseBatchArguments(const QStringList& arguments)

@@ -91,8 +91,8 @@ TfrmExtract::TfrmExtract(QWidget* parent)
 TfrmExtract::~TfrmExtract()
 {
     // QWidget's destructor, after this one, deactivates the window and the
-    // application reports the focus change: the handler below must not run
-    // then, on members already gone.
+    // application reports the focus change: the focus handler of
+    // BuildControls must not run then, on members already gone.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
