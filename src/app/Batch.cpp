@@ -49,7 +49,8 @@ QString UsageText()
         "when no error and no warning was shown (a warning tells of data missing or left out).\n"
         "After an --open that failed, --save, --image and --chart-data of that window write\n"
         "no file; an --answer that fits none of the choices of its question is an error,\n"
-        "and so is a --set of a control that is disabled (greyed out): the message says why.\n");
+        "and so is a --set of a control that is disabled (greyed out): the message says why.\n"
+        "After an unknown --window no command runs until a known window is named.\n");
 }
 
 BatchPlan ParseBatchArguments(const QStringList& arguments)
@@ -133,13 +134,24 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
     // Windows whose last Open failed: their Save, image and chart data would
     // show the file before or nothing, so they write no file.
     std::set<TMyForm*> failedOpen;
+    // After an unknown --window no window's command runs until a known one is
+    // named: the window before it would write what was not asked of it.
+    bool unknownWindow = false;
     for (const BatchStep& step : plan.steps) {
+        const bool forWindow = step.kind == BatchStep::Set || step.kind == BatchStep::Open ||
+                               step.kind == BatchStep::Save || step.kind == BatchStep::Image ||
+                               step.kind == BatchStep::ChartData || step.kind == BatchStep::ChartLayout;
+        if (unknownWindow && forWindow) {
+            fail(QStringLiteral("\"%1\" was not done: the window named before it is unknown.").arg(step.value));
+            continue;
+        }
         BatchCommands& commands = window->Batch();
         switch (step.kind) {
             case BatchStep::Window: {
                 TMyForm* found = nullptr;
                 for (TMyForm* w : ChartWindowsInSwitchOrder())
                     if (w->BatchName().compare(step.value, Qt::CaseInsensitive) == 0) found = w;
+                unknownWindow = !found;
                 if (!found) {
                     fail(QStringLiteral("Unknown window \"%1\".").arg(step.value));
                     break;

@@ -88,7 +88,13 @@ TfrmExtract::TfrmExtract(QWidget* parent)
     rgProgramChoice->SetItemIndex(0);
 }
 
-TfrmExtract::~TfrmExtract() = default;
+TfrmExtract::~TfrmExtract()
+{
+    // QWidget's destructor, after this one, deactivates the window and the
+    // application reports the focus change: the focus handler of
+    // BuildControls must not run then, on members already gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TfrmExtract::BuildControls()
 {

@@ -5,12 +5,14 @@
 #include <QTextStream>
 
 #include "FixturePaths.h"
+#include "TestWindows.h"
 #include "app/Batch.h"
 #include "app/Windows.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 
 TEST(BatchArguments, ParsedInOrderWithErrors)
 {
@@ -33,7 +35,7 @@ TEST(BatchArguments, ParsedInOrderWithErrors)
 
 TEST(Batch, RunsTheWindowsCommandsInOrder)
 {
-    CreateWindows();
+    const ProgramWindows program;
     TMyForm* budgets = ChartWindowFor(ChartWindow::Farm);  // its commands replaced by recording ones
     budgets->Batch().save = nullptr;                         // a command the window does not have
     QStringList log;
@@ -68,13 +70,24 @@ TEST(Batch, RunsTheWindowsCommandsInOrder)
     EXPECT_TRUE(errors.contains("has no such command"));
 
     EXPECT_EQ(RunBatch(ParseBatchArguments({"--window", "nowhere"}), err), 1);
-    DestroyWindows();
-    ResetProgramEnding();
+
+    // An unknown window leaves no window in charge: the one named before it
+    // runs none of the commands that follow, until a known one is named.
+    log.clear();
+    errors.clear();
+    code = RunBatch(ParseBatchArguments({"--window", "farm", "--window", "nowhere", "--set", "cbInOut=true", "--open",
+                                         "y.lst", "--image", "d.png", "--window", "farm", "--set", "cbInOut=false"}),
+                    err);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(log, QStringList{"set:false"});
+    EXPECT_TRUE(errors.contains("Error: Unknown window \"nowhere\".")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("Error: \"d.png\" was not done: the window named before it is unknown."))
+        << errors.toStdString();
 }
 
 TEST(Batch, FailedOpensUnfitAnswersAndWarningsFailTheRun)
 {
-    CreateWindows();
+    const ProgramWindows program;
     TMyForm* farm = ChartWindowFor(ChartWindow::Farm);  // its commands replaced by recording ones
     QStringList log;
     farm->Batch().open = [&] {
@@ -119,8 +132,6 @@ TEST(Batch, FailedOpensUnfitAnswersAndWarningsFailTheRun)
         else
             EXPECT_TRUE(errors.contains(c.message)) << errors.toStdString();
     }
-    DestroyWindows();
-    ResetProgramEnding();
 }
 
 namespace {

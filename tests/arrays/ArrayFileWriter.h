@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "TestSupport.h"
 #include "arrays/ArrayStream.h"
 
 namespace quillon::testing {
@@ -180,13 +179,8 @@ public:
     }
 
     TArrayStream Stream(std::string name = "test.bin") const { return TArrayStream(std::move(name), bytes); }
-    // Writes the bytes to a file under the temporary folder; returns its path.
-    std::string Save(const std::string& fileName) const
-    {
-        auto path = std::filesystem::temp_directory_path() / fileName;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
+    // Writes the bytes to a file of the running test's own folder; returns its path.
+    std::string Save(const std::string& fileName) const { return TempText(fileName, bytes); }
 
     int w;
     std::string bytes;

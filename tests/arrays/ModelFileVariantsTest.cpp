@@ -23,17 +23,6 @@
 using namespace quillon;
 using namespace quillon::testing;
 
-namespace {
-
-std::string TempText(const std::string& name, const std::string& text)
-{
-    auto path = (std::filesystem::temp_directory_path() / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
-}  // namespace
-
 TEST(ModelFileVariants, HeadTypeLayoutsBeyondTheLabelTable)
 {
     struct Case {
@@ -267,17 +256,17 @@ TEST(ModelFileVariants, ObservationTextFilesAsWritten)
     EXPECT_NE(msg.find("no observation places found in"), std::string::npos) << msg;
 
     // The utility's CSV always writes ".", whatever the user's separator.
-    const char saved = DecimalSeparator();
-    SetDecimalSeparator(',');
-    const std::string csv = TempText("obs.csv", "time,HEAD_1\n1.5,10.25\n2.5,11.75\n");
-    EXPECT_FALSE(Qx6OutputIsBinary(csv));
-    TQx6ObsOutputFile file(csv, false);
-    double t;
-    TDoubleArray v;
-    ASSERT_TRUE(file.ReadNextTimeStep(t, v));
-    EXPECT_DOUBLE_EQ(t, 1.5);
-    EXPECT_DOUBLE_EQ(v[0], 10.25);
-    SetDecimalSeparator(saved);
+    {
+        const SeparatorGuard comma(',');
+        const std::string csv = TempText("obs.csv", "time,HEAD_1\n1.5,10.25\n2.5,11.75\n");
+        EXPECT_FALSE(Qx6OutputIsBinary(csv));
+        TQx6ObsOutputFile file(csv, false);
+        double t;
+        TDoubleArray v;
+        ASSERT_TRUE(file.ReadNextTimeStep(t, v));
+        EXPECT_DOUBLE_EQ(t, 1.5);
+        EXPECT_DOUBLE_EQ(v[0], 10.25);
+    }
 
     // Binary by its first bytes, whatever its name; binary junk is named.
     ArrayFileWriter bin(8);

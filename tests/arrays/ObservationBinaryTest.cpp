@@ -154,8 +154,7 @@ TEST(Qx6ObsOutputFile, TextEndsAtTheFirstEmptyLine)
     EXPECT_FALSE(file.ReadNextTimeStep(time, values));
     EXPECT_FALSE(file.ReadNextTimeStep(time, values));  // even though a line follows
 
-    auto path = (std::filesystem::temp_directory_path() / "quillon_qx6_short.csv").string();
-    std::ofstream(path) << "time,a,b\n1.0,2.0\n";
+    const std::string path = TempText("short.csv", "time,a,b\n1.0,2.0\n");
     TQx6ObsOutputFile shortFile(path, false);
     try {
         shortFile.ReadNextTimeStep(time, values);

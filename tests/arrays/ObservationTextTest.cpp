@@ -5,24 +5,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "arrays/CellObservations.h"
 #include "arrays/VeldaObservations.h"
 #include "common/Errors.h"
 
 using namespace quillon;
+using quillon::testing::TempText;
 
 namespace {
 
 std::string Fixture(const char* name)
 {
     return quillon::test::FixturePath(std::string("arrays/") + name);
-}
-
-std::string TempFile(const std::string& name, const std::string& text)
-{
-    auto path = (std::filesystem::temp_directory_path() / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
 }
 
 }  // namespace
@@ -47,12 +42,12 @@ TEST(Mt3dObservations, LocationsAndRecords)
     EXPECT_EQ(obs.Records[2].Values, (std::vector<double>{0.17, 2.7, 3.7}));
     EXPECT_FALSE(obs.Empty);
 
-    std::string empty = TempFile("quillon_empty.mto", " STEP   TOTAL TIME\n");
+    std::string empty = TempText("quillon_empty.mto", " STEP   TOTAL TIME\n");
     ReadMt3dObservationFile(empty, obs);
     EXPECT_TRUE(obs.Empty);
 
     // A record cut short keeps the records before it.
-    std::string cut = TempFile("quillon_cut.mto", " T\n" + std::string(19, ' ') +
+    std::string cut = TempText("quillon_cut.mto", " T\n" + std::string(19, ' ') +
                                                       "   1   1   1     1   1   2\n"
                                                       "     1  1.0  5 6\n     2  2.0  7\n");
     try {
@@ -111,7 +106,7 @@ TEST(VeldaObservations, ListingWithTwoBlocks)
     ASSERT_EQ(obs.Blocks[1].Records.size(), 2u);  // ends at the "1" line
     EXPECT_EQ(obs.Blocks[1].Records[1].Values[1], 0.75);
 
-    std::string none = TempFile("quillon_none.d6", "no observations here\n");
+    std::string none = TempText("quillon_none.d6", "no observations here\n");
     ReadVeldaListingFile(none, obs);
     EXPECT_FALSE(obs.Found);
     std::filesystem::remove(none);

@@ -24,6 +24,22 @@ using namespace quillon::testing;
 
 namespace {
 
+// The message tells of record `record` of the file `name` (given bare or as a path).
+bool NamesRecordOf(const std::string& message, int record, const std::string& name)
+{
+    const std::string at = "ecord " + std::to_string(record) + " of \"";
+    for (std::size_t p = message.find(at); p != std::string::npos; p = message.find(at, p + 1)) {
+        if (p == 0 || (message[p - 1] != 'r' && message[p - 1] != 'R')) continue;
+        const std::size_t start = p + at.size(), end = message.find('"', start);
+        if (end == std::string::npos) return false;
+        const std::string quoted = message.substr(start, end - start);
+        if (quoted == name || (quoted.size() > name.size() && quoted.compare(quoted.size() - name.size(), name.size(), name) == 0 &&
+                               (quoted[quoted.size() - name.size() - 1] == '/' || quoted[quoted.size() - name.size() - 1] == '\\')))
+            return true;
+    }
+    return false;
+}
+
 // A generated file and where each of its records ends.
 struct TSweepFile {
     explicit TSweepFile(std::string fileName) : name(std::move(fileName)) {}
@@ -72,8 +88,9 @@ void Sweep(const TSweepFile& file, const TReadAll& readAll)
             EXPECT_TRUE(dynamic_cast<const EInOutError*>(&e) || dynamic_cast<const ERangeError*>(&e)) << e.what();
             EXPECT_FALSE(atBoundary) << e.what();
             const std::string message = e.what();
-            EXPECT_NE(message.find(file.name), std::string::npos) << message;
-            EXPECT_NE(message.find(std::to_string(whole + 1)), std::string::npos) << message;
+            // The record cut short, by its number, in the file by its name
+            // (or its path): "record 3 of "heads.bhd"", "Record 3 of ".../heads.bhd"".
+            EXPECT_TRUE(NamesRecordOf(message, whole + 1, file.name)) << message;
         }
     }
 }

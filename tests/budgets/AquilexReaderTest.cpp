@@ -142,11 +142,25 @@ TEST(AquilexReader, ListingCutInsideABudgetKeepsEarlierBudgets)
     ASSERT_NE(cut, std::string::npos);
     WriteText(run.listing, text.substr(0, cut + 60));
     run.Read();
-    ASSERT_GE(run.file.Budgets.size(), 4u);
-    EXPECT_EQ(run.file.Budgets[0]->Title, "CUMULATIVE");
-    EXPECT_EQ(run.file.Budgets[1]->Time, "10");
-    EXPECT_EQ(run.file.Budgets[2]->TimeStep, "3");
-    EXPECT_EQ(ItemsOf(run.file.Budgets[2]->InItems).size(), 3u);
+    // Every budget before the cut whole; the second step's, cut inside its OUT:
+    // part, with its IN: part as printed and no OUT: items. Its time (printed
+    // after the budget) was never reached, nor that of the step's other
+    // budgets.
+    const std::vector<std::string> keys = Keys(run.file.Budgets);
+    ASSERT_EQ(keys.size(), 18u);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 8),
+              (std::vector<std::string>{"CUMULATIVE|1|1|10", "RATES|1|1|10", "CUMULATIVE|2|3|", "RATES|2|3|",
+                                        "Stream Flow|0|1|10", "Stream-Aquifer|0|1|10", "Stream Flow|0|2|",
+                                        "Stream-Aquifer|0|2|"}));
+    EXPECT_EQ(ItemsOf(run.file.Budgets[1]->OutItems),
+              (Items{{"STORAGE", "10.0000"}, {"CONSTANT HEAD", "113.4500"}, {"TOTAL OUT", "123.4500"}}));
+    const TBudget& halfRead = *run.file.Budgets[2];
+    EXPECT_EQ(ItemsOf(halfRead.InItems),
+              (Items{{"STORAGE", "5.0000"}, {"CONSTANT HEAD", "2469.1356"}, {"TOTAL IN", "2474.1356"}}));
+    EXPECT_TRUE(ItemsOf(halfRead.OutItems).empty());
+    EXPECT_EQ(ItemsOf(run.file.Budgets[3]->InItems),
+              (Items{{"STORAGE", "0.5000"}, {"CONSTANT HEAD", "123.4568"}, {"TOTAL IN", "123.9568"}}));
+    EXPECT_TRUE(ItemsOf(run.file.Budgets[3]->OutItems).empty());
 }
 
 TEST(AquilexReader, GarbageAndBinaryFilesYieldNoBudgets)

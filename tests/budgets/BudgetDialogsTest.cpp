@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "budgets/ModelUnitsDialog.h"
 #include "budgets/SelectDiscretizationDialog.h"
@@ -12,12 +13,12 @@
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 
 TEST(ModelUnitsDialog, AnswerIsKeptBetweenUses)
 {
-    ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
-    CreateWindows();
+    ProgramWindows program;
+    ScriptedPrompts& prompts = program.prompts;
     prompts.queueAnswer("Days");
     EXPECT_EQ(AskModelTimeUnit(nullptr), "DAYS");
     // No answer this time: the dialog closes with the choice it kept.
@@ -26,8 +27,6 @@ TEST(ModelUnitsDialog, AnswerIsKeptBetweenUses)
     EXPECT_EQ(AskModelTimeUnit(nullptr), "");
     prompts.queueAnswer("5");
     EXPECT_EQ(AskModelTimeUnit(nullptr), "YEARS");
-    DestroyWindows();
-    SetAppPrompts(nullptr);
 }
 
 TEST(SelectDiscretizationDialog, OkNeedsYesAndAnExistingFile)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include "FixturePaths.h"
+#include "TestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,21 +18,16 @@ namespace budgettest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed afterwards.
+// A fresh folder of the test run's own, removed afterwards (the name only
+// tells a reader of a kept folder what it was for).
 class ScratchDir {
 public:
-    explicit ScratchDir(const std::string& name)
-        : m_path(fs::temp_directory_path() / ("quillon_budgets_" + name + "_" + std::to_string(::getpid())))
-    {
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~ScratchDir() { fs::remove_all(m_path); }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-    const fs::path& Path() const { return m_path; }
+    explicit ScratchDir(const std::string& = {}) {}
+    std::string File(const std::string& name) const { return m_folder.Path(name); }
+    const fs::path& Path() const { return m_folder.Folder(); }
 
 private:
-    fs::path m_path;
+    quillon::testing::ScratchFolder m_folder;
 };
 
 inline std::string Fixture(const std::string& name)

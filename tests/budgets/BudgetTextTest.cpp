@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BudgetTestUtil.h"
+#include "TestSupport.h"
 #include "budgets/reading/Budget.h"
 #include "budgets/reading/BudgetText.h"
 #include "common/Errors.h"
@@ -8,6 +9,7 @@
 
 using namespace quillon;
 using namespace budgettest;
+using quillon::testing::SeparatorGuard;
 
 TEST(BudgetText, TextBetweenCases)
 {
@@ -60,10 +62,12 @@ TEST(BudgetText, TwoColumnTermAndTotalLines)
 
 TEST(Budget, NumberTextAndAccessors)
 {
-    SetDecimalSeparator(',');
-    EXPECT_DOUBLE_EQ(BudgetTextToFloat("1.5D3"), 1500);
-    EXPECT_DOUBLE_EQ(BudgetTextToFloat("1,5D3"), 1500);
-    SetDecimalSeparator('.');
+    {
+        const SeparatorGuard comma(',');
+        EXPECT_DOUBLE_EQ(BudgetTextToFloat("1.5D3"), 1500);
+        EXPECT_DOUBLE_EQ(BudgetTextToFloat("1,5D3"), 1500);
+    }
+    const SeparatorGuard point('.');
     EXPECT_DOUBLE_EQ(BudgetTextToFloat("1,5D3"), 1500);
     EXPECT_DOUBLE_EQ(BudgetTextToFloat(" -2.5E-01 "), -0.25);
     EXPECT_THROW(BudgetTextToFloat("abc"), EConvertError);

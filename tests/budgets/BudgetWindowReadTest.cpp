@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolTip>
+#include <cmath>
 #include <cstring>
 
 #include "FixturePaths.h"
@@ -19,6 +23,7 @@
 #include "budgets/BudgetCharting.h"
 #include "budgets/BudgetWindow.h"
 #include "chart/ChartModel.h"
+#include "chart/ChartView.h"
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
@@ -240,8 +245,30 @@ TEST_F(BudgetWindowReadTest, ManySeriesStillGetDistinctColours)
 
 TEST_F(BudgetWindowReadTest, HiddenOutSideIsUntickedAndClickedPointsShowATip)
 {
-    EXPECT_TRUE(w->chartSECTAB.marksTip);
     Open(dsAquilex, Copy("aquilex.lst"));
+    // A click on a point shows its label as a tip: the second time step of
+    // "In: CONSTANT HEAD" (2469.1356 at 25.5 days).
+    w->show();
+    w->chartView->refresh();
+    QApplication::processEvents();
+    const ChartSeries* head = nullptr;
+    for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i)
+        if (w->chartSECTAB.series(i).title == "In: CONSTANT HEAD") head = &w->chartSECTAB.series(i);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->yValue(1), 2469.1356);
+    const QPoint at(int(std::lround(w->chartSECTAB.bottomAxis().calcPosValue(25.5))),
+                    int(std::lround(w->chartSECTAB.leftAxis().calcPosValue(2469.1356))));
+    QWidget* surface = w->chartView->surface();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(at), surface->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &click);
+    }
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Stress Period: 2; Time Step: 3");
+    QToolTip::hideText();
+
+    // The Out side, hidden by a data source that has none, comes back unticked.
     ASSERT_GT(w->clbOut->Count(), 0);
     w->rgDataSource->SetItemIndex(dsVeldaOld);  // hides the Out side
     w->rgDataSource->SetItemIndex(dsAquilex);   // shows it again

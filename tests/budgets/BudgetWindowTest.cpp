@@ -166,7 +166,8 @@ TEST_F(BudgetWindowTest, BarChartOfOneTimeStep)
     EXPECT_EQ(bars.label(bars.count() - 1), "Percent Discrepancy");
     EXPECT_TRUE(w->chartSECTAB.series(1).onRightAxis());
     EXPECT_TRUE(w->chartSECTAB.bottomAxis().labels);  // each bar named under the axis
-    EXPECT_EQ(w->chartSECTAB.titleLines.first(), "CUMULATIVE; " + w->comboTimeStep->currentText());
+    // The second time step of the listing: stress period 2, step 3, at 25.5 days.
+    EXPECT_EQ(w->chartSECTAB.titleLines.first(), "CUMULATIVE; Stress Period: 2; Time Step: 3; Time: 25.5");
 
     // Unticking an entry removes its bar.
     w->clbIn->SetChecked(0, false);
@@ -230,18 +231,22 @@ TEST_F(BudgetWindowTest, ChartDataHoldsTheShownSeries)
     w->Batch().chartData();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    // One block per active series, each headed by its title, with one line per point.
-    int active = 0;
-    for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i) {
-        const ChartSeries& s = w->chartSECTAB.series(i);
-        if (!s.active) continue;
-        ++active;
-        EXPECT_TRUE(text.contains(s.title + "\r\nX\tY")) << s.title.toStdString();
-    }
-    ASSERT_GT(active, 0);
-    const ChartSeries& first = w->chartSECTAB.series(0);
-    const QStringList lines = text.split("\r\n");
-    ASSERT_GT(lines.size(), 3);
-    EXPECT_EQ(lines[2].split('\t').value(1).toDouble(), first.yValue(0));
+    // One block per shown series of the cumulative budgets, as the listing
+    // prints them for its two time steps (10 and 25.5 days).
+    auto block = [](const char* title, const char* first, const char* second) {
+        return QString("%1\r\nX\tY\tLabel\r\n10\t%2\tStress Period: 1; Time Step: 1\r\n"
+                       "25.5\t%3\tStress Period: 2; Time Step: 3\r\n")
+            .arg(title, first, second);
+    };
+    const QStringList blocks = {
+        block("In: STORAGE", "0", "5"),
+        block("In: CONSTANT HEAD", "1234.5678", "2469.1356"),
+        block("In: TOTAL IN", "1234.5678", "2474.1356"),
+        block("Out: STORAGE", "100", "200"),
+        block("Out: CONSTANT HEAD", "1134.5", "2274"),
+        block("Out: TOTAL OUT", "1234.5", "2474"),
+        block("IN - OUT", "0.078", "0.1356"),
+        block("Percent Discrepancy", "0.01", "0.01"),
+    };
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), blocks.join("\r\n"));
 }

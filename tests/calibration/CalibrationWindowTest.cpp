@@ -8,8 +8,10 @@
 #include <QSpinBox>
 #include <QTextStream>
 #include <QTimer>
+#include <stdexcept>
 
 #include "CalibrationTestUtil.h"
+#include "TestWindows.h"
 #include "app/Batch.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationPages.h"
@@ -24,6 +26,7 @@
 #include "widgets/VezezDataEntry.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
 
@@ -48,11 +51,12 @@ protected:
         prompts.queueFile(QString::fromStdString(path));
         w->sbOpenFileClick();
     }
+    // The series of that title; a missing one fails the test (never a null to crash on).
     const ChartSeries* Series(const QString& title) const
     {
         for (int i = 0; i < w->chartAquilex.seriesCount(); ++i)
             if (w->chartAquilex.series(i).title == title) return &w->chartAquilex.series(i);
-        return nullptr;
+        throw std::runtime_error("the chart has no series \"" + title.toStdString() + "\"");
     }
     QStringList Errors() const
     {
@@ -279,7 +283,7 @@ TEST_F(CalibrationWindowTest, CommandLineFileOpensStraightIntoItsChart)
 
 TEST(CalibrationBatch, DrawsChosenSettingsAndWritesChartData)
 {
-    CreateWindows();
+    const ProgramWindows program;
     ScratchFolder out;
     QString errors;
     QTextStream err(&errors);
@@ -323,6 +327,4 @@ TEST(CalibrationBatch, DrawsChosenSettingsAndWritesChartData)
                     err);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(errors.contains("Error: Invalid input in \"bad4._os\", line 4")) << errors.toStdString();
-    DestroyWindows();
-    ResetProgramEnding();
 }

@@ -4,6 +4,7 @@
 
 #include "CalibrationTestUtil.h"
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationPages.h"
 #include "calibration/CalibrationWindow.h"
@@ -17,6 +18,7 @@
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
 
@@ -234,9 +236,8 @@ TEST(CalibrationParameterCharts, FinalValuesScaledClampedAndTheSixChoices)
 
 TEST(CalibrationParameterCharts, WindowEnablesChoicesPerLayoutAndReadsTheStandardError)
 {
-    ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
-    CreateWindows();
+    ProgramWindows program;
+    ScriptedPrompts& prompts = program.prompts;
     TCalibrationPages& page = *frmModChart->jvplChartControls;
     ChartModel& chart = frmModChart->chartAquilex;
     ScratchFolder folder;
@@ -281,7 +282,4 @@ TEST(CalibrationParameterCharts, WindowEnablesChoicesPerLayoutAndReadsTheStandar
     EXPECT_FALSE(page.cbShowAllParameters->isEnabled());
     EXPECT_EQ(chart.seriesCount(), 2);
     EXPECT_FALSE(prompts.errorShown());
-    DestroyWindows();
-    ResetProgramEnding();
-    SetAppPrompts(nullptr);
 }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "CalibrationTestUtil.h"
+#include "TestWindows.h"
 #include "app/Batch.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationPages.h"
@@ -27,6 +28,7 @@
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
 
@@ -302,7 +304,7 @@ TEST_F(PredictionWindowTest, BadInputIsReportedAndWhatWasReadIsDrawn)
 
 TEST(PredictionBatch, ControlsByNameAndChartData)
 {
-    CreateWindows();
+    const ProgramWindows program;
     ScratchFolder out;
     QString errors;
     QTextStream err(&errors);
@@ -331,6 +333,4 @@ TEST(PredictionBatch, ControlsByNameAndChartData)
     const QString linpText = QString::fromUtf8(linpFile.readAll());
     EXPECT_TRUE(linpText.contains("0\t-20\tflow_p2\t-26\t-14\t-23\t-17\r\n")) << linpText.toStdString();
     EXPECT_FALSE(linpText.contains("head_p1"));
-    DestroyWindows();
-    ResetProgramEnding();
 }

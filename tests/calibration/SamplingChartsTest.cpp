@@ -11,6 +11,7 @@
 
 #include "CalibrationTestUtil.h"
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Batch.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationPages.h"
@@ -28,6 +29,7 @@
 #include "widgets/VezezDataEntry.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
 
@@ -499,7 +501,7 @@ TEST_F(SamplingWindowTest, CancelKeepsWhatWasReadWithoutAnError)
     dir.Write("big._mcmc_par2", ChainText(3000, 10));
     // Cancel is pressed as soon as the read first reports its progress.
     bool pressed = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, w, [&] {
         if (ProgressFeedback* progress = ProgressFeedback::Current()) {
             progress->cancel();
             pressed = true;
@@ -561,7 +563,7 @@ TEST_F(SamplingWindowTest, PredictionsAndSingularValuesThroughTheirPages)
 
 TEST(CalibrationSamplingBatch, ChartDataOfAProbabilityPlot)
 {
-    CreateWindows();
+    const ProgramWindows program;
     ScratchFolder out;
     QString errors;
     QTextStream err(&errors);
@@ -577,6 +579,4 @@ TEST(CalibrationSamplingBatch, ChartDataOfAProbabilityPlot)
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
               "Parameter Range\r\nX\tY\tLabel\tLow interval\tHigh interval\tLow range\tHigh range\r\n"
               "0\t11\tHEAD_W1\t9\t13\t9\t13\r\n1\t-2.5\tFLOW_RIV\t-4\t-1\t-4\t-1\r\n");
-    DestroyWindows();
-    ResetProgramEnding();
 }

@@ -2,6 +2,7 @@
 
 #include "CalibrationTestUtil.h"
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/SensitivityCharting.h"
@@ -14,6 +15,7 @@
 #include "ui/Prompts.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
 
@@ -170,9 +172,8 @@ TEST(CalibrationSensitivityCharts, LeverageCooksDAndCorrelations)
 
 TEST(CalibrationSensitivityCharts, WindowWarnsOfAMissingLeverageColumnAndStaysUsable)
 {
-    ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
-    CreateWindows();
+    ProgramWindows program;
+    ScriptedPrompts& prompts = program.prompts;
     prompts.queueFile(QString::fromStdString(CalibrationFixture("sens3._so")));
     frmModChart->sbOpenFileClick();
     ASSERT_FALSE(prompts.shown().empty());
@@ -183,7 +184,4 @@ TEST(CalibrationSensitivityCharts, WindowWarnsOfAMissingLeverageColumnAndStaysUs
     EXPECT_EQ(frmModChart->Kind(), fkRc);
     EXPECT_EQ(frmModChart->chartAquilex.series(0).count(), 10);
     EXPECT_FALSE(prompts.errorShown());
-    DestroyWindows();
-    ResetProgramEnding();
-    SetAppPrompts(nullptr);
 }

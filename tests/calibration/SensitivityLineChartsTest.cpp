@@ -5,6 +5,7 @@
 
 #include "CalibrationTestUtil.h"
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationCharting.h"
 #include "calibration/CalibrationPages.h"
@@ -19,6 +20,7 @@
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
 
@@ -300,9 +302,8 @@ TEST(CalibrationSensitivityLineCharts, ParametersOnTheAxisItemLimitsAndCriticalV
 
 TEST(CalibrationSensitivityLineCharts, WindowOrdersFromScKeepsSeriesListAndTellsOfAMissingName)
 {
-    ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
-    CreateWindows();
+    ProgramWindows program;
+    ScriptedPrompts& prompts = program.prompts;
     TCalibrationPages& page = *frmModChart->jvplChartControls;
     prompts.queueFile(QString::fromStdString(CalibrationFixture("sens1._rb")));
     frmModChart->sbOpenFileClick();
@@ -357,7 +358,4 @@ TEST(CalibrationSensitivityLineCharts, WindowOrdersFromScKeepsSeriesListAndTells
     EXPECT_FALSE(page.rgLegendOrder->isEnabled());
     EXPECT_EQ(chart.seriesCount(), 2);
     EXPECT_EQ(chart.series(0).title, "pred_1");
-    DestroyWindows();
-    ResetProgramEnding();
-    SetAppPrompts(nullptr);
 }

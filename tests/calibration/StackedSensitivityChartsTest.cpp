@@ -4,6 +4,7 @@
 
 #include "CalibrationTestUtil.h"
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationPages.h"
 #include "calibration/CalibrationWindow.h"
@@ -18,6 +19,7 @@
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
 
@@ -148,9 +150,8 @@ TEST(CalibrationStackedSensitivities, SingularValueVectorsInOneOrTwoBlocks)
 
 TEST(CalibrationStackedSensitivities, WindowNeedsTheScSiblingForGroups)
 {
-    ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
-    CreateWindows();
+    ProgramWindows program;
+    ScriptedPrompts& prompts = program.prompts;
     ChartModel& chart = frmModChart->chartAquilex;
     prompts.queueFile(QString::fromStdString(CalibrationFixture("sens1._scgrp")));
     frmModChart->sbOpenFileClick();
@@ -171,7 +172,4 @@ TEST(CalibrationStackedSensitivities, WindowNeedsTheScSiblingForGroups)
     prompts.queueFile(QString::fromStdString(CalibrationFixture("sens2._sc_svd")));
     frmModChart->sbOpenFileClick();
     EXPECT_EQ(chart.seriesCount(), 5);
-    DestroyWindows();
-    ResetProgramEnding();
-    SetAppPrompts(nullptr);
 }

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "cellbudgets/BudgetPrecisionDialog.h"
 #include "ui/Prompts.h"
 
 using namespace quillon;
+using quillon::testing::ProgramWindows;
 
 TEST(BudgetPrecisionDialog, AnswersAndNotices)
 {
-    ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
-    CreateWindows();
+    ProgramWindows program;
+    ScriptedPrompts& prompts = program.prompts;
     EXPECT_EQ(frmBudgetPrecisionQuery->windowTitle(), "Budget Precision");
     const TBudgetPrecisionPrompt prompt = BudgetPrecisionPrompt(nullptr);
 
@@ -26,6 +27,4 @@ TEST(BudgetPrecisionDialog, AnswersAndNotices)
     EXPECT_EQ(prompts.shown()[0].kind, MessageKind::Information);
     EXPECT_TRUE(prompts.shown()[0].text.endsWith(QString::fromUtf8(kBudgetPrecisionGuess.data())));
     EXPECT_TRUE(prompts.shown()[0].text.contains("double precision format.Usually"));
-    DestroyWindows();
-    SetAppPrompts(nullptr);
 }

@@ -216,3 +216,44 @@ TEST_F(CellFlowWindowTest, ARefusedCellIsNotReadAndTheExportSaysSo)
                       cell.toStdString() + " (Col, Row, Lay)\r\nNot read: " + c.why + "\r\n\r\n");
     }
 }
+
+// A damaged file (cut inside its last record) after a good one, then the
+// good one again: the failed read leaves nothing of either behind, and the
+// next read and its chart are as if it had never happened.
+TEST_F(CellFlowWindowTest, ADamagedFileLeavesNothingBehindForTheNextRead)
+{
+    auto open = [&](const QString& name) {
+        prompts.queueFile(name);
+        w->Batch().open();  // the Open command, as the button and the batch line run it
+    };
+    open(file);
+    ASSERT_TRUE(prompts.shown().empty());
+    ArrayFileWriter cut = FlowFile();
+    cut.bytes.resize(cut.bytes.size() - 6);
+    const QString damaged = dir.filePath("damaged.cbc");
+    std::ofstream(damaged.toStdString(), std::ios::binary)
+        .write(cut.bytes.data(), static_cast<std::streamsize>(cut.bytes.size()));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        prompts.clearShown();
+        open(damaged);
+        ASSERT_TRUE(prompts.errorShown());
+        EXPECT_TRUE(prompts.shown().back().text.contains("damaged.cbc")) << prompts.shown().back().text.toStdString();
+
+        prompts.clearShown();
+        open(file);
+        EXPECT_TRUE(prompts.shown().empty());
+        EXPECT_EQ(w->lblCounts->text(), "Columns: 3, Rows: 2, Layers: 1");
+        EXPECT_EQ(w->chartFlow.titleLines, QStringList{"Flow Rates: flows.cbc"});
+        ASSERT_EQ(w->clbDataSets->Count(), 3);
+        w->dgCells->SetEditText(0, 1, "3");
+        w->dgCells->SetEditText(1, 1, "2");
+        w->clbDataSets->SetChecked(1, true);
+        w->btnUpdatePlotClick();
+        ASSERT_EQ(w->chartFlow.seriesCount(), 3);
+        EXPECT_EQ(w->chartFlow.series(1).title, "Flow Left Face (3,2,1)");
+        EXPECT_EQ(w->chartFlow.series(1).xValues(), (std::vector<double>{10, 20}));
+        EXPECT_EQ(w->chartFlow.series(1).yValues(), (std::vector<double>{-5, -10}));
+        EXPECT_TRUE(w->chartFlow.series(1).active);
+    }
+}

@@ -11,7 +11,7 @@
 #include "FixturePaths.h"
 #include "app/CommandLine.h"
 #include "app/Windows.h"
-#include "arrays/ArrayFileWriter.h"
+#include "arrays/TwoTermFile.h"
 #include "cellbudgets/ConvertWindow.h"
 #include "common/NumberText.h"
 #include "ui/AppWindows.h"
@@ -30,29 +30,6 @@ std::string ReadAll(const QString& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A 12 x 2 x 2 file of two terms over two time steps (the fixture of the
-// expected outputs in tests/fixtures/cellbudgets).
-ArrayFileWriter TwoTermFile()
-{
-    static const double scale[7] = {0.001, 0.01, 0.1, 1.0, 10.0, 100.0, 1000.0};
-    auto values = [](int seed) {
-        std::vector<double> v;
-        for (int i = 0; i < 48; ++i) v.push_back(((i + seed) % 2 ? -1.0 : 1.0) * (i * i + 0.5) * scale[(i + seed) % 7]);
-        return v;
-    };
-    ArrayFileWriter f(4);
-    BudgetHeader frf{1, 1, "FLOW RIGHT FACE ", 12, 2, 2};
-    BudgetHeader ch{1, 1, "   CONSTANT HEAD", 12, 2, 2, 1.0, 2.5, 10.25};
-    f.FullBudget(frf, values(0));
-    f.Method2(ch, {{5, 4.0}, {5, 0.5}, {24, -1.25}, {0, 99.0}, {49, 99.0}, {48, 2.0e-7}});
-    frf.step = ch.step = 2;
-    ch.periodTime = 5;
-    ch.totalTime = 20.5;
-    f.FullBudget(frf, values(3));
-    f.Method2(ch, {{1, -3.5}, {26, 1234567.0}});
-    return f;
 }
 
 class ConvertWindowTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 
 #include "FixturePaths.h"
 #include "TestSupport.h"
-#include "arrays/ArrayFileWriter.h"
+#include "arrays/TwoTermFile.h"
 #include "cellbudgets/core/ConvertFormats.h"
 #include "cellbudgets/core/FlowConverter.h"
 #include "common/Errors.h"
@@ -26,41 +26,6 @@ std::string ReadAll(const fs::path& path)
     return s.str();
 }
 
-// The values of the two-term fixture: every sign and a wide range of sizes.
-double Val(int i, int seed)
-{
-    static const double scale[7] = {0.001, 0.01, 0.1, 1.0, 10.0, 100.0, 1000.0};
-    const double sign = (i + seed) % 2 ? -1.0 : 1.0;
-    return sign * (i * i + 0.5) * scale[(i + seed) % 7];
-}
-
-constexpr int kCols = 12, kRows = 2, kLayers = 2;
-
-std::vector<double> FullValues(int seed)
-{
-    std::vector<double> v;
-    for (int i = 0; i < kCols * kRows * kLayers; ++i) v.push_back(Val(i, seed));
-    return v;
-}
-
-// Two time steps of a full "FLOW RIGHT FACE" array and a listed "CONSTANT
-// HEAD" (with repeated, zero and out-of-grid cells).
-ArrayFileWriter TwoTermFile()
-{
-    ArrayFileWriter f(4);
-    BudgetHeader frf{1, 1, "FLOW RIGHT FACE ", kCols, kRows, kLayers};
-    BudgetHeader ch{1, 1, "   CONSTANT HEAD", kCols, kRows, kLayers, 1.0, 2.5, 10.25};
-    f.FullBudget(frf, FullValues(0));
-    f.Method2(ch, {{5, 4.0}, {5, 0.5}, {24, -1.25}, {0, 99.0}, {49, 99.0}, {48, 2.0e-7}});
-    frf.step = 2;
-    ch.step = 2;
-    ch.periodTime = 5;
-    ch.totalTime = 20.5;
-    f.FullBudget(frf, FullValues(3));
-    f.Method2(ch, {{1, -3.5}, {26, 1234567.0}});
-    return f;
-}
-
 TBudgetPrecisionPrompt NoQuestion()
 {
     return {[]() -> TBudgetPrecisionChoice {
@@ -72,20 +37,7 @@ TBudgetPrecisionPrompt NoQuestion()
 
 class FlowConverterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetDecimalSeparator('.');
-        dir = fs::temp_directory_path() / ("quillon_convert_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Write(const ArrayFileWriter& f, const std::string& name)
-    {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary).write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-        return p.string();
-    }
+    std::string Write(const ArrayFileWriter& f, const std::string& name) { return scratch.Write(name, f.bytes); }
     TConvertRequest Request(const std::vector<std::string>& files)
     {
         TConvertRequest r;
@@ -95,14 +47,16 @@ protected:
             r.Terms.push_back({scan.Terms[i], true, ".f" + std::to_string(i + 1)});
         return r;
     }
-    fs::path dir;
+    const SeparatorGuard point{'.'};
+    ScratchFolder scratch;
+    const fs::path& dir = scratch.Folder();
 };
 
 }  // namespace
 
 TEST(ConvertFormats, NumbersTakeTheirFixedWidths)
 {
-    SetDecimalSeparator('.');
+    const SeparatorGuard point('.');
     // Right-aligned in `width` characters, longer texts kept whole.
     auto padded = [](std::string text, std::size_t width) {
         return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
@@ -143,12 +97,11 @@ TEST(ConvertFormats, NumbersTakeTheirFixedWidths)
     AppendSci(odd, std::numeric_limits<double>::quiet_NaN(), 7, 13);
     AppendSci(odd, -std::numeric_limits<double>::infinity(), 7, 13);
     EXPECT_EQ(odd, "          NAN         -INF");
-    SetDecimalSeparator(',');
+    const SeparatorGuard commaSeparator(',');
     std::string comma;
     AppendArrayValue(comma, -0.5);
     AppendGeneral(comma, 2.5, 4);
     EXPECT_EQ(comma, " -5,000000E-001 2,5");
-    SetDecimalSeparator('.');
 }
 
 TEST(ConvertFormats, OutputNamesFollowTheExtensionRules)
@@ -189,9 +142,9 @@ TEST_F(FlowConverterTest, ScanListsEachFilesFirstTimeStep)
     EXPECT_EQ(scan.Files[0].LayerCount, 5);
     // The header that stopped the scan (the repeated term) leaves the size.
     EXPECT_EQ(scan.Files[1].Terms, (std::vector<std::string>{"FLOW RIGHT FACE", "CONSTANT HEAD"}));
-    EXPECT_EQ(scan.Files[1].ColCount, kCols);
-    EXPECT_EQ(scan.Files[1].RowCount, kRows);
-    EXPECT_EQ(scan.Files[1].LayerCount, kLayers);
+    EXPECT_EQ(scan.Files[1].ColCount, kTwoTermCols);
+    EXPECT_EQ(scan.Files[1].RowCount, kTwoTermRows);
+    EXPECT_EQ(scan.Files[1].LayerCount, kTwoTermLayers);
     EXPECT_TRUE(ScanBudgetTerms({missing}, NoQuestion()).Terms.empty());
 }
 
@@ -239,6 +192,27 @@ TEST_F(FlowConverterTest, AllCellsWritesFormattedArraysPerTerm)
     EXPECT_EQ(written.size(), 2u);
     EXPECT_EQ(ReadAll(dir / "model.f1"), ReadAll(test::FixturePath("cellbudgets/allcells_frf.expected")));
     EXPECT_EQ(ReadAll(dir / "model.txt"), ReadAll(test::FixturePath("cellbudgets/allcells_ch.expected")));
+    // Spot checks worked out by hand from TwoTermFile(), apart from the expected
+    // files (which are the converter's own output, see the fixtures' README).
+    const std::string frf = ReadAll(dir / "model.f1"), ch = ReadAll(dir / "model.txt");
+    // The first layer's header; its first values 1 * 0.5 * 0.001 (as a 4-byte
+    // real) and -1.5 * 0.01.
+    EXPECT_EQ(frf.rfind("     1    1             -1             -1 FLOW RIGHT FACE     12     2     1 (10(1X1PE13.5))\r\n"
+                        " 5.0000002E-004 -1.500000E-002 ",
+                        0),
+              0u);
+    // Cell 5 listed twice adds up (4 + 0.5); cell 24 ends layer 1; cells 0 and
+    // 49 lie outside the grid and are left out; cell 26 in step 2 is layer 2,
+    // row 1, column 2.
+    EXPECT_EQ(ch.rfind("     1    1            2.5          10.25    CONSTANT HEAD    12     2     1 (10(1X1PE13.5))\r\n"
+                       " 0.0000000E+000 0.0000000E+000 0.0000000E+000 0.0000000E+000 4.5000000E+000 ",
+                       0),
+              0u);
+    EXPECT_NE(ch.find(" 0.0000000E+000 -1.250000E+000\r\n     1    1            2.5          10.25    CONSTANT HEAD"),
+              std::string::npos);
+    EXPECT_EQ(ch.find("9.9000000E+001"), std::string::npos);
+    EXPECT_NE(ch.find("CONSTANT HEAD    12     2     2 (10(1X1PE13.5))\r\n 0.0000000E+000 1.2345670E+006 "),
+              std::string::npos);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back().first, steps.back().second);
     EXPECT_EQ(steps.back().second, static_cast<std::int64_t>(fs::file_size(input)));
@@ -262,6 +236,12 @@ TEST_F(FlowConverterTest, SelectedCellsWritesOneTablePerTerm)
     ConvertBudgetFiles(r, NoQuestion());
     EXPECT_EQ(ReadAll(dir / "model.f1"), ReadAll(test::FixturePath("cellbudgets/selected_frf.expected")));
     EXPECT_EQ(ReadAll(dir / "model.f2"), ReadAll(test::FixturePath("cellbudgets/selected_ch.expected")));
+    // By hand: cell 48 (layer 2, row 2, column 12) holds 2E-7 in step 1, cell 5
+    // the sum 4.5; layer 3 and row 3 are outside the grid.
+    EXPECT_NE(ReadAll(dir / "model.f2")
+                  .find("            1 \t        1 \t1.0250000E+001 \t0.0000000E+000 \t2.0000000E-007 \tInvalid "
+                        "location\tInvalid location\t4.5000000E+000 \r\n"),
+              std::string::npos);
 }
 
 TEST_F(FlowConverterTest, DoublePrecisionListRecordsAndUncheckedTerms)

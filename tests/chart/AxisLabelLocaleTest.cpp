@@ -3,46 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "TestSupport.h"
+#include "chart/AxisLabelCases.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartStyles.h"
 #include "chart/ChartViewParts.h"
 #include "chart/CommaLocale.h"
 
 using namespace quillon;
+using namespace quillon::testing;
 
-namespace {
-
-struct MaskCase {
-    double value;
-    const char* mask;
-    const char* dotText;    // '.' decimal separator
-    const char* commaText;  // ',' decimal separator
-};
-
-const MaskCase kMasks[] = {
-    {1234.5, "#,##0.###", "1,234.5", "1.234,5"},
-    {0.25, "#,##0.###", "0.25", "0,25"},
-    {1234567.891, "#,##0.###", "1,234,567.891", "1.234.567,891"},
-    {-1234.5, "#,##0.###", "-1,234.5", "-1.234,5"},
-    {0.000123456, "#,##0.###,###", "0.000123", "0,000123"},
-    {12.5, "0.00", "12.50", "12,50"},
-    {12345, "0.0E+00", "1.2E+04", "1,2E+04"},
-    {411656.25, "#,##0.###", "411,656.25", "411.656,25"},
-};
-
-}  // namespace
-
+// Under a comma locale of the C library, the program's separator decides
+// alone: with '.' the labels read as under the plain locale.
 TEST(AxisLabels, MasksUnderACommaLocale)
 {
-    for (const MaskCase& c : kMasks) {
-        SetDecimalSeparator('.');
-        EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.dotText)) << c.mask << " " << c.value;
+    CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no comma locale could be made (localedef)";
+    for (const MaskCase& c : kMaskCases) {
+        SCOPED_TRACE(std::string(c.mask) + " " + std::to_string(c.value));
+        EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.commaText));
+        const SeparatorGuard point('.');
+        EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.dotText));
     }
-    SetDecimalSeparator('.');
-    quillon::testing::CommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no comma locale could be made (localedef)";
-    for (const MaskCase& c : kMasks)
-        EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.commaText)) << c.mask << " " << c.value;
 
     // The axis's own label text, as the ticker asks for it.
     ChartModel chart;
@@ -52,15 +36,11 @@ TEST(AxisLabels, MasksUnderACommaLocale)
 
 TEST(AxisLabels, SmallLeftAxisLabelsUnderACommaLocale)
 {
-    quillon::testing::CommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no comma locale could be made (localedef)";
-    struct Case {
-        const char* label;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"0,0005", "  0,0005"}, {"-0,00002", "  -2e-05"},  {"0,001", "0,001"},
-        {"1.234", "1.234"},     {"0,000.123", " 0,00012"},  // thousands separators are dropped first
-    };
-    for (const Case& c : cases) EXPECT_EQ(SmallAxisLabel(c.label), QString(c.shown)) << c.label;
+    CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no comma locale could be made (localedef)";
+    for (const SmallLabelCase& c : kSmallLabelCases) {
+        EXPECT_EQ(SmallAxisLabel(c.commaLabel), QString(c.commaShown)) << c.commaLabel;
+        const SeparatorGuard point('.');
+        EXPECT_EQ(SmallAxisLabel(c.dotLabel), QString(c.dotShown)) << c.dotLabel;
+    }
 }

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include "TestWindows.h"
 #include "chart/ChartCommands.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartModel.h"
@@ -25,6 +26,7 @@
 #include "ui/Prompts.h"
 
 using namespace quillon;
+using quillon::testing::PromptsInUse;
 
 namespace {
 
@@ -39,6 +41,7 @@ QByteArray Head(const QString& path, int n)
 // the shared commands and its own File menu.
 struct TestWindow {
     ScriptedPrompts prompts;
+    PromptsInUse inUse{prompts};
     ChartModel chart;
     QMainWindow window;
     ChartView* view = nullptr;
@@ -49,7 +52,6 @@ struct TestWindow {
 
     TestWindow()
     {
-        SetAppPrompts(&prompts);
         window.setWindowTitle("Chart commands test window");
         view = new ChartView(chart, &window);
         window.setCentralWidget(view);
@@ -81,7 +83,6 @@ struct TestWindow {
         commands->setCommandsEnabled(true);
         view->refresh();
     }
-    ~TestWindow() { SetAppPrompts(nullptr); }
 
     QPoint pixelOf(double x, double y) const
     {
@@ -269,27 +270,23 @@ TEST(ChartCommands, SaveAsImageByExtension)
     EXPECT_TRUE(w.prompts.shown().back().text.contains("chart.xyz"));
     w.prompts.clearShown();
 
-    // Upper-case .EMF goes to the metafile writer: a metafile, or its error
-    // shown and no file - never a pretended success.
+    // Upper-case .EMF goes to the metafile writer: a metafile, without error.
     const QString emf = dir.filePath("chart.EMF");
     EXPECT_EQ(ChartImageFormatOf(emf), ChartImageFormat::Emf);
     w.prompts.queueAnswer(emf);
     w.commands->miSaveImage->trigger();
-    if (w.prompts.errorShown()) {
-        std::printf("metafile: %s\n", qPrintable(w.prompts.shown().back().text));
-        EXPECT_FALSE(QFile::exists(emf));
-    } else {
-        EXPECT_EQ(Head(emf, 44).mid(40, 4), " EMF");
-        // EMF+ records ride in comment records unless the File menu's switch says plain.
-        EXPECT_TRUE(Head(emf, 1 << 24).contains("EMF+"));
-        w.commands->miPlainEmf->trigger();
-        EXPECT_TRUE(w.commands->imageOptions().plainEmf);
-        const QString plain = dir.filePath("plain.emf");
-        w.prompts.queueAnswer(plain);
-        w.commands->miSaveImage->trigger();
-        EXPECT_EQ(Head(plain, 44).mid(40, 4), " EMF");
-        EXPECT_FALSE(Head(plain, 1 << 24).contains("EMF+"));
-    }
+    ASSERT_FALSE(w.prompts.errorShown()) << w.prompts.shown().back().text.toStdString();
+    EXPECT_EQ(Head(emf, 44).mid(40, 4), " EMF");
+    // EMF+ records ride in comment records unless the File menu's switch says plain.
+    EXPECT_TRUE(Head(emf, 1 << 24).contains("EMF+"));
+    w.commands->miPlainEmf->trigger();
+    EXPECT_TRUE(w.commands->imageOptions().plainEmf);
+    const QString plain = dir.filePath("plain.emf");
+    w.prompts.queueAnswer(plain);
+    w.commands->miSaveImage->trigger();
+    EXPECT_FALSE(w.prompts.errorShown());
+    EXPECT_EQ(Head(plain, 44).mid(40, 4), " EMF");
+    EXPECT_FALSE(Head(plain, 1 << 24).contains("EMF+"));
 }
 
 TEST(ChartCommands, FormatCommandsOpenTheEditorAndTheFormatDialog)
@@ -330,7 +327,7 @@ TEST(ChartCommands, ToolbarUndocksDocksAndClose)
 TEST(ChartCommands, AWindowOwningItsViewGoesDownCleanly)
 {
     ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
+    const PromptsInUse inUse(prompts);
     auto* window = new QMainWindow;
     auto* view = new ChartView(window);  // the view owns its chart
     window->setCentralWidget(view);
@@ -346,7 +343,6 @@ TEST(ChartCommands, AWindowOwningItsViewGoesDownCleanly)
     QPointer<ChartCommands> alive(commands);
     delete window;
     EXPECT_TRUE(alive.isNull());
-    SetAppPrompts(nullptr);
 }
 
 TEST(ChartCommands, SwitchingWindowsDocksAFloatingToolbar)
@@ -456,12 +452,13 @@ TEST(ChartCommands, SaveImageFollowsTheChosenTypeAndAnyQtFormat)
         }
     } chosen;
     chosen.index = png;
-    SetAppPrompts(&chosen);
-    chosen.queueFile(dir.filePath("typed"));
-    w.commands->miSaveImage->trigger();
-    EXPECT_EQ(Head(dir.filePath("typed.png"), 4), "\x89PNG");
-    EXPECT_FALSE(QFile::exists(dir.filePath("typed.bmp")));
-    SetAppPrompts(&w.prompts);
+    {
+        const PromptsInUse inUse(chosen);
+        chosen.queueFile(dir.filePath("typed"));
+        w.commands->miSaveImage->trigger();
+        EXPECT_EQ(Head(dir.filePath("typed.png"), 4), "\x89PNG");
+        EXPECT_FALSE(QFile::exists(dir.filePath("typed.bmp")));
+    }
 
     // JPEG (and whatever else Qt writes here) by the extension.
     if (QImageWriter::supportedImageFormats().contains("jpg")) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "chart/ChartData.h"
 #include "chart/ChartModel.h"
 #include "chart/RangeSeries.h"
+#include "common/Errors.h"
 
 using namespace quillon;
 
@@ -52,5 +54,7 @@ TEST(ChartData, SavedWholeAndEmptyChartGivesEmptyFile)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "");
-    EXPECT_ANY_THROW(SaveChartData(chart, dir.filePath("missing/data.txt").toStdString()));
+    // A folder that does not exist: an input/output error, and nothing made.
+    EXPECT_THROW(SaveChartData(chart, dir.filePath("missing/data.txt").toStdString()), EInOutError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"data.txt"});
 }

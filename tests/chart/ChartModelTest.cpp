@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <string>
 
+#include "TestSupport.h"
+#include "chart/AxisLabelCases.h"
 #include "chart/ChartCommands.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartStyles.h"
@@ -10,6 +13,11 @@
 #include "common/NumberText.h"
 
 using namespace quillon;
+using quillon::testing::kMaskCases;
+using quillon::testing::kSmallLabelCases;
+using quillon::testing::MaskCase;
+using quillon::testing::SeparatorGuard;
+using quillon::testing::SmallLabelCase;
 
 TEST(ChartModel, SeriesKeepCreationOrderAndMove)
 {
@@ -236,46 +244,27 @@ TEST(ChartStyles, ColourTableAndCycles)
 
 TEST(ChartStyles, ValueMasks)
 {
-    SetDecimalSeparator('.');
-    struct Case {
-        double value;
-        const char* mask;
-        const char* text;
-    };
-    const Case cases[] = {
-        {1234567.891, "#,##0.###", "1,234,567.891"},
-        {0.5, "#,##0.###", "0.5"},
-        {2, "#,##0.###", "2"},
-        {-1234.5, "#,##0.###", "-1,234.5"},
-        {-0.0001, "#,##0.###", "0"},
-        {0.000123456, "#,##0.###,###", "0.000123"},
-        {0.0005, "#,##0.###,###,###", "0.0005"},
-        {12.5, "0.00", "12.50"},
-        {12345, "0.0E+00", "1.2E+04"},
-        {2, "#,##0.###%  ", "2%  "},  // text after the last digit place stays
-        {-5.5, "#,##0.###%  ", "-5.5%  "},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.text)) << c.mask << " " << c.value;
+    for (const MaskCase& c : kMaskCases) {
+        SCOPED_TRACE(std::string(c.mask) + " " + std::to_string(c.value));
+        {
+            const SeparatorGuard point('.');
+            EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.dotText));
+        }
+        const SeparatorGuard comma(',');
+        EXPECT_EQ(FormatFloatMask(c.value, c.mask), QString(c.commaText));
+    }
 }
 
 TEST(ChartStyles, SmallLeftAxisLabels)
 {
-    SetDecimalSeparator('.');
-    struct Case {
-        const char* label;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"0.0005", "  0.0005"},
-        {"-0.00002", "  -2e-05"},
-        {"0.001", "0.001"},  // not below 0.001
-        {"0", "0"},
-        {"1,234", "1,234"},
-        {"abc", "abc"},
-        {"0.000,123", " 0.00012"},  // thousands separators are dropped first
-    };
-    for (const Case& c : cases) EXPECT_EQ(SmallAxisLabel(c.label), QString(c.shown)) << c.label;
+    for (const SmallLabelCase& c : kSmallLabelCases) {
+        {
+            const SeparatorGuard point('.');
+            EXPECT_EQ(SmallAxisLabel(c.dotLabel), QString(c.dotShown)) << c.dotLabel;
+        }
+        const SeparatorGuard comma(',');
+        EXPECT_EQ(SmallAxisLabel(c.commaLabel), QString(c.commaShown)) << c.commaLabel;
+    }
 }
 
 TEST(LegendTitle, RoomForTheTitleAndKeptInsideTheChart)

@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "chart/ChartModel.h"
 #include "chart/ChartStyles.h"
@@ -129,7 +131,11 @@ TEST(ChartSample, LogAxisAndBottomLegend)
     chart.leftAxis().logarithmic = true;
     chart.leftAxis().title = "CONCENTRATION";
     chart.leftAxis().valueFormat = "#,##0.###,###";
-    chart.leftAxis().onGetLabel = [](double, QString& text) { text = SmallAxisLabel(text); };
+    std::vector<double> labelled;
+    chart.leftAxis().onGetLabel = [&](double value, QString& text) {
+        labelled.push_back(value);
+        text = SmallAxisLabel(text);
+    };
     chart.bottomAxis().title = "TIME";
     chart.legend().alignment = LegendAlignment::Bottom;
     chart.legend().style = LegendStyle::Series;
@@ -143,9 +149,73 @@ TEST(ChartSample, LogAxisAndBottomLegend)
         for (int i = 1; i <= 20; ++i) s.addXY(i, std::pow(10.0, -5 + k + i * 0.2));
     }
     ChartView view(chart);
+    // Laid out on screen, so that the model's pixel mapping is the drawing's.
+    view.resize(800, 600);
+    view.show();
+    view.refresh();
     const QImage image = view.renderImage(QSize(800, 600));
     if (!SampleDir().isEmpty()) image.save(SampleDir() + "/log_axis.png");
     EXPECT_TRUE(chart.legendRect.top() > 500);
+    // The data run from 10^-4.8 to 10: each decade takes the same height, and
+    // every decade in between is labelled, with no label that is no power of ten.
+    const ChartAxis& left = chart.leftAxis();
+    const double decade = left.calcPosValue(1e-3) - left.calcPosValue(1e-2);
+    EXPECT_GT(std::fabs(decade), 20);
+    EXPECT_NEAR(left.calcPosValue(1e-2) - left.calcPosValue(1e-1), decade, 1.0);
+    EXPECT_NEAR(left.calcPosValue(1.0) - left.calcPosValue(10.0), decade, 1.0);
+    auto isLabelled = [&](double v) {
+        return std::any_of(labelled.begin(), labelled.end(), [v](double l) { return std::fabs(l / v - 1) < 1e-9; });
+    };
+    for (double d : {1e-4, 1e-3, 1e-2, 1e-1, 1.0, 10.0}) EXPECT_TRUE(isLabelled(d)) << d;
+    for (double l : labelled) EXPECT_NEAR(std::log10(l), std::round(std::log10(l)), 1e-9) << l;
+}
+
+// A logarithmic axis over data that holds zero and negative values: the
+// axis shows the positive part, from the smallest positive value; over data
+// with nothing positive it still has a positive range of its own. No label is
+// ever zero, negative or not a number.
+TEST(ChartSample, LogarithmicAxesOverZeroAndNegativeData)
+{
+    ChartModel chart;
+    chart.leftAxis().logarithmic = true;
+    chart.bottomAxis().logarithmic = true;
+    ChartSeries& s = chart.addSeries(SeriesKind::Point);
+    s.addXY(-2, -5);
+    s.addXY(0, 0);
+    s.addXY(0.01, 0.5);
+    s.addXY(100, 2000);
+    std::vector<double> labels;
+    auto record = [&](double value, QString&) { labels.push_back(value); };
+    chart.leftAxis().onGetLabel = record;
+    chart.bottomAxis().onGetLabel = record;
+    ChartView view(chart);
+    const QImage image = view.renderImage(QSize(600, 400));
+    ASSERT_EQ(image.size(), QSize(600, 400));
+    EXPECT_GT(chart.leftAxis().minimum, 0);
+    EXPECT_LE(chart.leftAxis().minimum, 0.5);
+    EXPECT_GE(chart.leftAxis().maximum, 2000);
+    EXPECT_GT(chart.bottomAxis().minimum, 0);
+    EXPECT_LE(chart.bottomAxis().minimum, 0.01);
+    EXPECT_GE(chart.bottomAxis().maximum, 100);
+    EXPECT_TRUE(std::isfinite(chart.leftAxis().maximum) && std::isfinite(chart.bottomAxis().maximum));
+    ASSERT_FALSE(labels.empty());
+    for (double l : labels) EXPECT_TRUE(l > 0 && std::isfinite(l)) << l;
+
+    ChartModel nothingPositive;
+    nothingPositive.leftAxis().logarithmic = true;
+    ChartSeries& n = nothingPositive.addSeries(SeriesKind::Line);
+    n.addXY(1, -1);
+    n.addXY(2, 0);
+    n.addXY(3, -10);
+    labels.clear();
+    nothingPositive.leftAxis().onGetLabel = record;
+    ChartView other(nothingPositive);
+    ASSERT_EQ(other.renderImage(QSize(600, 400)).size(), QSize(600, 400));
+    const ChartAxis& a = nothingPositive.leftAxis();
+    EXPECT_GT(a.minimum, 0);
+    EXPECT_GT(a.maximum, a.minimum);
+    EXPECT_TRUE(std::isfinite(a.maximum));
+    for (double l : labels) EXPECT_TRUE(l > 0 && std::isfinite(l)) << l;
 }
 
 TEST(ChartView, AxisLabelHooksReachTheDrawing)

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "TestWindows.h"
 #include "chart/ChartCommands.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartView.h"
@@ -22,6 +23,7 @@
 #include "widgets/VezezDataEntry.h"
 
 using namespace quillon;
+using quillon::testing::WindowsAlive;
 
 namespace {
 
@@ -378,7 +380,7 @@ TEST_F(FormatDialogTest, FontButtonsTakeTheChosenFont)
 
 TEST_F(FormatDialogTest, ChartCommandOpensTheSharedDialogWithHelpContext20)
 {
-    CreateWindows();
+    const WindowsAlive windows;
     auto* shared = qobject_cast<TfrmFormat*>(frmFormat);
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(frmFormat->windowTitle(), "Format Chart");
@@ -408,7 +410,6 @@ TEST_F(FormatDialogTest, ChartCommandOpensTheSharedDialogWithHelpContext20)
         EXPECT_EQ(help, 20);
         SetHelpHandler(nullptr);
     }
-    DestroyWindows();
 }
 
 TEST(FormatDialogText, AxisEndsWithTheDigitsTheAxisNeeds)

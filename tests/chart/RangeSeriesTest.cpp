@@ -208,7 +208,10 @@ TEST(RangeSeries, ValueListsGoByTheirNamesAndFollowTheOrientation)
 TEST(RangeSeries, OnlyItsOwnAddOperationsAppendPoints)
 {
     ChartModel chart;
+    chart.legend().visible = false;
     auto& range = chart.addSeries<TRangeSeries>();
+    range.color = Red;
+    range.markerStyle = MarkerStyle::Rectangle;
     range.AddRange("a", Red, 5, 6, 4, 7, 3, Blue, Green);
     ChartSeries& plain = range;  // as a window holding any series would
     EXPECT_THROW(plain.add(1), EListError);
@@ -219,9 +222,16 @@ TEST(RangeSeries, OnlyItsOwnAddOperationsAppendPoints)
     ASSERT_EQ(range.count(), 1);
     EXPECT_EQ(range.UpperConfidenceIntervalValues().size(), 1u);
     EXPECT_EQ(range.LowRangeValues().size(), 1u);
+    // The one point is drawn whole: range bar, interval and mean marker.
+    chart.bottomAxis().setMinMax(-1, 1);
+    chart.leftAxis().setMinMax(0, 10);
     ChartView view(chart);
-    view.resize(300, 200);
-    EXPECT_FALSE(view.renderImage(QSize(300, 200)).isNull());
+    const QImage image = Render(view);
+    const ChartAxis& b = chart.bottomAxis();
+    const ChartAxis& l = chart.leftAxis();
+    EXPECT_EQ(image.pixelColor(Px(b, 0) - 3, Px(l, 6.8)), Green);
+    EXPECT_EQ(image.pixelColor(Px(b, 0), Px(l, 5.7)), Blue);
+    EXPECT_EQ(image.pixelColor(Px(b, 0), Px(l, 5)), Red);
     // Other kinds keep their plain add operations.
     EXPECT_EQ(chart.addSeries(SeriesKind::Point).addXY(1, 2), 0);
 }

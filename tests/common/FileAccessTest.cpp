@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FixturePaths.h"
+#include "TestSupport.h"
 #include "arrays/ArrayStream.h"
 #include "arrays/TextLines.h"
 #include "calibration/reading/PredictionReaders.h"
@@ -33,8 +34,8 @@ public:
     Utf8Folder()
     {
         std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() /
-                 std::filesystem::path(u8"quillon_Grundwasser_ü_" +
+        m_path = quillon::testing::RunFolder() /
+                 std::filesystem::path(u8"Grundwasser_ü_" +
                                        std::u8string(reinterpret_cast<const char8_t*>(std::to_string(rd()).c_str())));
         std::filesystem::create_directories(m_path);
     }

@@ -7,19 +7,11 @@
 #include <random>
 
 #include "common/Errors.h"
+#include "TestSupport.h"
 #include "common/NumberText.h"
 
 using namespace quillon;
-
-namespace {
-
-struct SeparatorGuard {
-    explicit SeparatorGuard(char sep) : old(DecimalSeparator()) { SetDecimalSeparator(sep); }
-    ~SeparatorGuard() { SetDecimalSeparator(old); }
-    char old;
-};
-
-}  // namespace
+using quillon::testing::SeparatorGuard;
 
 TEST(ModelStrToFloat, ReadsModelNumberText)
 {

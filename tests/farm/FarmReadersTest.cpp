@@ -18,11 +18,10 @@ std::string Fixture(const std::string& name)
     return quillon::test::FixturePath("farm/" + name);
 }
 
-// A file `name` with `text` in a fresh folder of its own.
+// A file `name` with `text` in a folder of its own (its siblings are looked for).
 std::string WriteAlone(const std::string& folder, const std::string& name, const std::string& text)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "quillon_farm_tests" / folder;
-    std::filesystem::remove_all(dir);
+    const auto dir = quillon::testing::TestFolder() / folder;
     std::filesystem::create_directories(dir);
     std::ofstream((dir / name).string(), std::ios::binary) << text;
     return (dir / name).string();

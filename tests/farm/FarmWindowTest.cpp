@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "FixturePaths.h"
 #include "app/Windows.h"
@@ -53,11 +54,12 @@ protected:
         for (int i = 0; i < chart().seriesCount(); ++i) n += chart().series(i).active ? 1 : 0;
         return n;
     }
+    // The series of that title; a missing one fails the test (never a null to crash on).
     const ChartSeries* Find(const QString& title) const
     {
         for (int i = 0; i < chart().seriesCount(); ++i)
             if (chart().series(i).title == title) return &chart().series(i);
-        return nullptr;
+        throw std::runtime_error("the chart has no series \"" + title.toStdString() + "\"");
     }
     QTemporaryDir dir;
     ScriptedPrompts prompts;

@@ -12,17 +12,6 @@
 using namespace quillon;
 using namespace quillon::testing;
 
-namespace {
-
-std::string TempText(const std::string& name, const std::string& text)
-{
-    auto path = (std::filesystem::temp_directory_path() / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
-}  // namespace
-
 TEST(TimeTable, HeaderLinesAndTimeColumnAsWritten)
 {
     struct Case {

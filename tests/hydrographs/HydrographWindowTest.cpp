@@ -178,10 +178,13 @@ TEST_F(HydrographWindowTest, VeldaDensityRereadsAndUnitsChangeOnlyTheTitle)
     w->adeDensity->SetText("500");
     w->NodesExit();
     const double after = w->Data().Series[eq].Y.at(0);
-    const double pressure = w->Data().Series[0].Y.at(0);
-    const double elevation = w->dgDataNodes->Cells(2, 1).toDouble();
     EXPECT_NE(before, after);
-    EXPECT_NEAR(after, pressure / 500 / 9.80665 + elevation, 1e-9);
+    // velda2d.obs: node 5 at elevation 2.0 has the pressure 100 at the first
+    // time; its equivalent head at density 500 and gravity 9.80665 is
+    // 100 / (500 * 9.80665) + 2.
+    EXPECT_EQ(w->dgDataNodes->Cells(2, 1), "2.0");
+    EXPECT_EQ(w->Data().Series[0].Y.at(0), 100);
+    EXPECT_NEAR(after, 100 / (500 * 9.80665) + 2.0, 1e-12);
     // Only the chosen variable of nodes marked "Yes" shows.
     std::vector<bool> expected(w->ChartHydExtractor.seriesCount(), false);
     for (std::size_t i = 0; i < expected.size(); i += v) expected[i] = true;

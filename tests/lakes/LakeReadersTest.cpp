@@ -12,22 +12,13 @@
 #include "lakes/reading/LakeListing.h"
 
 using namespace quillon;
+using quillon::testing::TempText;
 
 namespace {
 
 std::string Fixture(const std::string& name)
 {
     return quillon::test::FixturePath("lakes/" + name);
-}
-
-// Writes `text` to a temporary file named `name` and returns its path.
-std::string WriteTemp(const std::string& name, const std::string& text)
-{
-    const auto dir = std::filesystem::temp_directory_path() / "quillon_lake_tests";
-    std::filesystem::create_directories(dir);
-    const auto path = dir / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
 }
 
 TLakeListing ReadListing(const std::string& path)
@@ -118,7 +109,7 @@ TEST(LakeListing, NoStageVolumeMarkerReadsNothing)
     std::size_t at;
     while ((at = text.find("STAGE/VOLUME RELATION")) != std::string::npos)
         text.replace(at, 21, "STAGE-VOLUME RELATION");
-    const TLakeListing l = ReadListing(WriteTemp("nostage.lst", text));
+    const TLakeListing l = ReadListing(TempText("nostage.lst", text));
     EXPECT_TRUE(l.StageVolume.empty());
     EXPECT_TRUE(l.Times.empty());
 }
@@ -148,7 +139,7 @@ TEST(LakeListing, DamagedRowsNameFileAndLineAndKeepWhatWasRead)
         const auto at = damaged.find(c.from);
         ASSERT_NE(at, std::string::npos);
         damaged.replace(at, c.from.size(), c.to);
-        const std::string path = WriteTemp(c.name, damaged);
+        const std::string path = TempText(c.name, damaged);
         TLineReader lines;
         lines.OpenFile(path);
         TLakeListing l;
@@ -294,7 +285,7 @@ TEST(GageFile, HeaderWithoutDataLineAndWithoutTime)
     EXPECT_DOUBLE_EQ(g.Times[1].Time, 2.0);
     EXPECT_DOUBLE_EQ(g.Times[1].Values[3], 0.2);
 
-    const std::string bad = WriteTemp("notime.ggo", "\"DATA:  Stage  Flow\"\r\n 1.0 2.0\r\n");
+    const std::string bad = TempText("notime.ggo", "\"DATA:  Stage  Flow\"\r\n 1.0 2.0\r\n");
     const std::string message = quillon::testing::MessageOf<ELakeFileError>([&] { ReadGageFile(bad, g); });
     EXPECT_NE(message.find("The gage header has no time column (line 1 of"), std::string::npos) << message;
     EXPECT_EQ(message.find("frmLakePlotUnit"), std::string::npos);
@@ -303,7 +294,7 @@ TEST(GageFile, HeaderWithoutDataLineAndWithoutTime)
 
 TEST(GageFile, TextWhereANumberBelongsNamesTheLine)
 {
-    const std::string bad = WriteTemp("text.ggo", "\"DATA:  Time  Stage\"\r\n 1.0 2.0\r\n 2.0 abc\r\n 3.0 4.0\r\n");
+    const std::string bad = TempText("text.ggo", "\"DATA:  Time  Stage\"\r\n 1.0 2.0\r\n 2.0 abc\r\n 3.0 4.0\r\n");
     TGageFile g;
     const std::string message = quillon::testing::MessageOf<EConvertError>([&] { ReadGageFile(bad, g); });
     EXPECT_NE(message.find("line 3"), std::string::npos) << message;
@@ -356,7 +347,7 @@ TEST(LakeListing, TablesWithAHeaderLineMoreOrLess)
     text.insert(text.find(firstHeader) + firstHeader.size(), "                (L)            (L3)           (L3)\r\n");
     const std::string units = "           INFLOW         OUTFLOW          INFLOW         OUTFLOW\r\n";
     text.erase(text.find(units), units.size());
-    const TLakeListing l = ReadListing(WriteTemp("offsets.lst", text));
+    const TLakeListing l = ReadListing(TempText("offsets.lst", text));
     const TLakeListing expected = ReadListing(Fixture("lakes.lst"));
     ASSERT_EQ(l.Times.size(), 3u);
     for (std::size_t t = 0; t < 3; ++t)

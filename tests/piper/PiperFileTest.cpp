@@ -64,15 +64,13 @@ TEST(PiperFileTest, RoundTripKeepsEveryField)
     EXPECT_EQ(back.LabelTextHeight, 17);
 
     // Saving writes the file whole; a missing folder leaves nothing behind.
-    const auto dir = std::filesystem::temp_directory_path() / "quillon_piper_file_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const quillon::testing::ScratchFolder scratch;
+    const auto& dir = scratch.Folder();
     const std::string path = (dir / "a.pgr").string();
     SavePiperFile(path, doc);
     EXPECT_EQ(WritePiperFile(ReadPiperFile(path, TPiperDocument{})), text);
     EXPECT_THROW(SavePiperFile((dir / "missing" / "b.pgr").string(), doc), EInOutError);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PiperFileTest, IntegersMayShareALine)

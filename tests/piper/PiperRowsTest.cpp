@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TestSupport.h"
 #include "common/NumberText.h"
 #include "piper/model/PiperRows.h"
 
 using namespace quillon;
+using quillon::testing::SeparatorGuard;
 
 namespace {
 
@@ -21,7 +23,7 @@ TPiperRowCells Row(std::array<const char*, 9> values, const char* symbol = "Circ
 
 class PiperRowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDecimalSeparator('.'); }
+    const SeparatorGuard point{'.'};
 };
 
 TEST_F(PiperRowsTest, RowEvaluationPerDataType)
@@ -112,7 +114,7 @@ TEST_F(PiperRowsTest, EachProportionIsAFractionAndTdsHasAFiniteSpread)
 
 TEST_F(PiperRowsTest, PlainConversionFollowsTheDecimalSeparator)
 {
-    SetDecimalSeparator(',');
+    const SeparatorGuard comma(',');
     EXPECT_TRUE(EvaluatePiperRow(Row({"0,5", "0,5", "0", "0", "1", "0", "0", "0", "1,5"}), pdtProportions).Valid);
     EXPECT_FALSE(EvaluatePiperRow(Row({"0.5", "0.5", "0", "0", "1", "0", "0", "0", "1"}), pdtProportions).Valid);
 }

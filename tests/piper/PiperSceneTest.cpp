@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TestSupport.h"
+#include "common/Errors.h"
 #include "piper/PiperTestMetrics.h"
 #include "piper/model/PiperRows.h"
 #include "piper/model/PiperScene.h"
@@ -95,11 +97,16 @@ TEST_F(PiperSceneTest, InvalidAndOutOfRangeSamplesAreLeftOut)
     AddSample({0, 0, 1, 0, 0, 0, 1, 0}, 100);
     samples.back().Valid = false;
     EXPECT_EQ(Of(Build(), Prim::Ellipse).size(), 3u);
-    // A canvas too small for the figure still draws without failing.
+    // A canvas too small for the figure still draws it all: the one sample in
+    // each of the three parts, and the legend's circles of the smallest and
+    // the largest TDS (both 100).
     settings.ProportionalSymbols = true;
     settings.ShowNumbers = true;
-    EXPECT_NO_THROW(Build(10, 10));
-    EXPECT_NO_THROW(Build(0, 0, 2));
+    for (const TPiperScene& small : {Build(10, 10), Build(0, 0, 2)}) {
+        EXPECT_EQ(Of(small, Prim::Ellipse).size(), 5u);
+        EXPECT_NE(TextAt(small, "100"), nullptr);
+        EXPECT_NE(TextAt(small, "100", 1), nullptr);
+    }
 }
 
 TEST_F(PiperSceneTest, GridLinesFollowTheSpacing)
@@ -204,8 +211,10 @@ TEST_F(PiperSceneTest, ColourMethods)
         EXPECT_EQ(rects[0]->penColor, c.sampleColor) << c.method;
         EXPECT_EQ(rects[3]->brushColor, c.legendColor) << c.method;
     }
+    // A colour method the file format does not have is a program error.
     settings.ColorMethod = 3;
-    EXPECT_ANY_THROW(Build());
+    const std::string message = quillon::testing::MessageOf<EAssertionFailed>([&] { Build(); });
+    EXPECT_NE(message.find("ColorMethod"), std::string::npos) << message;
 }
 
 TEST_F(PiperSceneTest, ProportionalSymbolsWithEqualTdsUseTheMinimumSize)

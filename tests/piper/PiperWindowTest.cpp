@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +12,7 @@
 
 #include "FixturePaths.h"
 #include "app/Windows.h"
+#include "common/Errors.h"
 #include "common/NumberText.h"
 #include "piper/EditCO3Dialog.h"
 #include "piper/PiperDataGrid.h"
@@ -336,8 +338,10 @@ TEST_F(PiperWindowTest, ImagesAndMetafiles)
         EXPECT_GT(QFile(Path(name)).size(), 100) << name.toStdString();
     }
     EXPECT_TRUE(QImage(Path("p.png")).size() == size);
-    // A folder that does not exist: an error, no file.
-    EXPECT_ANY_THROW(w->SaveImage(Path("none/p.bmp"), size));
+    // A folder that does not exist: an input/output error, and nothing made.
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_THROW(w->SaveImage(Path("none/p.bmp"), size), EInOutError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(PiperWindowTest, PrintingScalesToThePage)

@@ -3,10 +3,10 @@
 // each framed by its length before and after.
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "TestSupport.h"
 
 namespace quillon::testing {
 
@@ -37,12 +37,8 @@ struct Writer96 {
         Record(std::string(reinterpret_cast<const char*>(values.data()), values.size() * 4));
         return *this;
     }
-    std::string Save(const std::string& name) const
-    {
-        const std::filesystem::path p = std::filesystem::temp_directory_path() / name;
-        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p.string();
-    }
+    // Writes the bytes to a file of the running test's own folder; returns its path.
+    std::string Save(const std::string& name) const { return TempText(name, bytes); }
 };
 
 }  // namespace quillon::testing

@@ -18,8 +18,10 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "FixturePaths.h"
+#include "TestWindows.h"
 #include "app/Batch.h"
 #include "app/Windows.h"
 #include "platform/Metafile.h"
@@ -306,7 +308,7 @@ TEST(EmfPlus, KeepsTranslucentFillsAndTheirPlainStandIn)
 TEST(MetafileFromWindow, WaterBudgetsChartPassesTheLibrarysChecks)
 {
     QTemporaryDir dir;
-    CreateWindows();
+    std::optional<testing::ProgramWindows> program(std::in_place);
     const QString list = QString::fromStdString(test::FixturePath("budgets/aquilex.lst"));
     const QString dual = dir.filePath("budgets.emf"), plain = dir.filePath("plain.emf"),
                   wmf = dir.filePath("budgets.wmf");
@@ -316,8 +318,7 @@ TEST(MetafileFromWindow, WaterBudgetsChartPassesTheLibrarysChecks)
         RunBatch(ParseBatchArguments({"--window", "budgets", "--set", "rgDataSource=1", "--open", list, "--size",
                                       "800x500", "--image", dual, "--image", wmf, "--emf-plain", "--image", plain}),
                  err);
-    DestroyWindows();
-    ResetProgramEnding();
+    program.reset();
     ASSERT_EQ(code, 0) << errors.toStdString();
 
     std::map<int, int> plusTypes;

@@ -10,10 +10,13 @@
 #include <QTimer>
 #include <chrono>
 
+#include "ModalWatch.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
 
 using namespace quillon;
+using quillon::testing::OnModal;
+using quillon::testing::WaitUntil;
 
 TEST(DialogOwner, ADialogMadeAtStartBelongsToTheAskingWindowWhileShown)
 {
@@ -23,7 +26,11 @@ TEST(DialogOwner, ADialogMadeAtStartBelongsToTheAskingWindowWhileShown)
     QDialog dialog;  // made once at start, without parent
     dialog.setWindowTitle("What are the time units of the model?");
     ProgressFeedback progress(&window, "Reading", std::chrono::milliseconds(0));
-    progress.feedback()->progress(500, 1000);
+    // The read goes on until its progress box has shown itself.
+    ASSERT_TRUE(WaitUntil([&] {
+        progress.feedback()->progress(500, 1000);
+        return progress.dialogVisible();
+    }));
     const bool progressShown = progress.dialogVisible();
 
     struct Seen {
@@ -45,7 +52,7 @@ TEST(DialogOwner, ADialogMadeAtStartBelongsToTheAskingWindowWhileShown)
     EXPECT_FALSE(seen.progressVisible);
     // Afterwards the dialog is on its own again and the progress box is back.
     EXPECT_EQ(dialog.parentWidget(), nullptr);
-    EXPECT_EQ(progress.dialogVisible(), progressShown);
+    EXPECT_TRUE(progress.dialogVisible());
 }
 
 TEST(DialogOwner, MessagesWithoutParentGoToTheReadingWindow)
@@ -60,11 +67,9 @@ TEST(DialogOwner, MessagesWithoutParentGoToTheReadingWindow)
     EXPECT_EQ(AskingWindow(&child), &other);  // a given parent wins
 
     QWidget* boxParent = nullptr;
-    QTimer::singleShot(50, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxParent = box->parentWidget();
-            box->done(QMessageBox::No);
-        }
+    OnModal<QMessageBox>(&window, [&](QMessageBox* box) {
+        boxParent = box->parentWidget();
+        box->done(QMessageBox::No);
     });
     DesktopPrompts desktop;
     desktop.question(nullptr, "Do you wish to print in Black and White?", MessageKind::Information);

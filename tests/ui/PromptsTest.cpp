@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+#include "TestWindows.h"
 #include "common/Errors.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 
 using namespace quillon;
+using quillon::testing::PromptsInUse;
 
 TEST(Prompts, FilterStringsBecomeQtFilters)
 {
@@ -37,7 +39,7 @@ TEST(Prompts, ScriptedAnswersAndSaveFilterIndex)
 TEST(Guarded, ShowsTheErrorAndKeepsGoing)
 {
     ScriptedPrompts p;
-    SetAppPrompts(&p);
+    const PromptsInUse inUse(p);
     bool cleaned = false;
     EXPECT_FALSE(guarded(nullptr, [] { throw EConvertError("'x' is not a valid floating point value"); },
                          [&] { cleaned = true; }));
@@ -49,5 +51,4 @@ TEST(Guarded, ShowsTheErrorAndKeepsGoing)
     EXPECT_FALSE(guarded(nullptr, [] { throw ECancelled(); }));
     EXPECT_EQ(p.shown().size(), 1u);
     EXPECT_TRUE(guarded(nullptr, [] {}));
-    SetAppPrompts(nullptr);
 }

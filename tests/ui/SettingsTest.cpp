@@ -17,12 +17,14 @@
 
 #include "common/Errors.h"
 #include "ui/Guarded.h"
+#include "TestWindows.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
 #include "ui/Settings.h"
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::PromptsInUse;
 
 namespace {
 
@@ -195,7 +197,7 @@ TEST(Settings, AWindowsOwnOpenCommandOpensADroppedOrRecentFile)
 {
     SettingsOn on;
     ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
+    const PromptsInUse inUse(prompts);
     TMyForm form("Plain window", 350);
     form.setObjectName("frmPlainOpenTest");
     WriteSetting("frmPlainOpenTest/recentFiles", QStringList());
@@ -215,5 +217,4 @@ TEST(Settings, AWindowsOwnOpenCommandOpensADroppedOrRecentFile)
     EXPECT_EQ(&AppPrompts(), &prompts);                             // put back afterwards
     EXPECT_EQ(RecentFiles("frmPlainOpenTest"), QStringList{good});  // only what could be read
     EXPECT_EQ(prompts.shown().size(), 1u);                          // the error went through
-    SetAppPrompts(nullptr);
 }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "ModalWatch.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
 
@@ -104,14 +105,15 @@ TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
     ASSERT_EQ(QApplication::activeWindow(), &window);
 
     ProgressFeedback progress(&window, "Reading", std::chrono::milliseconds(0));
-    progress.feedback()->progress(500, 1000);
-    WaitFor([&] { return progress.dialogVisible(); });
+    // The read goes on until its progress box has shown itself.
+    ASSERT_TRUE(quillon::testing::WaitUntil([&] {
+        progress.feedback()->progress(500, 1000);
+        return progress.dialogVisible();
+    }));
 
     // A question asked without parent, as the readers' callbacks do.
     Seen question;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+    quillon::testing::OnModal<QMessageBox>(&window, [&](QMessageBox* box) {
         Look(box, window, progress, question);
         box->done(QMessageBox::No);
     });
@@ -122,6 +124,7 @@ TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
     EXPECT_TRUE(question.aboveWindow);
     EXPECT_TRUE(question.staysAbove);
     EXPECT_FALSE(question.progressVisible);
+    EXPECT_TRUE(progress.dialogVisible());  // back after the question
 
     // A dialog made once at start without parent (the time-unit question).
     QDialog dialog;
@@ -138,6 +141,8 @@ TEST(WindowManager, QuestionsDuringAReadStandInFrontOfTheWindowWithTheFocus)
     EXPECT_TRUE(units.aboveWindow);
     EXPECT_TRUE(units.staysAbove);
     EXPECT_FALSE(units.progressVisible);
+    // Afterwards the progress box is back.
+    EXPECT_TRUE(progress.dialogVisible());
 }
 
 TEST(WindowManager, AQuestionAskedBeforeTheProgressBoxAppearsIsNeverCoveredByIt)

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QSpinBox>
 
+#include "TestWindows.h"
 #include "ui/Prompts.h"
 #include "widgets/BatchControls.h"
 #include "widgets/CheckListBox.h"
@@ -11,6 +12,7 @@
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using quillon::testing::PromptsInUse;
 
 TEST(BatchControls, ChoicesByCaptionOrIndexAndTheirHandlers)
 {
@@ -76,7 +78,7 @@ TEST(BatchControls, CheckListEntriesAndAll)
 TEST(BatchControls, GridRowsAsTyped)
 {
     ScriptedPrompts prompts;
-    SetAppPrompts(&prompts);
+    const PromptsInUse inUse(prompts);
     TLumoDataGrid4 grid;
     grid.SetColCount(3);
     grid.SetRowCount(2);
@@ -99,5 +101,4 @@ TEST(BatchControls, GridRowsAsTyped)
     EXPECT_FALSE(set("1:a,1,true,extra").isEmpty());
     EXPECT_EQ(set("rows:1"), QString());
     EXPECT_EQ(grid.RowCount(), 2);
-    SetAppPrompts(nullptr);
 }
