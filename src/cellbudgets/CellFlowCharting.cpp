@@ -69,6 +69,8 @@ void BuildCellFlowChart(ChartModel& chart, const CellFlowChartRequest& request, 
         for (std::size_t c = 0; c < request.cells.size(); ++c) {
             ChartSeries& s = chart.addSeries(SeriesKind::Line);
             s.title = CellFlowSeriesTitle(request.dataSets[d], request.cells[c]);
+            // The reading hands over times and values as 4-byte reals.
+            s.realSize = s.xRealSize = 4;
             s.markerVisible = true;
             s.markerHorizSize = 4;
             s.markerVertSize = 4;
@@ -116,7 +118,8 @@ std::string CellFlowExportText(const ChartModel& chart, const CellFlowChartReque
             if (!refused.isEmpty()) out += "Not read: " + refused.toStdString() + "\r\n";
         }
         for (int p = 0; p < s.count(); ++p)
-            out += FloatToStrG15(s.xValue(p)) + "\t" + FloatToStrG15(s.yValue(p)) + "\r\n";
+            out +=
+                StoredNumberText(s.xValue(p), s.xRealSize) + "\t" + StoredNumberText(s.yValue(p), s.realSize) + "\r\n";
         out += "\r\n";
     }
     return out;

@@ -299,6 +299,10 @@ TEST_F(HydrographWindowTest, CancelWorksWhileEverythingElseWaits)
     EXPECT_EQ(w->SavedTable().size(), static_cast<int>(points) + 2);
     EXPECT_TRUE(w->btnRead->isEnabled());
     EXPECT_FALSE(w->btnCancel->isEnabled());
+    // The chart draws what was read, as the table holds it.
+    ASSERT_EQ(w->ChartHydExtractor.seriesCount(), 1);
+    EXPECT_EQ(w->ChartHydExtractor.series(0).count(), static_cast<int>(points));
+    EXPECT_TRUE(w->ChartHydExtractor.series(0).active);
 }
 
 TEST_F(HydrographWindowTest, KelvoObservationUtilityAndTimeTables)
