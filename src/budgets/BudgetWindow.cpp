@@ -115,6 +115,7 @@ void TfrmSectabReader::BuildControls()
     menuBar()->removeAction(m_helpMenu->menuAction());
     m_commands->addConfigureMenu(menuBar());
     m_commands->addValuesToIgnore(BatchName());
+    m_commands->addTimeAxis(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
     connect(open, &QAction::triggered, this, [this] { guarded(this, [this] { btnReadClick(); }); });
@@ -567,6 +568,7 @@ BudgetChartRequest TfrmSectabReader::CurrentRequest() const
     r.inOutCaption = cbInOut->text();
     r.discrepancyCaption = cbDiscrepancy->text();
     r.timeUnit = QString::fromStdString(m_file->TimeUnit);
+    m_commands->setModelTimeUnit(r.timeUnit);
     r.leftTitle = m_leftTitle;
     r.fileName = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).fileName();
     return r;

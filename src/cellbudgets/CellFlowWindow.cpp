@@ -74,6 +74,7 @@ void TfrmCellFlows::BuildControls()
     menuBar()->removeAction(m_helpMenu->menuAction());
     m_commands->addConfigureMenu(menuBar());
     m_commands->addValuesToIgnore(BatchName());
+    m_commands->addTimeAxis(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
 

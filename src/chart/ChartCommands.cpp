@@ -23,6 +23,7 @@
 #include "chart/ChartStyles.h"
 #include "chart/ChartView.h"
 #include "chart/FormatDialog.h"
+#include "chart/TimeAxisDialog.h"
 #include "chart/ToolIcons.h"
 #include "chart/ValuesToIgnoreList.h"
 #include "common/AtomicFile.h"
@@ -246,6 +247,7 @@ QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
     menu->addAction(miFormatChart);
     menu->addAction(miFormatChartOld);
     if (miValuesToIgnore) menu->addAction(miValuesToIgnore);
+    if (miTimeAxis) menu->addAction(miTimeAxis);
     m_configureMenu = menu;
     return menu;
 }
@@ -283,6 +285,97 @@ void ChartCommands::setValuesToIgnore(const ValuesToIgnore& values)
         WriteSetting(m_ignoreKey + QStringLiteral("/ValuesToIgnore"),
                      values.enabled ? ValuesToIgnoreText(values) : QStringLiteral("none"));
     m_chart.repaint();
+}
+
+QAction* ChartCommands::addTimeAxis(const QString& key)
+{
+    m_timeKey = key;
+    TimeAxisSettings& time = m_chart.bottomAxis().time;
+    const int shown = TimeDisplayNames().indexOf(ReadSetting(key + QStringLiteral("/TimeAxis")).toString());
+    if (shown >= 0) time.display = TimeDisplay(shown);
+    time.start = ParseStartDate(ReadSetting(key + QStringLiteral("/StartDate")).toString());
+    if (!miTimeAxis) {
+        miTimeAxis = new QAction(QStringLiteral("&Time Axis…"), this);
+        connect(miTimeAxis, &QAction::triggered, this, [this] { timeAxisClick(); });
+        if (m_configureMenu) m_configureMenu->addAction(miTimeAxis);
+    }
+    if (auto* form = qobject_cast<TMyForm*>(m_window)) {
+        auto& controls = form->Batch().controls;
+        controls[QStringLiteral("TimeAxis")] = [this](const QString& value) {
+            const int shown = TimeDisplayNames().indexOf(value.trimmed().toLower());
+            if (shown < 0)
+                return QStringLiteral("the time axis shows one of %1, not \"%2\".")
+                    .arg(TimeDisplayNames().join(QStringLiteral(", ")), value);
+            TimeAxisSettings time = m_chart.bottomAxis().time;
+            time.display = TimeDisplay(shown);
+            setTimeAxis(time);
+            return QString();
+        };
+        controls[QStringLiteral("StartDate")] = [this](const QString& value) {
+            TimeAxisSettings time = m_chart.bottomAxis().time;
+            time.start = ParseStartDate(value);
+            if (!time.start.isValid())
+                return QStringLiteral("\"%1\" is not a start date (YYYY-MM-DD, YYYY-MM-DDThh:mm:ss or M/D/YYYY).")
+                    .arg(value);
+            setTimeAxis(time);
+            return QString();
+        };
+        controls[QStringLiteral("TimeUnit")] = [this](const QString& value) {
+            const double seconds = SecondsOfTimeUnit(value);
+            if (!(seconds > 0))
+                return QStringLiteral("the time unit is SECONDS, MINUTES, HOURS, DAYS or YEARS, not \"%1\".")
+                    .arg(value);
+            m_userUnitSeconds = seconds;
+            TimeAxisSettings time = m_chart.bottomAxis().time;
+            time.unitSeconds = seconds;
+            setTimeAxis(time);
+            return QString();
+        };
+    }
+    return miTimeAxis;
+}
+
+void ChartCommands::setModelTimeUnit(const QString& unit)
+{
+    m_fileUnitSeconds = SecondsOfTimeUnit(unit);
+    const double seconds = m_userUnitSeconds > 0 ? m_userUnitSeconds : m_fileUnitSeconds;
+    if (seconds == m_chart.bottomAxis().time.unitSeconds) return;
+    m_chart.bottomAxis().time.unitSeconds = seconds;
+    m_chart.repaint();
+}
+
+void ChartCommands::setTimeAxis(const TimeAxisSettings& time)
+{
+    m_chart.bottomAxis().time = time;
+    if (!m_timeKey.isEmpty()) {
+        WriteSetting(m_timeKey + QStringLiteral("/TimeAxis"), TimeDisplayNames().value(int(time.display)));
+        if (time.start.isValid())
+            WriteSetting(m_timeKey + QStringLiteral("/StartDate"), time.start.toString(Qt::ISODate));
+    }
+    // A new form of the axis starts from every point.
+    m_chart.bottomAxis().setAutomatic();
+    m_chart.repaint();
+}
+
+void ChartCommands::timeAxisClick()
+{
+    guarded(m_window, [&] {
+        TfrmTimeAxis dialog(m_window, m_chart.bottomAxis().time, m_fileUnitSeconds);
+        if (AppPrompts().execDialog(dialog) != QDialog::Accepted) return;
+        TimeAxisSettings time = m_chart.bottomAxis().time;
+        const QString error = dialog.result(time);
+        if (!error.isEmpty()) {
+            AppPrompts().message(m_window, MessageKind::Error, error);
+            return;
+        }
+        if (time.unitSeconds != m_chart.bottomAxis().time.unitSeconds) m_userUnitSeconds = time.unitSeconds;
+        setTimeAxis(time);
+        if (time.display != TimeDisplay::Model && !time.active())
+            AppPrompts().message(m_window, MessageKind::Warning,
+                                 time.unitSeconds > 0 ? QStringLiteral("Dates need a start date: model time is shown.")
+                                                      : QStringLiteral("The model's time unit is not known: model time "
+                                                                       "is shown. Choose the unit in Time Axis."));
+    });
 }
 
 void ChartCommands::valuesToIgnoreClick()

@@ -32,6 +32,7 @@
 #include "chart/ChartExport.h"
 #include "chart/ChartHooks.h"
 #include "chart/ChartSeries.h"
+#include "chart/TimeAxis.h"
 #include "chart/LegendTitle.h"
 
 class QAction;
@@ -129,6 +130,18 @@ public:
     QAction* addValuesToIgnore(const QString& key);
     void valuesToIgnoreClick();
 
+    // Gives the bottom axis a choice of how time is shown (time-series
+    // windows): model time, seconds ... years, or dates from a start date;
+    // the choice is kept under `key`. Menu item "Time Axis…" (Configure
+    // menu, or where the window places the returned action); batch controls
+    // "TimeAxis" (model, seconds, minutes, hours, days, years, dates),
+    // "StartDate" (1990-01-01T00:00:00) and "TimeUnit" (SECONDS ... YEARS:
+    // the model's unit where the file does not tell it).
+    QAction* addTimeAxis(const QString& key);
+    // The model's time unit as the file read tells it ("DAYS"; empty: not told).
+    void setModelTimeUnit(const QString& unit);
+    void timeAxisClick();
+
     // The chart commands are off until the first file is drawn (Close and the
     // dock item always work).
     void setCommandsEnabled(bool enabled);
@@ -193,6 +206,11 @@ private:
     PanDrag m_pan;
     int m_switchHook = 0;
     QAction* miValuesToIgnore = nullptr;
+    QAction* miTimeAxis = nullptr;
+    QString m_timeKey;
+    double m_fileUnitSeconds = 0;  // the unit the file tells
+    double m_userUnitSeconds = 0;  // the unit the user gave (wins)
+    void setTimeAxis(const TimeAxisSettings& time);
     QMenu* m_configureMenu = nullptr;
     QString m_ignoreKey;
     void setValuesToIgnore(const ValuesToIgnore& values);

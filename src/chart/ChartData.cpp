@@ -24,15 +24,17 @@ std::string OneLine(const QString& text)
     return flat.toStdString();
 }
 
-void AppendSeries(std::string& out, const ChartSeries& series)
+void AppendSeries(std::string& out, const ChartSeries& series, const TimeAxisSettings& time)
 {
+    // Times shown as dates get their date beside the model time.
+    const bool dates = time.active() && time.display == TimeDisplay::Dates;
     const auto* range = series.kind() == SeriesKind::Range ? dynamic_cast<const TRangeSeries*>(&series) : nullptr;
     const bool labels = series.hasLabels();
     const bool sizes = series.kind() == SeriesKind::Bubble;
     // Values to ignore stay as read; a last column marks them.
     const bool ignored = series.ignoredCount() > 0;
     out += OneLine(series.title);
-    out += "\r\nX\tY";
+    out += dates ? "\r\nX\tDate\tY" : "\r\nX\tY";
     if (labels) out += "\tLabel";
     if (sizes) out += "\tSize";
     if (range) out += "\tLow interval\tHigh interval\tLow range\tHigh range";
@@ -40,6 +42,7 @@ void AppendSeries(std::string& out, const ChartSeries& series)
     out += "\r\n";
     for (int i = 0; i < series.count(); ++i) {
         out += series.xValueText(series.xValue(i)).toStdString();
+        if (dates) out += '\t' + TimeText(time, series.xValue(i)).toStdString();
         AppendNumber(out, series, series.yValue(i));
         if (labels) {
             out += '\t';
@@ -69,7 +72,7 @@ std::string ChartDataText(const ChartModel& chart)
         if (!series.active) continue;
         if (!first) out += "\r\n";
         first = false;
-        AppendSeries(out, series);
+        AppendSeries(out, series, chart.bottomAxis().time);
     }
     return out;
 }

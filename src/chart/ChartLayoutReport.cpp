@@ -96,7 +96,9 @@ QJsonObject ChartView::drawnLayout() const
         if (drawn && a.visible && a.labels)
             for (const QString& t : drawn->tickVectorLabels()) ticks.append(t);
         axes.append(QJsonObject{{"side", SideName(id)},
-                                {"title", a.visible ? a.title : QString()},
+                                {"title", a.visible ? TimeAxisTitle(a.title, a.time) : QString()},
+                                {"time", a.time.active() ? a.time.unitText() : QStringLiteral("model")},
+                                {"dates", a.time.active() && a.time.display == TimeDisplay::Dates},
                                 {"min", a.minimum},
                                 {"max", a.maximum},
                                 {"log", a.logarithmic},

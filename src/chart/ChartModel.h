@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "chart/ChartSeries.h"
+#include "chart/TimeAxis.h"
 
 class QPainter;
 
@@ -56,6 +57,8 @@ public:
     double startPosition = 0;  // percent of the plot height (vertical) or width, from the top/left
     double endPosition = 100;
     bool grid = false;
+    // A time axis may show its model time in other units or as dates.
+    TimeAxisSettings time;
     QFont labelFont;
     QFont titleFont;
 

@@ -15,6 +15,14 @@ QString Number(double v)
     return QString::fromStdString(FloatToStrGeneral(v, 6));
 }
 
+// An x value as the bottom axis shows it: a date, a time in the unit shown,
+// or the value as stored.
+QString XText(const ChartModel& chart, const ChartSeries& series, double x)
+{
+    const TimeAxisSettings& time = chart.bottomAxis().time;
+    return time.active() ? TimeText(time, x) : series.xValueText(x);
+}
+
 void ZoomAxis(ChartAxis& axis, double pixel, double factor)
 {
     if (axis.pixelStart == axis.pixelEnd || axis.minimum == axis.maximum) return;
@@ -43,7 +51,7 @@ QString PointReadout(const ChartView& view, const ChartModel& chart, QPoint pixe
         }
         QString text =
             QStringLiteral("%1: x = %2, y = %3")
-                .arg(name, series->xValueText(series->xValue(index)), series->valueText(series->yValue(index)));
+                .arg(name, XText(chart, *series, series->xValue(index)), series->valueText(series->yValue(index)));
         if (!series->label(index).isEmpty()) text += QStringLiteral(" (%1)").arg(series->label(index));
         return text;
     }
@@ -53,8 +61,10 @@ QString PointReadout(const ChartView& view, const ChartModel& chart, QPoint pixe
             .arg(chart.legendTotal)
             .arg(chart.legendHidden.join(QStringLiteral(", ")));
     if (!chart.plotRect.contains(pixel)) return {};
+    const double x = chart.bottomAxis().calcPosPoint(pixel.x());
+    const TimeAxisSettings& time = chart.bottomAxis().time;
     return QStringLiteral("x = %1, y = %2")
-        .arg(Number(chart.bottomAxis().calcPosPoint(pixel.x())), Number(chart.leftAxis().calcPosPoint(pixel.y())));
+        .arg(time.active() ? TimeText(time, x) : Number(x), Number(chart.leftAxis().calcPosPoint(pixel.y())));
 }
 
 void ZoomAbout(ChartModel& chart, QPoint pixel, double factor)

@@ -326,7 +326,7 @@ void ChartView::configureAxis(QCPAxis* ax, const ChartAxis& m, bool ghost, doubl
     ax->setTickLabelFont(RenderFont(m.labelFont));
     ax->setTickLabelColor(Qt::black);
     ax->setTickLabelRotation(-std::clamp(m.labelAngle, -90, 90));
-    ax->setLabel(m.visible ? m.title : QString());
+    ax->setLabel(m.visible ? TimeAxisTitle(m.title, m.time) : QString());
     ax->setLabelFont(RenderFont(m.titleFont));
     ax->setLabelColor(Qt::black);
     ax->grid()->setVisible(m.grid && !ghost);

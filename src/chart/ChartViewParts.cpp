@@ -89,7 +89,18 @@ void ModelTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QV
     const double length = std::max(m_length, 40.0);
 
     bool labelled = false;
-    if (a.onNextLabel) {
+    if (a.time.active() && !a.logarithmic) {
+        // Times in the unit shown, or calendar dates.
+        const QString sample =
+            a.time.display == TimeDisplay::Dates ? QStringLiteral("8888-88-88 88:88") : QStringLiteral("8,888.88");
+        const double room = a.isVertical() || std::abs(a.labelAngle) >= 45
+                                ? fm.height() * 2.5
+                                : fm.horizontalAdvance(sample) + fm.height() * 2.0;
+        QStringList texts;
+        TimeTicks(a.time, range.lower, range.upper, length, room, ticks, texts);
+        labels = texts.toVector();
+        labelled = true;
+    } else if (a.onNextLabel) {
         double v = 0;
         for (int i = 0; i < 10000 && a.onNextLabel(i, v); ++i)
             if (range.contains(v)) ticks << v;

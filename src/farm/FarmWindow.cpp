@@ -87,6 +87,7 @@ void TfrmFarm::BuildControls()
     menuBar()->addAction(m_commands->miFormatChart);
     m_commands->addConfigureMenu(menuBar());
     m_commands->addValuesToIgnore(BatchName());
+    m_commands->addTimeAxis(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
     QAction* openTool = new QAction(QStringLiteral("Open File"), this);
@@ -246,6 +247,7 @@ void TfrmFarm::FillAndChart()
         QString::fromStdString(m_kind == FarmFileKind::DemandSupply ? m_supply.TimeUnit : m_budget.TimeUnit);
     ChartAxis& bottom = chtFarmPlot.bottomAxis();
     bottom.title = unit.trimmed().isEmpty() ? QStringLiteral("Time") : QStringLiteral("Time (%1)").arg(unit);
+    m_commands->setModelTimeUnit(unit);
     // The chart says which file it shows.
     chtFarmPlot.clearTitle();
     chtFarmPlot.addTitle(QStringLiteral("Farm Budget"));

@@ -83,6 +83,9 @@ std::vector<bool> TfrmExtract::SeriesVisibility(bool whileReading) const
 
 void TfrmExtract::RefreshChart(bool whileReading)
 {
+    // VELDA times come in the unit chosen for them; other files do not tell.
+    const int kind = Kind();
+    m_commands->setModelTimeUnit(kind >= hkVelda0997 && kind <= hkVelda21 ? UnitText() : QString());
     HydrographChartRequest request;
     request.leftTitle = ChartHydExtractor.leftAxis().title;
     request.bottomTitle = ChartHydExtractor.bottomAxis().title;

@@ -121,6 +121,7 @@ void TfrmExtract::BuildControls()
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);
     m_fileMenu->addAction(m_commands->addValuesToIgnore(BatchName()));
+    m_fileMenu->addAction(m_commands->addTimeAxis(BatchName()));
     m_fileMenu->removeAction(m_exitAction);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAction);

@@ -110,6 +110,7 @@ void TfrmLakePlot::BuildControls()
     miFormatAdvanced = format->addAction(QStringLiteral("Format (Advanced)"));
     m_commands->addConfigureMenu(menuBar());
     m_commands->addValuesToIgnore(BatchName());
+    m_commands->addTimeAxis(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
 

@@ -19,6 +19,7 @@
 #include "chart/ChartView.h"
 #include "chart/CommaLocale.h"
 #include "chart/RangeSeries.h"
+#include "chart/TimeAxis.h"
 #include "chart/ValuesToIgnoreList.h"
 
 using namespace quillon;
@@ -295,4 +296,85 @@ TEST(ChartLayout, ValuesReadAsFourByteRealsAreWrittenAsStored)
     d.realSize = 8;
     d.addXY(1, -86.694836);
     EXPECT_EQ(ChartDataText(chart), "head\r\nX\tY\r\n1.1\t98.60511\r\n\r\ndouble\r\nX\tY\r\n1\t-86.694836\r\n");
+}
+
+// Time shown as modellers read it: model time in another unit, or calendar
+// dates from a start date, with ticks at calendar steps for the span shown.
+TEST(TimeAxis, UnitsDatesAndCalendarTicks)
+{
+    struct Case {
+        const char* unit;
+        double modelTime;
+        const char* date;
+    } cases[] = {
+        {"DAYS", 0, "1990-01-01T00:00:00"},       {"DAYS", 31, "1990-02-01T00:00:00"},
+        {"DAYS", 59.5, "1990-03-01T12:00:00"},    {"DAYS", 365 + 365 + 59, "1992-02-29T00:00:00"},
+        {"YEARS", 1, "1991-01-01T06:00:00"},      {"HOURS", 36, "1990-01-02T12:00:00"},
+        {"SECONDS", 3600.5, "1990-01-01T01:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.modelTime));
+        TimeAxisSettings t;
+        t.unitSeconds = SecondsOfTimeUnit(c.unit);
+        t.display = TimeDisplay::Dates;
+        t.start = ParseStartDate("1990-01-01");
+        ASSERT_TRUE(t.active());
+        EXPECT_EQ(TimeText(t, c.modelTime).left(19), QString::fromLatin1(c.date));
+    }
+    EXPECT_EQ(ParseStartDate("4/23/1901"), ParseStartDate("1901-04-23T00:00:00"));
+    EXPECT_FALSE(ParseStartDate("next spring").isValid());
+    EXPECT_EQ(SecondsOfTimeUnit("Day"), 86400);
+    EXPECT_EQ(SecondsOfTimeUnit("fortnights"), 0);
+
+    // Ticks for spans of hours, months and decades, labelled for the step.
+    TimeAxisSettings days;
+    days.unitSeconds = 86400;
+    days.display = TimeDisplay::Dates;
+    days.start = ParseStartDate("1990-01-01");
+    QVector<double> ticks;
+    QStringList labels;
+    TimeTicks(days, 0.1, 0.9, 800, 120, ticks, labels);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front(), "1990-01-01 06:00");
+    TimeTicks(days, 0, 200, 800, 120, ticks, labels);
+    EXPECT_EQ(labels.front(), "1990-01");
+    EXPECT_EQ(labels.back(), "1990-07");
+    TimeTicks(days, 0, 365.25 * 40, 800, 120, ticks, labels);
+    EXPECT_EQ(labels.front(), "1990");
+    EXPECT_EQ(labels.back(), "2030");
+    for (int i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]);
+
+    // Another unit: the title says it, the ticks count in it.
+    TimeAxisSettings hours = days;
+    hours.display = TimeDisplay::Hours;
+    EXPECT_EQ(TimeAxisTitle("STORED TIME (days)", hours), "STORED TIME (hours)");
+    TimeTicks(hours, 0, 2, 800, 60, ticks, labels);
+    EXPECT_EQ(labels.front(), "0");
+    EXPECT_DOUBLE_EQ(hours.shown(ticks.back()), labels.back().remove(',').toDouble());
+    // Without a unit nothing changes.
+    TimeAxisSettings unknown;
+    unknown.display = TimeDisplay::Dates;
+    unknown.start = days.start;
+    EXPECT_FALSE(unknown.active());
+    EXPECT_EQ(TimeAxisTitle("time", unknown), "time");
+}
+
+TEST(TimeAxis, ChartDataAndLayoutOfADatedChart)
+{
+    ChartView view;
+    ChartSeries& s = view.model().addSeries(SeriesKind::Line);
+    s.title = "(3,2,1)";
+    s.addXY(0, 10);
+    s.addXY(31, 11);
+    ChartAxis& bottom = view.model().bottomAxis();
+    bottom.title = "time";
+    bottom.time.unitSeconds = 86400;
+    bottom.time.display = TimeDisplay::Dates;
+    bottom.time.start = ParseStartDate("2001-01-01");
+    EXPECT_EQ(ChartDataText(view.model()),
+              "(3,2,1)\r\nX\tDate\tY\r\n0\t2001-01-01T00:00:00\t10\r\n31\t2001-02-01T00:00:00\t11\r\n");
+    const QJsonObject axis = AxisOf(Layout(view, QSize(1000, 700)), "bottom");
+    EXPECT_TRUE(axis["dates"].toBool());
+    EXPECT_EQ(axis["title"].toString(), "time (date)");
+    ExpectDistinctNeighbours(Ticks(axis), "dates");
 }
