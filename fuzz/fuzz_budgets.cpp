@@ -1,4 +1,4 @@
-// The line reader and every listing-budget reader on arbitrary bytes: errors
+// The line reader, every listing-budget reader and the budget-file readers on arbitrary bytes: errors
 // the readers define are fine, crashes, hangs and runaway allocations are not.
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "budgets/reading/AquilexReader.h"
+#include "budgets/reading/BudgetCsvReader.h"
 #include "budgets/reading/LineReader.h"
 #include "budgets/reading/ModelBudgetReaders.h"
 #include "budgets/reading/SectabCsvReader.h"
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     each([](TBudgetFile& f) { ReadKorvaBalance(f); });
     each([](TBudgetFile& f) { ReadBriskaListing(f); });
     each([](TBudgetFile& f) { ReadSectabCsv(f); });
+    each([](TBudgetFile& f) { ReadAquilexBudgetCsv(f, [] { return std::string("DAYS"); }); });
+    Guarded([&] { IsAquilexBudgetCsvFile(path); });
     Guarded([&] { SniffOtherBudgetSource(path, 1); });
     Guarded([&] {
         TBudgetFile file;

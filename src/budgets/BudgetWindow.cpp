@@ -18,6 +18,7 @@
 #include "budgets/ModelUnitsDialog.h"
 #include "budgets/SelectDiscretizationDialog.h"
 #include "budgets/reading/AquilexReader.h"
+#include "budgets/reading/BudgetCsvReader.h"
 #include "budgets/reading/BudgetExport.h"
 #include "budgets/reading/ModelBudgetReaders.h"
 #include "budgets/reading/SectabReader.h"
@@ -43,7 +44,8 @@ namespace {
 const char* const kFilters[10] = {
     "Sectab Listing files (*.sxl, *.sxlst, *.sx.lst, .lst)|*.sxl;*.sxlst;*.sx.lst;*.lst|All Files (*.*)|*.*",
     "AQUILEX Listing files |*.lst;*.list;*.out;output.dat|All Files (*.*)|*.*",
-    "AQUILEX Listing files |*.lst;*.list;*.out;output.dat|All Files (*.*)|*.*",
+    "AQUILEX Listing files |*.lst;*.list;*.out;output.dat|AQUILEX 6 budget CSV files (*.csv)|*.csv|All Files "
+    "(*.*)|*.*",
     "TRANSIX or PELIX Listing files|*.out;Pelix.lst|All Files (*.*)|*.*",
     "VELDA Listing files (*.lst)|*.lst|All Files (*.*)|*.*",
     "VELDA Listing files (*.lst)|*.lst|All Files (*.*)|*.*",
@@ -437,6 +439,13 @@ void TfrmSectabReader::RunReader(TBudgetFile& file, const QString& fileName)
     // The progress object lives only for this read: the line reader gives it
     // back on every path out, also when the read fails or is cancelled.
     TScopedSearchFeedback searchFeedback(file.LineReader, feedback);
+    // The newest flow model's budget files are known by their header.
+    if (source == dsAquilex6 && IsAquilexBudgetCsvFile(path)) {
+        file.LineReader.OpenFile(path, feedback);
+        ReadAquilexBudgetCsv(file, askTimeUnit);
+        progress.throwIfCancelled();
+        return;
+    }
     // The flow-model readers index their own filtered copy.
     if (source != dsAquilex && source != dsAquilex6 && source != dsMareva) file.LineReader.OpenFile(path, feedback);
     switch (source) {

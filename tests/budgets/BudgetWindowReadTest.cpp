@@ -145,8 +145,12 @@ TEST_F(BudgetWindowReadTest, NothingFoundIsAWarningThatNamesTheFileAndTheKindItL
         const char* kind;
         const char* looksLike;  // nullptr: nothing recognised
     } cases[] = {
-        {dsAquilex, Copy("mt3d.mls"), "AQUILEX", "MT3D"},    {dsMt3d, Copy("aquilex.lst"), "MT3D", "AQUILEX"},
-        {dsAquilex, Copy("zbud6.csv"), "AQUILEX", "SECTAB"}, {dsKorva, Copy("briska.lst"), "KORVA", "BRISKA"},
+        {dsAquilex, Copy("mt3d.mls"), "AQUILEX", "MT3D"},
+        {dsMt3d, Copy("aquilex.lst"), "MT3D", "AQUILEX"},
+        {dsAquilex, Copy("zbud6.csv"), "AQUILEX", "SECTAB"},
+        {dsKorva, Copy("briska.lst"), "KORVA", "BRISKA"},
+        {dsAquilex, Copy("flow6.bud.csv"), "AQUILEX", "AQUILEX 6"},
+        {dsSectab, Copy("gwt6.bud.csv"), "SECTAB", "AQUILEX 6"},
         {dsSectab, binary.fileName(), "SECTAB", nullptr},
     };
     for (const Case& c : cases) {
@@ -180,6 +184,69 @@ TEST_F(BudgetWindowReadTest, YesReadsTheFileAsTheKindItLooksLike)
     EXPECT_EQ(w->rgDataSource->ItemIndex(), dsMt3d);
     ASSERT_FALSE(w->Budgets().empty());
     EXPECT_EQ(w->comboZone->itemText(0), "MT3D Cumulative; Component 1");
+}
+
+TEST_F(BudgetWindowReadTest, BudgetCsvFilesOpenUnderAquilex6)
+{
+    // The model's budget file, with its listing beside it: the listing states
+    // the unit (an answer would be taken for a question, and it is not days).
+    Copy("flow6.lst");
+    prompts.queueAnswer("HOURS");
+    Open(dsAquilex6, Copy("flow6.bud.csv"));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->File().TimeUnit, "DAYS");
+    ASSERT_EQ(w->comboZone->count(), 1);
+    EXPECT_EQ(w->comboZone->itemText(0), "RATES");
+    ASSERT_GT(w->chartSECTAB.seriesCount(), 0);
+    const ChartSeries& first = w->chartSECTAB.series(0);
+    EXPECT_EQ(first.title, "In: STO-SS");
+    EXPECT_DOUBLE_EQ(first.xValue(0), 1.0);
+    EXPECT_DOUBLE_EQ(first.xValue(1), 3.5);
+    EXPECT_EQ(w->chartSECTAB.bottomAxis().title, "STORED TIME (days)");
+    EXPECT_EQ(w->clbIn->Items(4), "RCH (RCH-2)");
+
+    // Bars: each row is offered by its time.
+    w->rgPlotType->SetItemIndex(0);
+    w->rgPlotTypeClick();
+    ASSERT_EQ(w->comboTimeStep->count(), 2);
+    EXPECT_EQ(w->comboTimeStep->itemText(0), "Time: 1");
+    EXPECT_EQ(w->comboTimeStep->itemText(1), "Time: 3.5");
+    w->comboTimeStep->setCurrentIndex(1);
+    w->RebuildChart();
+    const ChartSeries& bars = w->chartSECTAB.series(0);
+    ASSERT_GT(bars.count(), 4);
+    EXPECT_EQ(bars.label(4), "In: RCH (RCH-2)");
+    EXPECT_DOUBLE_EQ(bars.yValue(4), 0.02);
+    EXPECT_EQ(w->chartSECTAB.titleLines.first(), "RATES; Time: 3.5");
+
+    // A transport model's file without a listing beside it: the unit is
+    // asked, and the answer left from above is taken.
+    w->rgPlotType->SetItemIndex(1);
+    Open(dsAquilex6, Copy("gwt6.bud.csv"));
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->File().TimeUnit, "HOURS");
+    EXPECT_EQ(w->chartSECTAB.bottomAxis().title, "STORED TIME (hours)");
+}
+
+TEST_F(BudgetWindowReadTest, ADamagedBudgetCsvRowIsAnErrorAfterTheRowsBeforeIt)
+{
+    const QString path = dir.filePath("model.bud.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "time,GWF_IN,GWF_OUT,TOTAL_IN,TOTAL_OUT,PERCENT_DIFFERENCE\n"
+        "1.0,2.0,2.0,2.0,2.0,0.0\n"
+        "2.0,2.0,two,2.0,2.0,0.0\n");
+    file.close();
+    prompts.queueAnswer("DAYS");
+    w->rgDataSource->SetItemIndex(dsAquilex6);
+    OpenFromDeeper(w, prompts, path);
+    ASSERT_TRUE(prompts.errorShown());
+    const QString text = prompts.shown().back().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("line 3, column 3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("model.bud.csv"))) << text.toStdString();
+    ASSERT_EQ(w->Budgets().size(), 1u);
+    EXPECT_EQ(w->comboZone->itemText(0), "model.bud.csv");
 }
 
 TEST_F(BudgetWindowReadTest, SeriesOfOneChartNeverShareAColour)

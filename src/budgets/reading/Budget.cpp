@@ -201,6 +201,8 @@ void DistinguishRepeatedNames(TBudgetList& budgets, std::size_t firstBudget)
 
 std::string TBudget::TimeStepCaption() const
 {
+    // Budgets keyed by time alone (a budget file of rates per time step).
+    if (StressPeriod.empty() && TimeStep.empty() && TransportStep.empty() && !Time.empty()) return "Time: " + Time;
     std::string caption;
     if (Title.find("VELDA") == std::string::npos) {
         caption = "Stress Period: " + StressPeriod + "; Time Step: " + TimeStep;

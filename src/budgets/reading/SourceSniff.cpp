@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "budgets/reading/BudgetCsvReader.h"
 #include "budgets/reading/ReadFile.h"
 #include "budgets/reading/SectabCsvReader.h"
 
@@ -48,7 +49,9 @@ int SniffOtherBudgetSource(const std::string& fileName, int current)
         return -1;
     }
     std::vector<int> found;
-    if (IsSectabCsv(std::string_view(head).substr(0, head.find_first_of("\r\n")))) found.push_back(0);
+    const std::string_view firstLine = std::string_view(head).substr(0, head.find_first_of("\r\n"));
+    if (IsSectabCsv(firstLine)) found.push_back(0);
+    if (IsAquilexBudgetCsv(firstLine)) found.push_back(2);
     for (const SourceMarker& m : kMarkers)
         if (head.find(m.marker) != std::string::npos) found.push_back(m.source);
     for (int source : found)

@@ -13,8 +13,8 @@ inline constexpr std::size_t kSniffBytes = 4 << 20;
 // The data source (index of "Read Data From": 0 SECTAB, 1 AQUILEX, 2
 // AQUILEX 6, 3 PELIX or TRANSIX, 4 VELDA 09.97, 5 VELDA, 6 MT3D, 7 KORVA,
 // 8 MAREVA-2000, 9 BRISKA) whose budget marker the first megabytes of the file
-// hold, other than `current`; -1 when there is none, when the file holds a
-// marker of `current` itself, or when the file cannot be read.
+// hold (for comma-separated budget files: whose header is its first line), other than `current`; -1 when there is none,
+// when the file holds a marker of `current` itself, or when the file cannot be read.
 int SniffOtherBudgetSource(const std::string& fileName, int current);
 
 }  // namespace quillon
