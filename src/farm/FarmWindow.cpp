@@ -27,7 +27,7 @@ namespace quillon {
 
 const char* const TfrmFarm::OpenFilter =
     "FB_DETAILS.OUT, FB_COMPACT.OUT|FB_DETAILS*.OUT;FB_COMPACT*.OUT;*_fb_details.txt;*_fb_compact.txt|FDS.OUT|FDS*.OUT|"
-    "Any file (*.*)|*.*";
+    "Farm-well, delivery, water-use, land-use and stream tables (*.txt, *.out)|*.txt;*.out|Any file (*.*)|*.*";
 
 namespace {
 
@@ -183,6 +183,8 @@ void TfrmFarm::miOpenClick()
         kind = FarmFileKind::Budget;
     else if (choice.filterIndex == 2)
         kind = FarmFileKind::DemandSupply;
+    else if (choice.filterIndex == 3)
+        kind = FarmFileKind::Table;
     else {
         auto* dialog = dynamic_cast<TfrmFarmFileType*>(frmFarmFileType);
         const bool accepted = dialog && AppPrompts().execDialog(*dialog) == QDialog::Accepted;
@@ -463,7 +465,7 @@ void TfrmFarm::RegisterBatchControls()
     batch.controls["dlgOpenFarm"] = [this](const QString& value) -> QString {
         bool ok = false;
         const int n = value.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > 3) return QStringLiteral("\"%1\" is not a filter number (1, 2 or 3).").arg(value);
+        if (!ok || n < 1 || n > 4) return QStringLiteral("\"%1\" is not a filter number (1, 2, 3 or 4).").arg(value);
         openFilterIndex = n;
         return {};
     };

@@ -126,8 +126,7 @@ void BuildPelix(ChartModel& chart, const std::vector<TPelixLakeTime>& times, int
     }
 }
 
-void BuildGage(ChartModel& chart, const TGageFile& gage, int graph, const QString& entry, int pick,
-               bool observations)
+void BuildGage(ChartModel& chart, const TGageFile& gage, int graph, const QString& entry, int pick, bool observations)
 {
     const auto graphs = GageGraphTypes(gage);
     if (!gage.Identity.empty()) chart.addTitle(QString::fromStdString(gage.Identity));

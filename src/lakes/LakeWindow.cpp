@@ -77,9 +77,8 @@ void TfrmLakePlot::BuildControls()
     bar->insertAction(before, sbSaveData);
     comboDataSource = new QComboBox(bar);
     comboDataSource->setObjectName(QStringLiteral("comboDataSource"));
-    comboDataSource->addItems(
-        {QStringLiteral("AQUILEX"), QStringLiteral("TRANSIX or PELIX"), QStringLiteral("Gage file"),
-         QStringLiteral("Observation CSV (newest version)")});
+    comboDataSource->addItems({QStringLiteral("AQUILEX"), QStringLiteral("TRANSIX or PELIX"),
+                               QStringLiteral("Gage file"), QStringLiteral("Observation CSV (newest version)")});
     comboDataSource->setToolTip(QStringLiteral("Data Source"));
     comboGraphType = new QComboBox(bar);
     comboGraphType->setObjectName(QStringLiteral("comboGraphType"));

@@ -173,14 +173,14 @@ TEST_F(FarmWindowTest, DemandSupplyPageSeriesAndVisibility)
 
 TEST_F(FarmWindowTest, AnyFileAsksTheTypeAndCancelReadsNothing)
 {
-    Open("FB_DETAILS.OUT", 3);  // no answer: the dialog is cancelled
+    Open("FB_DETAILS.OUT", 4);  // no answer: the dialog is cancelled
     EXPECT_EQ(prompts.beeps(), 1);
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_EQ(prompts.shown().back().text, "You must specify a file type that Quillon can read.");
     EXPECT_EQ(chart().seriesCount(), 0);
 
     prompts.queueAnswer("Farm Demand-Supply file (FDS.OUT)");
-    Open("FDS.OUT", 3);
+    Open("FDS.OUT", 4);
     EXPECT_EQ(w->clbFarmsSupplyDef->Count(), 2);
     EXPECT_EQ(dynamic_cast<TfrmFarmFileType*>(frmFarmFileType)->FileType(), 1);  // kept for the next time
 }
@@ -294,7 +294,7 @@ TEST_F(FarmWindowTest, InferredNamesAndHeaderlessChildrenAreSaid)
     EXPECT_TRUE(w->statusBar()->currentMessage().contains("FDS.OUT"));
 
     // Tables: one series per well against time, never a value against the time.
-    w->ReadFile(Fixture("FARM_WELLS_BYWELL.txt"), FarmFileKind::Table);
+    Open("FARM_WELLS_BYWELL.txt", 3);
     EXPECT_EQ(w->clbFarm->Items(2), "FWELL 201");
     const ChartSeries* well = Find("RATE: FWELL 201");
     ASSERT_NE(well, nullptr);

@@ -344,8 +344,8 @@ TEST_F(LakeWindowTest, AFileOfAnotherKindIsAWarningThatNamesItsDataSource)
         Open(c.source, c.file);
         ASSERT_FALSE(prompts.shown().empty());
         EXPECT_EQ(prompts.shown().back().kind, MessageKind::Warning);
-        EXPECT_TRUE(prompts.shown().back().text.contains(
-            QStringLiteral("It looks like a file of the kind \"%1\"").arg(c.kind)))
+        EXPECT_TRUE(
+            prompts.shown().back().text.contains(QStringLiteral("It looks like a file of the kind \"%1\"").arg(c.kind)))
             << prompts.shown().back().text.toStdString();
         EXPECT_EQ(chart().seriesCount(), 0);
         EXPECT_FALSE(w->sbSaveData->isEnabled());
