@@ -1,15 +1,17 @@
-// The lake listing, lake solute budget and gage readers on arbitrary bytes:
+// The lake listing, lake solute budget, gage and observation CSV readers and
+// the look at a file's kind on arbitrary bytes:
 // errors the readers define are fine, crashes and hangs are not.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "budgets/reading/LineReader.h"
 #include "FuzzSupport.h"
+#include "budgets/reading/LineReader.h"
 #include "common/Errors.h"
 #include "lakes/reading/LakeExport.h"
 #include "lakes/reading/LakeListing.h"
+#include "lakes/reading/LakeSniff.h"
 
 using namespace quillon;
 
@@ -23,6 +25,8 @@ void Guarded(F&& f)
     } catch (const EConvertError&) {
     } catch (const ELakeFileError&) {
     } catch (const EInOutError&) {
+    } catch (const EAssertionFailed&) {
+    } catch (const EQx6ReadError&) {
     }
 }
 
@@ -49,5 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const TGageLakeTime& t : gage.Times)
                 for (double d : GageDepths(gage)) GageValueAtDepth(gage, t, g.column, d);
     });
+    Guarded([&] {
+        TGageFile csv;
+        Guarded([&] { ReadObservationCsv(path, csv); });
+        GageExportText(csv);
+        for (const TGageGraph& g : GageGraphTypes(csv)) (void)g;
+    });
+    for (int source = 0; source < 4; ++source) SniffOtherLakeSource(path, source);
     return 0;
 }

@@ -95,11 +95,12 @@ void FarmChartBuilder::BuildBudget(ChartModel& chart, const TFarmBudgetFile& fil
         for (int k = 0; k < kFarmColumnKinds; ++k)
             for (std::size_t c = 0; c < file.Names[k].size(); ++c) {
                 ChartSeries& s = chart.addSeries(SeriesKind::Line);
-                s.title = file.Table
-                              ? QStringLiteral("%1: %2 %3")
-                                    .arg(QString::fromStdString(file.Names[k][c]), QString::fromStdString(file.IdName))
-                                    .arg(farm.FarmNumber)
-                              : FarmTitle(file.Names[k][c], farm.FarmNumber);
+                // Tables: "Q-act: FARM-WELL-ID 101", "FLOW: SEG 3 RCH 2", or the
+                // column alone when no column names the rows.
+                s.title = !file.Table          ? FarmTitle(file.Names[k][c], farm.FarmNumber)
+                          : farm.Label.empty() ? QString::fromStdString(file.Names[k][c])
+                                               : QStringLiteral("%1: %2").arg(QString::fromStdString(file.Names[k][c]),
+                                                                              QString::fromStdString(farm.Label));
                 style.apply(s);
                 std::vector<double> x, y;
                 for (const TDetailedFarmBudgetItem& item : farm.Items) {

@@ -27,7 +27,7 @@ namespace quillon {
 
 const char* const TfrmFarm::OpenFilter =
     "FB_DETAILS.OUT, FB_COMPACT.OUT|FB_DETAILS*.OUT;FB_COMPACT*.OUT;*_fb_details.txt;*_fb_compact.txt|FDS.OUT|FDS*.OUT|"
-    "Any file (*.*)|*.*";
+    "Farm-well, delivery, water-use, land-use and stream tables (*.txt, *.out)|*.txt;*.out|Any file (*.*)|*.*";
 
 namespace {
 
@@ -184,6 +184,8 @@ void TfrmFarm::miOpenClick()
         kind = FarmFileKind::Budget;
     else if (choice.filterIndex == 2)
         kind = FarmFileKind::DemandSupply;
+    else if (choice.filterIndex == 3)
+        kind = FarmFileKind::Table;
     else {
         auto* dialog = dynamic_cast<TfrmFarmFileType*>(frmFarmFileType);
         const bool accepted = dialog && AppPrompts().execDialog(*dialog) == QDialog::Accepted;
@@ -239,6 +241,24 @@ void TfrmFarm::ReadFile(const QString& fileName, FarmFileKind chosen)
     }
     ApplyVisibility();
     if (failure) std::rethrow_exception(failure);
+    // Names guessed are said, not passed off as the file's own.
+    if (m_kind != FarmFileKind::DemandSupply && !m_budget.Table &&
+        (m_budget.Layout == FarmLayoutSource::ColumnCount || m_budget.Layout == FarmLayoutSource::Generic)) {
+        const int columns = int(m_budget.Names[0].size() + m_budget.Names[1].size() + m_budget.Names[2].size() +
+                                m_budget.Names[3].size());
+        AppPrompts().message(
+            this, MessageKind::Warning,
+            m_budget.Layout == FarmLayoutSource::ColumnCount
+                ? QStringLiteral("\"%1\" has no header and no farm budget file with a header of as many columns is "
+                                 "beside it: the names of its %2 budget columns were inferred from their count.")
+                      .arg(QFileInfo(fileName).fileName())
+                      .arg(columns)
+                : QStringLiteral("\"%1\" has no header, no farm budget file with a header of as many columns is "
+                                 "beside it, and no known layout has %2 budget columns: they are numbered and all "
+                                 "shown as In.")
+                      .arg(QFileInfo(fileName).fileName())
+                      .arg(columns));
+    }
 }
 
 void TfrmFarm::FillAndChart()
@@ -268,15 +288,22 @@ void TfrmFarm::FillAndChart()
         for (auto [all, list] : {std::pair{cbFarmsSupplyDef, clbFarmsSupplyDef}, std::pair{cbDefInitial, clbDefInitial},
                                  std::pair{cbDefFinal, clbDefFinal}})
             list->SetAllChecked(all->isChecked());
-        statusBar()->showMessage(QStringLiteral("%1 farms").arg(m_supply.Farms.size()));
+        statusBar()->showMessage(m_supply.Layout == FarmLayoutSource::ParentFile
+                                     ? QStringLiteral("%1 farms; no header: columns from %2")
+                                           .arg(m_supply.Farms.size())
+                                           .arg(QString::fromStdString(m_supply.LayoutFile))
+                                     : QStringLiteral("%1 farms").arg(m_supply.Farms.size()));
     } else {
         fill(clbIn, m_budget.Names[0]);
         fill(clbOut, m_budget.Names[1]);
         fill(clbInMinusOut, m_budget.Names[2]);
         fill(clbDiscrepancy, m_budget.Names[3]);
         for (const TDetailedFarmBudget& f : m_budget.Farms) {
-            clbFarm->AddItem(QString::number(f.FarmNumber));
-            clbFarmAggregates->AddItem(QString::number(f.FarmNumber));
+            const QString name = f.Label.empty()
+                                     ? (m_budget.Table ? QStringLiteral("All rows") : QString::number(f.FarmNumber))
+                                     : QString::fromStdString(f.Label);
+            clbFarm->AddItem(name);
+            clbFarmAggregates->AddItem(name);
         }
         m_series.BuildBudget(chtFarmPlot, m_budget);
         for (auto [all, list] : {std::pair{cbIn, clbIn}, std::pair{cbOut, clbOut}, std::pair{cbNet, clbInMinusOut},
@@ -301,13 +328,15 @@ void TfrmFarm::FillAndChart()
                 how = QStringLiteral("no header: columns from %1").arg(QString::fromStdString(m_budget.LayoutFile));
                 break;
             case FarmLayoutSource::ColumnCount:
-                how = QStringLiteral("no header: columns from the column count");
+                how = QStringLiteral("no header: column names inferred from the column count");
                 break;
             case FarmLayoutSource::Generic:
-                how = QStringLiteral("no header: columns numbered");
+                how = QStringLiteral("no header: column names inferred, columns numbered");
                 break;
         }
-        if (m_budget.Table) how = QStringLiteral("table by %1").arg(QString::fromStdString(m_budget.IdName));
+        if (m_budget.Table)
+            how = m_budget.IdName.empty() ? QStringLiteral("table without an ID column: one series per column")
+                                          : QStringLiteral("table by %1").arg(QString::fromStdString(m_budget.IdName));
         QString dates;
         if (m_budget.HasDates && !m_budget.Farms.empty() && !m_budget.Farms.front().Items.empty())
             dates = QStringLiteral("; first period starts %1")
@@ -438,7 +467,7 @@ void TfrmFarm::RegisterBatchControls()
     batch.controls["dlgOpenFarm"] = [this](const QString& value) -> QString {
         bool ok = false;
         const int n = value.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > 3) return QStringLiteral("\"%1\" is not a filter number (1, 2 or 3).").arg(value);
+        if (!ok || n < 1 || n > 4) return QStringLiteral("\"%1\" is not a filter number (1, 2, 3 or 4).").arg(value);
         openFilterIndex = n;
         return {};
     };

@@ -58,7 +58,7 @@ public:
     void miSaveDataClick();
     // Reads `fileName` as `kind` (what Open does after its dialogs).
     void ReadFile(const QString& fileName, FarmFileKind kind);
-    // The filter index the open dialog starts with (1 budget, 2 demand-supply, 3 any).
+    // The filter index the open dialog starts with (1 budget, 2 demand-supply, 3 tables, 4 any).
     int openFilterIndex = 1;
 
     const TFarmBudgetFile& BudgetFile() const { return m_budget; }

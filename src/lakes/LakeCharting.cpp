@@ -126,7 +126,7 @@ void BuildPelix(ChartModel& chart, const std::vector<TPelixLakeTime>& times, int
     }
 }
 
-void BuildGage(ChartModel& chart, const TGageFile& gage, int graph, const QString& entry, int pick)
+void BuildGage(ChartModel& chart, const TGageFile& gage, int graph, const QString& entry, int pick, bool observations)
 {
     const auto graphs = GageGraphTypes(gage);
     if (!gage.Identity.empty()) chart.addTitle(QString::fromStdString(gage.Identity));
@@ -135,7 +135,10 @@ void BuildGage(ChartModel& chart, const TGageFile& gage, int graph, const QStrin
     if (graph < 0 || graph >= int(graphs.size())) return;
     const TGageGraph& g = graphs[std::size_t(graph)];
     SeriesMaker maker(chart);
-    ChartSeries& s = maker.make(QStringLiteral("Gage"));
+    // Observation output: the series is the observation of that name.
+    ChartSeries& s = maker.make(observations && std::size_t(g.column) < gage.Names.size()
+                                    ? QString::fromStdString(gage.Names[std::size_t(g.column)])
+                                    : QStringLiteral("Gage"));
     const std::size_t c = std::size_t(g.column);
     switch (g.kind) {
         case TGageGraph::TimeSeries:
@@ -186,7 +189,10 @@ void BuildLakeChart(ChartModel& chart, const LakeChartData& data, const LakeChar
             if (data.pelix) BuildPelix(chart, *data.pelix, request.graph, request.graphEntry);
             break;
         case lsGage:
-            if (data.gage) BuildGage(chart, *data.gage, request.graph, request.graphEntry, request.pick);
+            if (data.gage) BuildGage(chart, *data.gage, request.graph, request.graphEntry, request.pick, false);
+            break;
+        case lsObsCsv:
+            if (data.gage) BuildGage(chart, *data.gage, request.graph, request.graphEntry, request.pick, true);
             break;
     }
     chart.legend().visible = chart.seriesCount() >= 2;

@@ -13,7 +13,7 @@
 
 namespace quillon {
 
-enum LakeDataSource { lsAquilex = 0, lsPelix = 1, lsGage = 2 };
+enum LakeDataSource { lsAquilex = 0, lsPelix = 1, lsGage = 2, lsObsCsv = 3 };
 
 // The colour after `color`: black, blue, gray, fuchsia, green, lime, maroon,
 // navy, olive, purple, red, teal, yellow, aqua, black; any other: aqua.

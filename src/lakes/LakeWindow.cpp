@@ -16,6 +16,7 @@
 #include "common/AtomicFile.h"
 #include "lakes/reading/LakeExport.h"
 #include "lakes/reading/LakeListing.h"
+#include "lakes/reading/LakeSniff.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 #include "widgets/BatchControls.h"
@@ -24,11 +25,12 @@ namespace quillon {
 
 namespace {
 
-const char* const kFilters[3] = {
+const char* const kFilters[4] = {
     "Aquilex Listing files (*.lst)|*.lst|All Files|*.*",
     "TRANSIX or PELIX Listing files (*.out)|*.out|All Files|*.*",
     "Gage files (*.ggo; *.lakg*; *.sfrg*; *.got; *.gs1; *.sg1; *.gg1; *.dvsg*; *.uzf*; *.out)|*.ggo;*.lakg*;*.sfrg*;"
     "*.got;*.gs*;*.sg*;*.gg*;*.dvsg*;*.uzf*;*.out;*.txt|All Files|*.*",
+    "Observation CSV files of the newest version (*.csv)|*.csv|Binary observation files (*.bin)|*.bin|All Files|*.*",
 };
 const char* const kFirstFilter = "Aquilex Listing files (*.lst)|*.lst;*.out|All Files|*.*";
 
@@ -75,8 +77,8 @@ void TfrmLakePlot::BuildControls()
     bar->insertAction(before, sbSaveData);
     comboDataSource = new QComboBox(bar);
     comboDataSource->setObjectName(QStringLiteral("comboDataSource"));
-    comboDataSource->addItems(
-        {QStringLiteral("AQUILEX"), QStringLiteral("TRANSIX or PELIX"), QStringLiteral("Gage file")});
+    comboDataSource->addItems({QStringLiteral("AQUILEX"), QStringLiteral("TRANSIX or PELIX"),
+                               QStringLiteral("Gage file"), QStringLiteral("Observation CSV (newest version)")});
     comboDataSource->setToolTip(QStringLiteral("Data Source"));
     comboGraphType = new QComboBox(bar);
     comboGraphType->setObjectName(QStringLiteral("comboGraphType"));
@@ -156,7 +158,7 @@ void TfrmLakePlot::FillGraphTypes()
         for (const std::string& s : StrSetAquilexStrings()) comboGraphType->addItem(QString::fromStdString(s));
     else if (source == lsPelix)
         for (const std::string& s : StrSetPelixStrings()) comboGraphType->addItem(QString::fromStdString(s));
-    else if (m_loadedSource == lsGage)
+    else if ((source == lsGage || source == lsObsCsv) && m_loadedSource == source)
         for (const TGageGraph& g : GageGraphTypes(m_gage)) comboGraphType->addItem(QString::fromStdString(g.entry));
     if (comboGraphType->count() > 0) comboGraphType->setCurrentIndex(0);
     WidenGraphList();
@@ -227,39 +229,73 @@ void TfrmLakePlot::ReadFile(const QString& fileName)
     SetCommandsEnabled(true);
 
     // What was read stays charted when the reader stops with an error.
-    RunThenFinish([&] { ReadSource(source, fileName.toStdString()); },
+    RunThenFinish([&] { ReadSource(source, fileName); },
                   [this] {
                       FillGraphTypes();
                       comboGraphTypeChange();
                   });
 }
 
-void TfrmLakePlot::ReadSource(int source, const std::string& path)
+void TfrmLakePlot::ReadSource(int source, const QString& fileName)
 {
-    if (source == lsGage) {
-        ReadGageFile(path, m_gage);
-        statusBar()->showMessage(QStringLiteral("%1 times, %2 columns%3")
-                                     .arg(m_gage.Times.size())
-                                     .arg(m_gage.Names.size())
-                                     .arg(m_gage.Profile ? QStringLiteral(", profiles by depth") : QString()));
+    const std::string path = fileName.toStdString();
+    // A file of another kind this window reads: said, and not read as this kind.
+    const int other = SniffOtherLakeSource(path, source);
+    if (other >= 0) {
+        NothingFound(source, fileName, other);
         return;
     }
-    TLineReader lines;
-    lines.OpenFile(path);
-    if (source == lsAquilex) {
-        ReadAquilexLakes(lines, m_listing);
-        statusBar()->showMessage(QStringLiteral("%1 stage/volume tables, %2 times")
-                                     .arg(m_listing.StageVolume.size())
-                                     .arg(m_listing.Times.size()));
+    bool found = false;
+    if (source == lsGage || source == lsObsCsv) {
+        if (source == lsGage)
+            ReadGageFile(path, m_gage);
+        else
+            ReadObservationCsv(path, m_gage);
+        statusBar()->showMessage(QStringLiteral("%1 times, %2 %3%4")
+                                     .arg(m_gage.Times.size())
+                                     .arg(m_gage.Names.size())
+                                     .arg(source == lsGage ? QStringLiteral("columns") : QStringLiteral("observations"))
+                                     .arg(m_gage.Profile ? QStringLiteral(", profiles by depth") : QString()));
+        found = !m_gage.Times.empty();
     } else {
-        ReadPelixLakes(lines, m_pelix);
-        statusBar()->showMessage(QStringLiteral("%1 times").arg(m_pelix.size()));
+        TLineReader lines;
+        lines.OpenFile(path);
+        if (source == lsAquilex) {
+            ReadAquilexLakes(lines, m_listing);
+            statusBar()->showMessage(QStringLiteral("%1 stage/volume tables, %2 times")
+                                         .arg(m_listing.StageVolume.size())
+                                         .arg(m_listing.Times.size()));
+        } else {
+            ReadPelixLakes(lines, m_pelix);
+            statusBar()->showMessage(QStringLiteral("%1 times").arg(m_pelix.size()));
+        }
+        found = !(m_listing.StageVolume.empty() && m_listing.Times.empty() && m_pelix.empty());
     }
-    // A listing without lake output is no success: there is nothing to draw or save.
-    if (m_listing.StageVolume.empty() && m_listing.Times.empty() && m_pelix.empty()) {
-        SetCommandsEnabled(false);
-        throw ELakeFileError("No lake data were found in \"" + path + "\".");
+    // A file without data of this kind is no success: there is nothing to draw or save.
+    if (!found) NothingFound(source, fileName, -1);
+}
+
+void TfrmLakePlot::NothingFound(int source, const QString& fileName, int other)
+{
+    m_loadedSource = -1;
+    SetCommandsEnabled(false);
+    {
+        ChartUpdate update(chrtLake);
+        chrtLake.removeAllSeries();
+        chrtLake.clearTitle();
+        chrtLake.addTitle(QFileInfo(fileName).fileName());
+        chrtLake.legend().visible = false;
     }
+    const QString& path = fileName;
+    QString text = source == lsAquilex || source == lsPelix
+                       ? QStringLiteral("No lake data were found in \"%1\".").arg(path)
+                       : QStringLiteral("No data of the kind \"%1\" were found in \"%2\".")
+                             .arg(comboDataSource->itemText(source), path);
+    if (other >= 0)
+        text += QStringLiteral(" It looks like a file of the kind \"%1\": choose that data source to read it.")
+                    .arg(comboDataSource->itemText(other));
+    statusBar()->showMessage(text);
+    AppPrompts().message(this, MessageKind::Warning, text);
 }
 
 void TfrmLakePlot::comboGraphTypeChange()
@@ -306,6 +342,7 @@ void TfrmLakePlot::sbSaveDataClick()
             text = PelixExportText(m_pelix, graph);
             break;
         case lsGage:
+        case lsObsCsv:
             text = GageExportText(m_gage);
             break;
         default:

@@ -63,7 +63,9 @@ private:
     void FillProfileChoices();
     void WidenGraphList();
     void SetCommandsEnabled(bool enabled);
-    void ReadSource(int source, const std::string& path);
+    void ReadSource(int source, const QString& fileName);
+    // The warning of a file without data of `source` (and the kind it looks like, `other` >= 0).
+    void NothingFound(int source, const QString& fileName, int other);
 
     TLakeListing m_listing;
     std::vector<TPelixLakeTime> m_pelix;

@@ -174,7 +174,7 @@ TEST(Batch, FailuresOfTheWindowsFailTheRunAndWriteNothing)
         {"a listing without lake data",
          {"--window", "lakes", "--set", "comboDataSource=1", "--open", noLakes, "--save", out},
          1,
-         "Error: No lake data were found in \"" + noLakes + "\".",
+         "Warning: No lake data were found in \"" + noLakes + "\".",
          false},
         {"an empty cell-by-cell budget file",
          {"--window", "cellflows", "--open", empty, "--save", out},

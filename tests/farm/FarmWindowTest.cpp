@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -172,14 +173,14 @@ TEST_F(FarmWindowTest, DemandSupplyPageSeriesAndVisibility)
 
 TEST_F(FarmWindowTest, AnyFileAsksTheTypeAndCancelReadsNothing)
 {
-    Open("FB_DETAILS.OUT", 3);  // no answer: the dialog is cancelled
+    Open("FB_DETAILS.OUT", 4);  // no answer: the dialog is cancelled
     EXPECT_EQ(prompts.beeps(), 1);
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_EQ(prompts.shown().back().text, "You must specify a file type that Quillon can read.");
     EXPECT_EQ(chart().seriesCount(), 0);
 
     prompts.queueAnswer("Farm Demand-Supply file (FDS.OUT)");
-    Open("FDS.OUT", 3);
+    Open("FDS.OUT", 4);
     EXPECT_EQ(w->clbFarmsSupplyDef->Count(), 2);
     EXPECT_EQ(dynamic_cast<TfrmFarmFileType*>(frmFarmFileType)->FileType(), 1);  // kept for the next time
 }
@@ -259,4 +260,45 @@ TEST(FarmDefaultColumns, TotalsOfRatesFirst)
     EXPECT_EQ(FarmColumnQuantity("q-tot-in"), FarmQuantity::Rate);
     EXPECT_EQ(FarmColumnQuantity("V-Discrepancy[%]"), FarmQuantity::Volume);
     EXPECT_EQ(FarmColumnQuantity("EFFICIENCY"), FarmQuantity::Other);
+}
+
+TEST_F(FarmWindowTest, InferredNamesAndHeaderlessChildrenAreSaid)
+{
+    // A rates-and-volumes child alone: names from its width, said as a warning and in the status bar.
+    const QString alone = dir.filePath("FB_DETAILS_QV_CHILD.OUT");
+    ASSERT_TRUE(QFile::copy(Fixture("FB_DETAILS_QV_CHILD.OUT"), alone));
+    w->openFilterIndex = 1;
+    prompts.queueFile(alone);
+    w->miOpenClick();
+    EXPECT_FALSE(prompts.errorShown());
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().back().kind, MessageKind::Warning);
+    EXPECT_TRUE(prompts.shown().back().text.contains("inferred")) << prompts.shown().back().text.toStdString();
+    EXPECT_TRUE(w->statusBar()->currentMessage().contains("inferred"));
+    ASSERT_EQ(w->clbIn->Count(), 18);
+    EXPECT_EQ(w->clbIn->Items(9), "V-p-in");
+    EXPECT_TRUE(w->clbIn->Checked(8));    // Q-tot-in: the totals of rates
+    EXPECT_FALSE(w->clbIn->Checked(17));  // V-tot-in
+    const ChartSeries* tot = Find("Q-tot-in: Farm 2");
+    ASSERT_NE(tot, nullptr);
+    ASSERT_EQ(tot->count(), 2);
+    EXPECT_DOUBLE_EQ(tot->xValue(1), 1.0);
+    EXPECT_DOUBLE_EQ(tot->yValue(1), 200.0 + 2 + 8);
+
+    // A header-less demand-supply child opened with the budget filter: read as what it is.
+    prompts.clearShown();
+    Open("FDS_LGR_CHILD.OUT", 1);
+    EXPECT_FALSE(prompts.errorShown());
+    EXPECT_TRUE(w->DemandSupplyShown());
+    EXPECT_EQ(w->clbFarmsSupplyDef->Count(), 2);
+    EXPECT_TRUE(w->statusBar()->currentMessage().contains("FDS.OUT"));
+
+    // Tables: one series per well against time, never a value against the time.
+    Open("FARM_WELLS_BYWELL.txt", 3);
+    EXPECT_EQ(w->clbFarm->Items(2), "FWELL 201");
+    const ChartSeries* well = Find("RATE: FWELL 201");
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->xValues(), (std::vector<double>{31.0, 59.0}));
+    EXPECT_EQ(well->yValues(), (std::vector<double>{-100.0, -75.0}));
+    EXPECT_EQ(chart().bottomAxis().title, "Time (DAYS)");
 }

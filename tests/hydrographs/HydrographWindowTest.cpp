@@ -380,3 +380,24 @@ TEST_F(HydrographWindowTest, FlagsAreLeftOutOfTheChartAndADryCellIsSaid)
     EXPECT_EQ(w->ChartHydExtractor.series(0).ignoredCount(), 0);
     EXPECT_EQ(w->ChartHydExtractor.series(1).ignoredCount(), 3);
 }
+
+TEST_F(HydrographWindowTest, ObservationCsvOfTheNewestVersionAsTheLakeWindowReadsIt)
+{
+    // The lake window reads these files with the same reader.
+    struct Case {
+        const char* file;
+        QStringList table;
+    } cases[] = {
+        {"lake.obs.csv",
+         {"Time\tLAK1_STAGE\tLAK1_VOLUME\tLAK2_STAGE", "1\t4.382077105465\t123450\t3.5", "2\t4.39\t124000\t3.51",
+          "3.5\t4.401\t125100\t-999"}},
+        {"stream.obs.csv", {"Time\tSFR 1 FLOW\tSFR 2 FLOW\tSFR-3 STAGE", "1\t-25\t31.25\t10.5", "2\t-26\t32.5\t10.75"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts.clearShown();
+        Read(8, QString::fromStdString(quillon::test::FixturePath(std::string("lakes/") + c.file)));
+        EXPECT_FALSE(prompts.errorShown());
+        EXPECT_EQ(w->SavedTable(), c.table);
+    }
+}

@@ -276,3 +276,93 @@ TEST_F(LakeWindowTest, SaveWritesOnlyTheDataShown)
             EXPECT_EQ(SaveText(), shown);
         }
 }
+
+TEST_F(LakeWindowTest, ObservationCsvOfTheNewestVersionIsReadLikeAGage)
+{
+    struct Case {
+        const char* file;
+        QStringList entries;
+        int graph;
+        QString title;
+        std::vector<double> x, y;
+        QString firstSavedLines;
+    } cases[] = {
+        {"lake.obs.csv",
+         {"LAK1_STAGE vs. Time", "LAK1_VOLUME vs. Time", "LAK2_STAGE vs. Time"},
+         0,
+         "LAK1_STAGE",
+         {1.0, 2.0, 3.5},
+         {4.382077105465, 4.39, 4.401},
+         "Time\tLAK1_STAGE\tLAK1_VOLUME\tLAK2_STAGE\r\n1\t4.382077105465\t123450\t3.5\r\n"},
+        // Quoted names keep their blanks; values in E notation.
+        {"stream.obs.csv",
+         {"SFR 1 FLOW vs. Time", "SFR 2 FLOW vs. Time", "SFR-3 STAGE vs. Time"},
+         1,
+         "SFR 2 FLOW",
+         {1.0, 2.0},
+         {31.25, 32.5},
+         "Time\tSFR 1 FLOW\tSFR 2 FLOW\tSFR-3 STAGE\r\n1\t-25\t31.25\t10.5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts.clearShown();
+        Open(lsObsCsv, c.file);
+        EXPECT_TRUE(prompts.shown().empty());
+        EXPECT_EQ(w->comboDataSource->currentText(), "Observation CSV (newest version)");
+        EXPECT_TRUE(w->OpenFilter().contains("*.csv"));
+        QStringList entries;
+        for (int i = 0; i < w->comboGraphType->count(); ++i) entries << w->comboGraphType->itemText(i);
+        EXPECT_EQ(entries, c.entries);
+        Graph(c.graph);
+        ASSERT_EQ(Titles(), QStringList{c.title});
+        EXPECT_EQ(chart().series(0).xValues(), c.x);
+        EXPECT_EQ(chart().series(0).yValues(), c.y);
+        EXPECT_EQ(chart().bottomAxis().title, "TIME");
+        EXPECT_TRUE(SaveText().startsWith(c.firstSavedLines));
+    }
+}
+
+TEST_F(LakeWindowTest, AFileOfAnotherKindIsAWarningThatNamesItsDataSource)
+{
+    struct Case {
+        int source;
+        const char* file;
+        const char* kind;  // the data source named; empty: none
+    } cases[] = {
+        {lsGage, "lake.obs.csv", "Observation CSV (newest version)"},
+        {lsAquilex, "stream.ggo", "Gage file"},
+        {lsObsCsv, "stream.ggo", "Gage file"},
+        {lsGage, "lakes.lst", "AQUILEX"},
+        {lsAquilex, "pelix.out", "TRANSIX or PELIX"},
+        {lsAquilex, "stream.obs.csv", "Observation CSV (newest version)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as " + std::to_string(c.source));
+        Open(lsGage, "stream.ggo");  // a chart that must not stay
+        ASSERT_GT(chart().seriesCount(), 0);
+        prompts.clearShown();
+        Open(c.source, c.file);
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.shown().back().kind, MessageKind::Warning);
+        EXPECT_TRUE(
+            prompts.shown().back().text.contains(QStringLiteral("It looks like a file of the kind \"%1\"").arg(c.kind)))
+            << prompts.shown().back().text.toStdString();
+        EXPECT_EQ(chart().seriesCount(), 0);
+        EXPECT_FALSE(w->sbSaveData->isEnabled());
+    }
+
+    // A listing with no lake output and no other kind: a warning, nothing named.
+    const QString noLakes = dir.filePath("nolakes.lst");
+    QFile out(noLakes);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("  STRESS PERIOD NO.    1\r\n  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    1\r\n");
+    out.close();
+    prompts.clearShown();
+    w->comboDataSource->setCurrentIndex(lsAquilex);
+    w->comboDataSourceChange();
+    prompts.queueFile(noLakes);
+    w->Open1Click();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown().back().kind, MessageKind::Warning);
+    EXPECT_EQ(prompts.shown().back().text, QStringLiteral("No lake data were found in \"%1\".").arg(noLakes));
+}

@@ -34,6 +34,9 @@ struct TDetailedFarmBudgetItem {
 struct TDetailedFarmBudget {
     int FarmNumber = 0;
     std::vector<TDetailedFarmBudgetItem> Items;
+    // Tables: what names the series ("FARM-WELL-ID 101", "SEG 3 RCH 2");
+    // empty for farm budgets and for tables without an ID column.
+    std::string Label;
 };
 
 // How the column kinds of a farm budget file were found.
@@ -48,7 +51,7 @@ struct TFarmBudgetFile {
     bool HasDates = false;
     // Per-ID tables (farm wells, subregions ...): every column counts as In.
     bool Table = false;
-    std::string IdName = "Farm";
+    std::string IdName = "Farm";  // tables: the key columns' names; empty when there is none
 
     int FarmIndex(int number) const;
     void Clear() { *this = TFarmBudgetFile(); }
@@ -69,6 +72,9 @@ struct TFarmSupplyDeficiency {
 
 struct TFarmDemandSupplyFile {
     std::string TimeUnit;
+    // A file without a header takes it from a demand-supply file beside it.
+    FarmLayoutSource Layout = FarmLayoutSource::Header;
+    std::string LayoutFile;
     std::vector<std::string> InitialNames;
     std::vector<std::string> FinalNames;
     std::vector<TFarmSupplyDeficiency> Farms;

@@ -9,6 +9,7 @@
 #include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
+#include "farm/reading/FarmTableColumns.h"
 
 namespace quillon {
 
@@ -104,34 +105,49 @@ private:
 
 bool IsDateWord(const std::string& word)
 {
-    return UpperCase(word).find("DATE") != std::string::npos;
+    return IsDateColumnName(word);
 }
 bool IsActiveWord(const std::string& word)
 {
-    return UpperCase(word).find("ACTIVE") != std::string::npos;
+    return FarmColumnKey(word) == "ACTIVE";
+}
+
+// A word of a farm budget header that is no budget column: time, date, IDs,
+// period, step and the like.
+bool IsBudgetFrameWord(const std::string& word)
+{
+    return IsTimeColumnName(word) || IsDateWord(word) || IsIdColumnName(word) || IsPlacementColumnName(word) ||
+           FarmColumnKey(word) == "DELT";
 }
 
 // Column layout of a farm budget header.
 struct BudgetLayout {
     std::vector<std::size_t> Positions[kFarmColumnKinds];
     std::size_t FarmColumn = 3;
-    std::size_t DateColumn = std::string::npos;
+    std::size_t TimeColumn = 2;
+    std::size_t DateColumn = kNoColumn;
 };
 
 BudgetLayout LayoutFromHeader(const Words& header, TFarmBudgetFile& file, const RowReader& rows, int line)
 {
     BudgetLayout layout;
-    for (std::size_t i = 0; i < header.size() && i < 4; ++i)
-        if (UpperCase(header[i]) == "FID") layout.FarmColumn = i;
-    for (std::size_t i = 4; i < header.size(); ++i) {
+    const TFarmTableColumns roles = PickFarmTableColumns(header);
+    for (std::size_t i : roles.Ids)
+        if (FarmColumnKey(header[i]) == "FID" || FarmColumnKey(header[i]) == "FARM-ID" ||
+            FarmColumnKey(header[i]) == "FARM") {
+            layout.FarmColumn = i;
+            break;
+        }
+    if (roles.Time != kNoColumn) layout.TimeColumn = roles.Time;
+    layout.DateColumn = roles.Date;
+    if (roles.Time == kNoColumn && roles.Date != kNoColumn) layout.TimeColumn = kNoColumn;  // time from the dates
+    file.HasDates = roles.Date != kNoColumn;
+    if (layout.TimeColumn < header.size()) file.TimeUnit = header[layout.TimeColumn];
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (i == layout.FarmColumn || i == layout.TimeColumn || i == layout.DateColumn) continue;
         const int kind = FarmBudgetColumnKind(header[i]);
         if (kind < 0) {
-            if (IsDateWord(header[i])) {
-                layout.DateColumn = i;
-                file.HasDates = true;
-                continue;
-            }
-            if (IsActiveWord(header[i])) continue;
+            if (IsBudgetFrameWord(header[i]) || i < 4) continue;
             rows.Fail(line, "\"" + header[i] + "\" is not a farm budget column");
         }
         layout.Positions[kind].push_back(i);
@@ -140,27 +156,45 @@ BudgetLayout LayoutFromHeader(const Words& header, TFarmBudgetFile& file, const 
     return layout;
 }
 
-// Headers of the farm budget layouts the farm process writes, for files
-// printed without one.
-const char* const kKnownBudgetHeaders[] = {
-    "PER STP TIME FID Q-in-tot Q-out-tot Q-in-out Q-Discrepancy[%]",
-    "PER STP TIME FID Q-p-in Q-nrd-in Q-srd-in Q-rd-in Q-wells-in Q-egw-in Q-tgw-in Q-ext-in Q-tot-in Q-ei-out "
-    "Q-ep-out Q-egw-out Q-ti-out Q-tp-out Q-tgw-out Q-run-out Q-dp-out Q-nrd-out Q-srd-out Q-rd-out Q-wells-out "
-    "Q-tot-out Q-in-out Q-Discrepancy[%]",
-    "PER STP TIME FID Q-p-in Q-nrd-in Q-srd-in Q-rd-in Q-wells-in Q-egw-in Q-tgw-in Q-ext-in Q-tot-in Q-ei-out "
-    "Q-ep-out Q-egw-out Q-ti-out Q-tp-out Q-tgw-out Q-run-out Q-dp-out Q-nrd-out Q-srd-out Q-rd-out Q-wells-out "
-    "Q-tot-out Q-in-out Q-Discrepancy[%] DATE_START ACTIVE",
-};
+// The budget columns of the detailed farm budget, as rates ("Q-") or volumes ("V-").
+std::string DetailedColumns(const char* prefix)
+{
+    static const char* const kTerms[] = {"p-in",    "nrd-in", "srd-in",    "rd-in",   "wells-in", "egw-in",
+                                         "tgw-in",  "ext-in", "tot-in",    "ei-out",  "ep-out",   "egw-out",
+                                         "ti-out",  "tp-out", "tgw-out",   "run-out", "dp-out",   "nrd-out",
+                                         "srd-out", "rd-out", "wells-out", "tot-out", "in-out",   "Discrepancy[%]"};
+    std::string text;
+    for (const char* t : kTerms) text += std::string(" ") + prefix + "-" + t;
+    return text;
+}
 
-// A header with `count` words from a farm budget file of the same folder.
-bool ParentHeader(const std::string& fileName, std::size_t count, Words& header, std::string& parent)
+// Headers of the farm budget layouts the farm process writes, for files
+// printed without one (refined child grids): compact and detailed, with
+// rates only or rates and volumes, with and without start dates.
+std::vector<Words> KnownBudgetHeaders()
+{
+    const std::string frame = "PER STP TIME FID";
+    const std::string compactQ = " Q-in-tot Q-out-tot Q-in-out Q-Discrepancy[%]";
+    const std::string compactV = " V-in-tot V-out-tot V-in-out V-Discrepancy[%]";
+    const std::string dates = " DATE_START ACTIVE";
+    const std::string detailQ = DetailedColumns("Q"), detailV = DetailedColumns("V");
+    std::vector<Words> headers;
+    for (const std::string& body : {compactQ, compactQ + compactV, detailQ, detailQ + detailV})
+        for (const std::string& tail : {std::string(), dates}) headers.push_back(SplitToStrings(frame + body + tail));
+    return headers;
+}
+
+// A header with `count` words from a file of the same folder whose name holds
+// one of `patterns`, read by `fits`.
+bool ParentHeader(const std::string& fileName, std::size_t count, std::initializer_list<const char*> patterns,
+                  Words& header, std::string& parent)
 {
     std::vector<TFolderEntry> candidates;
     for (TFolderEntry& file : RegularFilesBeside(fileName)) {
         const std::string upper = UpperCase(file.name);
-        if ((upper.find("FB_DETAILS") != std::string::npos || upper.find("FB_COMPACT") != std::string::npos) &&
-            !SameFileNamed(file.path, fileName))
-            candidates.push_back(std::move(file));
+        bool named = false;
+        for (const char* p : patterns) named = named || upper.find(p) != std::string::npos;
+        if (named && !SameFileNamed(file.path, fileName)) candidates.push_back(std::move(file));
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const TFolderEntry& a, const TFolderEntry& b) { return a.path < b.path; });
@@ -181,6 +215,40 @@ bool ParentHeader(const std::string& fileName, std::size_t count, Words& header,
     return false;
 }
 
+bool BudgetParentHeader(const std::string& fileName, std::size_t count, Words& header, std::string& parent)
+{
+    return ParentHeader(fileName, count, {"FB_DETAILS", "FB_COMPACT"}, header, parent);
+}
+bool SupplyParentHeader(const std::string& fileName, std::size_t count, Words& header, std::string& parent)
+{
+    return ParentHeader(fileName, count, {"FDS"}, header, parent);
+}
+
+bool IsDemandSupplyWord(const std::string& w)
+{
+    return w == "OFE" || w == "DEF-FLAG" || w.find("-INI") != std::string::npos || w.find("-FIN") != std::string::npos;
+}
+
+// The first words of a file (those of its first line that has any).
+Words FirstWords(const std::string& fileName)
+{
+    TTextLineReader r(fileName);
+    std::string_view line;
+    Words words;
+    while (words.empty() && r.ReadLine(line)) words = SplitToStrings(line);
+    return words;
+}
+
+// Days of a date field, for tables and budgets timed by their start dates.
+double DateDays(const RowReader& rows, const Words& w, std::size_t column, int line)
+{
+    const std::string& text = rows.Word(w, column, line);
+    double days = 0;
+    if (!IsoDateToDays(text, days))
+        throw EConvertError("'" + text + "' is not a valid date (" + rows.Where(line) + ").");
+    return days;
+}
+
 }  // namespace
 
 void ReadFarmBudgetFile(const std::string& fileName, TFarmBudgetFile& file)
@@ -197,18 +265,16 @@ void ReadFarmBudgetFile(const std::string& fileName, TFarmBudgetFile& file)
         header = first;
     } else {
         std::string parent;
-        if (ParentHeader(fileName, first.size(), header, parent)) {
+        if (BudgetParentHeader(fileName, first.size(), header, parent)) {
             file.Layout = FarmLayoutSource::ParentFile;
             file.LayoutFile = parent;
         } else {
-            for (const char* known : kKnownBudgetHeaders) {
-                Words words = SplitToStrings(known);
-                if (words.size() == first.size()) {
-                    header = std::move(words);
+            for (Words& known : KnownBudgetHeaders())
+                if (known.size() == first.size()) {
+                    header = std::move(known);
                     file.Layout = FarmLayoutSource::ColumnCount;
                     break;
                 }
-            }
             if (header.empty()) {
                 // Unknown width: every column after the farm number is shown as is.
                 header = SplitToStrings("PER STP TIME FID");
@@ -218,19 +284,19 @@ void ReadFarmBudgetFile(const std::string& fileName, TFarmBudgetFile& file)
             }
         }
     }
-    if (header.size() > 2) file.TimeUnit = header[2];
     const BudgetLayout layout = LayoutFromHeader(header, file, rows, firstIsData ? 0 : 1);
 
     auto readRow = [&](const Words& w, int lineNo) {
         const int number = rows.Integer(w, layout.FarmColumn, lineNo);
         TDetailedFarmBudgetItem item;
-        item.Time = rows.Number(w, 2, lineNo);
+        item.Time = layout.TimeColumn != kNoColumn ? rows.Number(w, layout.TimeColumn, lineNo)
+                                                   : DateDays(rows, w, layout.DateColumn, lineNo);
         for (int k = 0; k < kFarmColumnKinds; ++k)
             for (std::size_t pos : layout.Positions[k]) item.Values[k].push_back(rows.Number(w, pos, lineNo));
-        if (layout.DateColumn != std::string::npos && layout.DateColumn < w.size()) item.Date = w[layout.DateColumn];
+        if (layout.DateColumn != kNoColumn && layout.DateColumn < w.size()) item.Date = w[layout.DateColumn];
         int index = file.FarmIndex(number);
         if (index < 0) {
-            file.Farms.push_back(TDetailedFarmBudget{number, {}});
+            file.Farms.push_back(TDetailedFarmBudget{number, {}, {}});
             index = int(file.Farms.size()) - 1;
         }
         file.Farms[std::size_t(index)].Items.push_back(std::move(item));
@@ -245,22 +311,34 @@ void ReadFarmBudgetFile(const std::string& fileName, TFarmBudgetFile& file)
 
 FarmFileKind DetectFarmFileKind(const std::string& fileName, FarmFileKind chosen)
 {
-    TTextLineReader r(fileName);
-    std::string_view line;
-    Words words;
-    while (words.empty() && r.ReadLine(line)) words = SplitToStrings(line);
+    const Words words = FirstWords(fileName);
     if (words.empty()) return chosen;
-    if (IsNumber(words[0])) return chosen == FarmFileKind::DemandSupply ? chosen : FarmFileKind::Budget;
+    if (IsNumber(words[0])) {
+        // No header: the kind of the file beside it that has a header of as
+        // many columns, else a farm budget of a known width; the demand-supply
+        // reader needs a header from beside it.
+        Words header;
+        std::string parent;
+        if (BudgetParentHeader(fileName, words.size(), header, parent)) return FarmFileKind::Budget;
+        if (SupplyParentHeader(fileName, words.size(), header, parent)) return FarmFileKind::DemandSupply;
+        for (const Words& known : KnownBudgetHeaders())
+            if (known.size() == words.size()) return FarmFileKind::Budget;
+        return chosen == FarmFileKind::DemandSupply ? chosen : FarmFileKind::Budget;
+    }
     bool demandSupply = false;
-    bool budget = words.size() > 4;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w == "OFE" || w == "DEF-FLAG" || w.find("-INI") != std::string::npos || w.find("-FIN") != std::string::npos)
-            demandSupply = true;
-        if (i >= 4 && FarmBudgetColumnKind(w) < 0 && !IsDateWord(w) && !IsActiveWord(w)) budget = false;
+    bool budgetColumns = false, otherColumns = false, farmId = false;
+    for (const std::string& w : words) {
+        if (IsDemandSupplyWord(w)) demandSupply = true;
+        const std::string key = FarmColumnKey(w);
+        farmId = farmId || key == "FID" || key == "FARM-ID" || key == "FARM";
+        if (FarmBudgetColumnKind(w) >= 0)
+            budgetColumns = true;
+        else if (!IsBudgetFrameWord(w))
+            otherColumns = true;
     }
     if (demandSupply) return FarmFileKind::DemandSupply;
-    if (budget) return FarmFileKind::Budget;
+    // A farm budget: per farm, every other column an In, Out, In - Out or discrepancy column.
+    if (budgetColumns && !otherColumns && farmId && words.size() > 4) return FarmFileKind::Budget;
     return FarmFileKind::Table;
 }
 
@@ -271,12 +349,29 @@ void ReadFarmDemandSupplyFile(const std::string& fileName, TFarmDemandSupplyFile
     RowReader rows(fileName);
     std::string_view line;
     if (!r.ReadLine(line)) rows.Fail(1, "the file is empty");
-    const Words header = SplitToStrings(line);
-    if (header.size() > 2) file.TimeUnit = header[2];
-    std::size_t fid = std::string::npos, ofe = std::string::npos, flag = std::string::npos;
+    Words header = SplitToStrings(line);
+    Words first;
+    if (!header.empty() && IsNumber(header[0])) {
+        // A refined child grid's file: the header of a demand-supply file beside it.
+        first = std::move(header);
+        header.clear();
+        std::string parent;
+        if (!SupplyParentHeader(fileName, first.size(), header, parent))
+            rows.Fail(1, "the file has no header and no demand-supply file with a header of " +
+                             std::to_string(first.size()) +
+                             " columns is beside it; a farm budget file without a header is read with the farm "
+                             "budget filter");
+        file.Layout = FarmLayoutSource::ParentFile;
+        file.LayoutFile = parent;
+    }
+    const TFarmTableColumns roles = PickFarmTableColumns(header);
+    const std::size_t timeColumn = roles.Time != kNoColumn ? roles.Time : 2;
+    if (timeColumn < header.size()) file.TimeUnit = header[timeColumn];
+    std::size_t fid = kNoColumn, ofe = kNoColumn, flag = kNoColumn;
     std::vector<std::size_t> initial, final;
-    for (std::size_t i = 3; i < header.size(); ++i) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string& w = header[i];
+        if (i == timeColumn) continue;
         if (w == "FID")
             fid = i;
         else if (w == "OFE")
@@ -289,25 +384,21 @@ void ReadFarmDemandSupplyFile(const std::string& fileName, TFarmDemandSupplyFile
         } else if (w.find("-FIN") != std::string::npos) {
             final.push_back(i);
             file.FinalNames.push_back(w);
-        } else if (!IsDateWord(w) && !IsActiveWord(w)) {
+        } else if (i >= 3 && !IsBudgetFrameWord(w)) {
             rows.Fail(1, "\"" + w + "\" is not a demand-supply column");
         }
     }
-    if (fid == std::string::npos || ofe == std::string::npos || flag == std::string::npos || initial.empty() ||
-        final.empty()) {
+    if (fid == kNoColumn || ofe == kNoColumn || flag == kNoColumn || initial.empty() || final.empty()) {
         file.InitialNames.clear();
         file.FinalNames.clear();
         rows.Fail(1,
                   "the header must name the columns FID, OFE and DEF-FLAG and at least one initial (-INI) and "
                   "one final (-FIN) column");
     }
-    while (r.ReadLine(line)) {
-        const Words w = SplitToStrings(line);
-        if (w.empty()) continue;
-        const int lineNo = r.LineNumber();
+    auto readRow = [&](const Words& w, int lineNo) {
         const int number = rows.Integer(w, fid, lineNo);
         TFarmSupplyDeficiencyItem item;
-        item.Time = rows.Number(w, 2, lineNo);
+        item.Time = rows.Number(w, timeColumn, lineNo);
         item.OnFarmEfficiency = rows.Number(w, ofe, lineNo, true);
         const double flagValue = rows.Number(w, flag, lineNo, true);
         item.DeficiencyFlag = std::isnan(flagValue) ? kFarmMissing : double(rows.Integer(w, flag, lineNo));
@@ -319,6 +410,12 @@ void ReadFarmDemandSupplyFile(const std::string& fileName, TFarmDemandSupplyFile
             index = int(file.Farms.size()) - 1;
         }
         file.Farms[std::size_t(index)].Items.push_back(std::move(item));
+    };
+    if (!first.empty()) readRow(first, 1);
+    while (r.ReadLine(line)) {
+        const Words w = SplitToStrings(line);
+        if (w.empty()) continue;
+        readRow(w, r.LineNumber());
     }
 }
 
@@ -372,47 +469,43 @@ void ReadFarmTable(const std::string& fileName, TFarmBudgetFile& file)
     if (first.empty()) return;
     const Words names = MatchHeaderToFields(headerWords, first.size());
 
-    // The ID: the first column after period and step whose name holds "ID"
-    // (else the third); the time: a column named like a time (else the last).
-    std::size_t idColumn = std::string::npos, timeColumn = std::string::npos;
-    for (std::size_t i = 2; i < names.size() && idColumn == std::string::npos; ++i)
-        if (UpperCase(names[i]).find("ID") != std::string::npos) idColumn = i;
-    if (idColumn == std::string::npos) idColumn = std::min<std::size_t>(2, names.size() - 1);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string upper = UpperCase(names[i]);
-        if (i != idColumn && upper.find("TIME") != std::string::npos && upper.find("DELT") == std::string::npos)
-            timeColumn = i;
-    }
-    if (timeColumn == std::string::npos) timeColumn = names.size() - 1;
-    if (timeColumn == idColumn) rows.Fail(headerLine, "the table has no time column");
-    file.IdName = names[idColumn];
-    file.TimeUnit = names[timeColumn];
+    // Columns by their whole names: the time (else the start date), the
+    // columns that name a series; with none of those, one series per column.
+    const TFarmTableColumns roles = PickFarmTableColumns(names);
+    if (roles.Time == kNoColumn && roles.Date == kNoColumn)
+        rows.Fail(headerLine,
+                  "the table has no time column (a column named TIME, TOTIM, SIMTIME, DAYS, DYEAR or DATE_START)");
+    file.HasDates = roles.Date != kNoColumn;
+    file.TimeUnit = roles.Time != kNoColumn ? names[roles.Time] : std::string("days since 1970-01-01");
+    file.IdName.clear();
+    for (std::size_t k : roles.Keys) file.IdName += (file.IdName.empty() ? "" : " ") + names[k];
     std::vector<std::size_t> positions;
-    static const char* const kSkip[] = {"PER", "STP", "KPER", "KSTP", "LAY", "LAYER", "ROW", "COL", "COLUMN"};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i == idColumn || i == timeColumn) continue;
-        const std::string upper = UpperCase(names[i]);
-        if (std::find(std::begin(kSkip), std::end(kSkip), upper) != std::end(kSkip)) continue;
-        if (upper.size() >= 2 && upper.compare(upper.size() - 2, 2, "ID") == 0) continue;  // other IDs
-        if (IsDateWord(names[i])) {
-            file.HasDates = true;
-            continue;
-        }
+        if (i == roles.Time || i == roles.Date) continue;
+        if (std::find(roles.Ids.begin(), roles.Ids.end(), i) != roles.Ids.end()) continue;
+        if (IsPlacementColumnName(names[i]) || IsDateWord(names[i]) || IsTimeColumnName(names[i])) continue;
         if (!IsNumber(first[i])) continue;  // text columns are not charted
         positions.push_back(i);
         file.Names[int(FarmColumnKind::In)].push_back(names[i]);
     }
+    std::map<std::vector<long long>, int> index;
     auto readRow = [&](const Words& w, int lineNo) {
-        const int number = rows.Integer(w, idColumn, lineNo);
+        std::vector<long long> key;
+        for (std::size_t k : roles.Keys) key.push_back(rows.Integer(w, k, lineNo));
         TDetailedFarmBudgetItem item;
-        item.Time = rows.Number(w, timeColumn, lineNo);
+        item.Time =
+            roles.Time != kNoColumn ? rows.Number(w, roles.Time, lineNo) : DateDays(rows, w, roles.Date, lineNo);
+        if (roles.Date != kNoColumn && roles.Date < w.size()) item.Date = w[roles.Date];
         for (std::size_t pos : positions) item.Values[0].push_back(rows.Number(w, pos, lineNo));
-        int index = file.FarmIndex(number);
-        if (index < 0) {
-            file.Farms.push_back(TDetailedFarmBudget{number, {}});
-            index = int(file.Farms.size()) - 1;
+        auto [it, fresh] = index.try_emplace(key, int(file.Farms.size()));
+        if (fresh) {
+            TDetailedFarmBudget farm;
+            farm.FarmNumber = key.empty() ? 0 : int(key.front());
+            for (std::size_t k = 0; k < key.size(); ++k)
+                farm.Label += (k ? " " : "") + names[roles.Keys[k]] + " " + std::to_string(key[k]);
+            file.Farms.push_back(std::move(farm));
         }
-        file.Farms[std::size_t(index)].Items.push_back(std::move(item));
+        file.Farms[std::size_t(it->second)].Items.push_back(std::move(item));
     };
     readRow(first, firstLine);
     while (r.ReadLine(line)) {

@@ -21,9 +21,11 @@ int FarmBudgetColumnKind(std::string_view word);
 bool IsFarmFlagValue(double value, bool minus999IsFlag);
 
 // The kind a file's first line shows, `chosen` when it does not tell: a
-// header with OFE, DEF-FLAG or -INI/-FIN columns is a demand-supply file;
-// a first line of numbers, or a header whose columns are all budget
-// columns, a farm budget file; any other header a per-ID table.
+// header with OFE, DEF-FLAG or -INI/-FIN columns is a demand-supply file; a
+// header with a farm ID whose other columns are all budget columns (besides
+// time, date, period, step and the like), a farm budget file; any other
+// header a per-ID table. A first line of numbers (no header) is of the kind
+// of the file beside it with a header of as many columns, else a farm budget.
 FarmFileKind DetectFarmFileKind(const std::string& fileName, FarmFileKind chosen);
 
 // A farm budget file. A file whose first line is already data (refined child
@@ -31,12 +33,16 @@ FarmFileKind DetectFarmFileKind(const std::string& fileName, FarmFileKind chosen
 // same folder that has as many columns, else from the column count of the
 // known layouts; `file.Layout` says which.
 void ReadFarmBudgetFile(const std::string& fileName, TFarmBudgetFile& file);
-// A farm demand-supply file.
+// A farm demand-supply file; one without a header (refined child grids) takes
+// the header of a demand-supply file beside it with as many columns.
 void ReadFarmDemandSupplyFile(const std::string& fileName, TFarmDemandSupplyFile& file);
-// A per-ID table (farm wells, water use per subregion, deliveries): period,
-// step and an ID first, the time first or last; every other numeric column
-// becomes one series per ID. Header words are matched to the data's fields
-// (two-word names such as "FARM ID" are joined).
+// A per-ID table (farm wells, deliveries, water-use and land-use summaries,
+// stream budget and stream-flow tables): columns picked by their whole names
+// (PickFarmTableColumns); every other numeric column becomes one series per
+// ID, or one series when no column is an ID. Without a numeric time the start
+// dates are the time (days since 1970-01-01); with neither the table is
+// refused. Header words are matched to the data's fields (two-word names such
+// as "FARM ID" are joined).
 void ReadFarmTable(const std::string& fileName, TFarmBudgetFile& file);
 
 // Header words joined to `fields` names: a word followed by "ID", "NO.",

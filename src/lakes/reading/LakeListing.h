@@ -22,6 +22,11 @@ void ReadAquilexLakes(TLineReader& lines, TLakeListing& listing);
 void ReadPelixLakes(TLineReader& lines, std::vector<TPelixLakeTime>& times);
 // A gage file (header with "DATA", or the first line that is not numbers).
 void ReadGageFile(const std::string& fileName, TGageFile& gage);
+// The newest version's observation output (a lake, stream, well or any
+// package's "time,NAME1,NAME2,…" CSV, or its binary form), read by the same
+// reader as the hydrograph window's observation utility output: one column
+// per observation, after the time.
+void ReadObservationCsv(const std::string& fileName, TGageFile& gage);
 
 // Helpers the readers share (exposed for tests).
 // Cuts the next value from `text` at `pos`: leading blanks skipped, the value
