@@ -241,6 +241,13 @@ void TfrmFarm::ReadFile(const QString& fileName, FarmFileKind chosen)
     }
     ApplyVisibility();
     if (failure) std::rethrow_exception(failure);
+    // A file that holds no rows of farm data is said, not shown as an empty chart.
+    const bool empty = m_kind == FarmFileKind::DemandSupply ? m_supply.Farms.empty() : m_budget.Farms.empty();
+    if (empty) {
+        SetCommandsEnabled(false);  // nothing to save or draw
+        AppPrompts().message(this, MessageKind::Warning,
+                             QStringLiteral("No farm data were found in \"%1\".").arg(fileName));
+    }
     // Names guessed are said, not passed off as the file's own.
     if (m_kind != FarmFileKind::DemandSupply && !m_budget.Table &&
         (m_budget.Layout == FarmLayoutSource::ColumnCount || m_budget.Layout == FarmLayoutSource::Generic)) {
@@ -451,6 +458,10 @@ void TfrmFarm::cbFarmAggregatesClick()
 
 void TfrmFarm::miSaveDataClick()
 {
+    if (!miSaveData->isEnabled()) {
+        AppPrompts().message(this, MessageKind::Error, QStringLiteral("There are no farm data to save."));
+        return;
+    }
     const FileChoice choice =
         AppPrompts().saveFile(this, QStringLiteral("Save data"), QStringLiteral("Text Files|*.txt|All Files|*.*"), 1,
                               QString(), QStringLiteral("txt"));

@@ -37,7 +37,7 @@ TEST(Batch, RunsTheWindowsCommandsInOrder)
 {
     const ProgramWindows program;
     TMyForm* budgets = ChartWindowFor(ChartWindow::Farm);  // its commands replaced by recording ones
-    budgets->Batch().save = nullptr;                         // a command the window does not have
+    budgets->Batch().save = nullptr;                       // a command the window does not have
     QStringList log;
     budgets->Batch().controls["cbInOut"] = [&](const QString& v) {
         log << "set:" + v;
@@ -56,8 +56,8 @@ TEST(Batch, RunsTheWindowsCommandsInOrder)
     QString errors;
     QTextStream err(&errors);
     // The answer given before --open goes to the question, not to the file dialog.
-    int code = RunBatch(ParseBatchArguments({"--window", "farm", "--answer", "yes", "--set", "cbInOut=false",
-                                             "--open", "x.lst", "--size", "640x480", "--image", "c.png"}),
+    int code = RunBatch(ParseBatchArguments({"--window", "farm", "--answer", "yes", "--set", "cbInOut=false", "--open",
+                                             "x.lst", "--size", "640x480", "--image", "c.png"}),
                         err);
     EXPECT_EQ(code, 0) << errors.toStdString();
     EXPECT_EQ(log, (QStringList{"set:false", "open:x.lst:yes", "image:c.png:640x480"}));
@@ -158,6 +158,7 @@ TEST(Batch, FailuresOfTheWindowsFailTheRunAndWriteNothing)
     };
     const QString noLakes = write("no_lakes.lst", " A LISTING WITHOUT LAKES\r\n HEAD WILL BE SAVED\r\n");
     const QString empty = write("empty.cbc", QByteArray());
+    const QString noFarms = write("no_farms.txt", "garbage\r\n");
     const QString cbc = QString::fromStdString(Example("cellbudgets/model.cbc"));
     const QString heads = QString::fromStdString(quillon::test::FixturePath("hydrographs/heads.fhd"));
     const QString binaryHeads = QString::fromStdString(Example("hydrographs/heads.bhd"));
@@ -175,6 +176,11 @@ TEST(Batch, FailuresOfTheWindowsFailTheRunAndWriteNothing)
          {"--window", "lakes", "--set", "comboDataSource=1", "--open", noLakes, "--save", out},
          1,
          "Warning: No lake data were found in \"" + noLakes + "\".",
+         false},
+        {"a file without farm data",
+         {"--window", "farm", "--open", noFarms, "--save", out},
+         1,
+         "Warning: No farm data were found in \"" + noFarms + "\".",
          false},
         {"an empty cell-by-cell budget file",
          {"--window", "cellflows", "--open", empty, "--save", out},
