@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "cellbudgets/CellFlowWindow.h"
 #include "cellbudgets/ConvertWindow.h"
@@ -43,18 +44,8 @@ void PressEnter(QSpinBox* box)
 
 class CountBoxes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetAppPrompts(&prompts);
-        CreateWindows();
-    }
-    void TearDown() override
-    {
-        DestroyWindows();
-        ResetProgramEnding();
-        SetAppPrompts(nullptr);
-    }
-    ScriptedPrompts prompts;
+    quillon::testing::ProgramWindows program;
+    ScriptedPrompts& prompts = program.prompts;
 };
 
 }  // namespace
