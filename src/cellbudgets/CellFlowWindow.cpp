@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -244,30 +245,44 @@ void TfrmCellFlows::btnOpenFileClick()
 void TfrmCellFlows::OpenFile(const QString& fileName)
 {
     WaitCursor wait;
-    m_fileName = fileName;
     pbFileProgress->setValue(0);
-    lblCounts->setText(InitialCounts());
-    chartFlow.clearTitle();
-    chartFlow.addTitle("Flow Rates: " + QFileInfo(fileName).fileName());
-    clbDataSets->Clear();
-    chartFlow.removeAllSeries();
-    m_scan = TCellFlowScan{};
-    SetScanned(false);
+    statusBar()->clearMessage();  // what the mouse showed of the file before
 
     const bool fresh = Format() == TCellBudgetFormat::New;
-    ScanCellFlows(
-        fileName.toStdString(), Format(), BudgetPrecisionPrompt(this),
-        [this, fresh](std::int64_t position, std::int64_t size) {
-            if (fresh && size > 0)
-                SetProgress(static_cast<int>(std::lround(double(kProgressMaximum) * position / (2.0 * size))));
-        },
-        m_scan);
+    TCellFlowScan scan;
+    std::exception_ptr failure;
+    try {
+        ScanCellFlows(
+            fileName.toStdString(), Format(), BudgetPrecisionPrompt(this),
+            [this, fresh](std::int64_t position, std::int64_t size) {
+                if (fresh && size > 0)
+                    SetProgress(static_cast<int>(std::lround(double(kProgressMaximum) * position / (2.0 * size))));
+            },
+            scan);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Nothing of the new file could be read: the file shown before stays,
+    // with its title and chart.
+    if (scan.DataSets.empty() && (failure || !scan.Ok)) {
+        pbFileProgress->setValue(0);
+        if (failure) std::rethrow_exception(failure);
+        ShowMessage(scan.Message);
+        return;
+    }
+    m_fileName = fileName;
+    lblCounts->setText(InitialCounts());
+    clbDataSets->Clear();
+    chartFlow.removeAllSeries();
+    m_scan = std::move(scan);
+    SetScanned(false);
     ShowMessage(m_scan.Message);
     QStringList names;
     for (const TCellFlowDataSet& d : m_scan.DataSets) names << QString::fromStdString(d.Name);
     for (const QString& name : names) clbDataSets->AddItem(name);
     chartFlow.clearTitle();
     chartFlow.addTitle(CellFlowChartTitle(names, QFileInfo(fileName).fileName()));
+    if (failure) std::rethrow_exception(failure);  // what was found is listed
     if (!m_scan.Ok) return;
     SetScanned(true);
     const int layers = std::abs(m_scan.LayerCount);

@@ -204,21 +204,38 @@ void TfrmFarm::ReadFile(const QString& fileName, FarmFileKind chosen)
 {
     WaitCursor wait;
     std::exception_ptr failure;
+    const std::string path = fileName.toStdString();
+    const FarmFileKind kind = DetectFarmFileKind(path, chosen);
+    const bool demandSupply = kind == FarmFileKind::DemandSupply;
+    const bool table = kind == FarmFileKind::Table;
+    // Read first: when nothing of the file can be read, the file shown
+    // before stays, with its lists and chart. What was read before an error
+    // is charted all the same.
+    TFarmBudgetFile budget;
+    TFarmDemandSupplyFile supply;
+    try {
+        if (demandSupply)
+            ReadFarmDemandSupplyFile(path, supply);
+        else if (table)
+            ReadFarmTable(path, budget);
+        else
+            ReadFarmBudgetFile(path, budget);
+    } catch (...) {
+        failure = std::current_exception();
+        if (demandSupply ? supply.Farms.empty() : budget.Farms.empty()) throw;
+    }
+    statusBar()->clearMessage();  // what the mouse showed of the file before
     {
         Suppress hold(m_updating);
-        const std::string path = fileName.toStdString();
-        const FarmFileKind kind = DetectFarmFileKind(path, chosen);
         m_fileName = fileName;
         m_kind = kind;
         m_commands->legendTitle().wanted = false;
         m_series.Clear(chtFarmPlot);
-        m_budget.Clear();
-        m_supply.Clear();
+        m_budget = std::move(budget);
+        m_supply = std::move(supply);
         for (TCheckListBox* l : {clbIn, clbOut, clbInMinusOut, clbDiscrepancy, clbFarm, clbFarmAggregates,
                                  clbFarmsSupplyDef, clbDefInitial, clbDefFinal})
             l->Clear();
-        const bool demandSupply = kind == FarmFileKind::DemandSupply;
-        const bool table = kind == FarmFileKind::Table;
         jvplPages->setCurrentWidget(demandSupply ? jvspDemandSupply : jvspFarmBudget);
         pnlFarms->setVisible(!demandSupply);
         cbIn->setText(table ? QStringLiteral("Columns") : QStringLiteral("In"));
@@ -226,17 +243,6 @@ void TfrmFarm::ReadFile(const QString& fileName, FarmFileKind chosen)
              std::initializer_list<QWidget*>{cbOut, cbNet, cbDiscrepancy, clbOut, clbInMinusOut, clbDiscrepancy})
             w->setVisible(!table);
         SetCommandsEnabled(true);
-        // What was read before an error is charted all the same.
-        try {
-            if (demandSupply)
-                ReadFarmDemandSupplyFile(path, m_supply);
-            else if (table)
-                ReadFarmTable(path, m_budget);
-            else
-                ReadFarmBudgetFile(path, m_budget);
-        } catch (...) {
-            failure = std::current_exception();
-        }
         FillAndChart();
     }
     ApplyVisibility();

@@ -11,7 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "arrays/HeadArrays.h"
 #include "chart/ChartCommands.h"
@@ -212,6 +214,16 @@ void TfrmExtract::ReadFile(const QString& fileName)
 {
     const int kind = Kind();
     QUILLON_CHECK(kind >= 0 && kind <= hkTimeTable);
+    // What is shown now, given back when nothing of the new file can be read.
+    struct Shown {
+        THydroData data;
+        QStringList table, chartTitle;
+        QString caption, file;
+        int kind;
+        bool saves;
+    } before{std::move(m_data), m_savedTable, ChartHydExtractor.titleLines, windowTitle(),
+             m_fileName,        m_readKind,   btnSave->isEnabled()};
+    statusBar()->clearMessage();  // what the mouse showed of the file before
     m_fileName = fileName;
     m_readKind = kind;
     // The KELVO read leaves the caption and the buttons as they are.
@@ -228,7 +240,7 @@ void TfrmExtract::ReadFile(const QString& fileName)
     ChartHydExtractor.titleLines = QStringList{QFileInfo(fileName).fileName()};
     m_data.Clear();
     RichEdit1->clear();
-    {
+    try {
         WaitCursor wait;
         RunThenFinish(
             [&] {
@@ -239,6 +251,23 @@ void TfrmExtract::ReadFile(const QString& fileName)
                 }
             },
             [&] { FinishRead(kind, frame); });
+    } catch (...) {
+        const bool nothing =
+            std::all_of(m_data.Series.begin(), m_data.Series.end(), [](const THydroSeries& s) { return s.X.empty(); });
+        if (nothing) {
+            // The file shown before stays, with its table, title and chart.
+            m_data = std::move(before.data);
+            m_savedTable = before.table;
+            RichEdit1->setPlainText(m_savedTable.join('\n'));
+            setWindowTitle(before.caption);
+            m_fileName = before.file;
+            m_readKind = before.kind;
+            btnSave->setEnabled(before.saves);
+            m_saveAction->setEnabled(before.saves);
+            ChartHydExtractor.titleLines = before.chartTitle;
+            RefreshChart(false);
+        }
+        throw;
     }
     WarnIgnoredSeries();
 }

@@ -218,6 +218,16 @@ void TfrmLakePlot::Open1Click()
 void TfrmLakePlot::ReadFile(const QString& fileName)
 {
     WaitCursor wait;
+    // What is shown now, given back when nothing of the new file can be read.
+    struct Shown {
+        TLakeListing listing;
+        std::vector<TPelixLakeTime> pelix;
+        TGageFile gage;
+        QString file;
+        int source;
+        bool read;
+    } before{std::move(m_listing), std::move(m_pelix), std::move(m_gage), m_fileName, m_loadedSource, m_fileRead};
+    const int graph = comboGraphType->currentIndex();
     m_fileRead = true;
     m_fileName = fileName;
     m_listing.Clear();
@@ -229,11 +239,28 @@ void TfrmLakePlot::ReadFile(const QString& fileName)
     SetCommandsEnabled(true);
 
     // What was read stays charted when the reader stops with an error.
-    RunThenFinish([&] { ReadSource(source, fileName); },
-                  [this] {
-                      FillGraphTypes();
-                      comboGraphTypeChange();
-                  });
+    try {
+        RunThenFinish([&] { ReadSource(source, fileName); },
+                      [this] {
+                          FillGraphTypes();
+                          comboGraphTypeChange();
+                      });
+    } catch (...) {
+        if (m_listing.StageVolume.empty() && m_listing.Times.empty() && m_pelix.empty() && m_gage.Times.empty()) {
+            // Nothing of it could be read: the file shown before stays.
+            m_listing = std::move(before.listing);
+            m_pelix = std::move(before.pelix);
+            m_gage = std::move(before.gage);
+            m_fileName = before.file;
+            m_loadedSource = before.source;
+            m_fileRead = before.read;
+            SetCommandsEnabled(m_fileRead);
+            FillGraphTypes();
+            if (graph >= 0 && graph < comboGraphType->count()) comboGraphType->setCurrentIndex(graph);
+            comboGraphTypeChange();
+        }
+        throw;
+    }
 }
 
 void TfrmLakePlot::ReadSource(int source, const QString& fileName)

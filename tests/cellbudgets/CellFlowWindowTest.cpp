@@ -163,9 +163,11 @@ TEST_F(CellFlowWindowTest, BatchLineOpensPlotsExportsAndDraws)
               "Time\tFlow Left Face (3,2,1) (Col, Row, Lay)\r\n10\t-5\r\n20\t-10\r\n\r\n");
     EXPECT_TRUE(QFileInfo(png).size() > 0);
 
-    // An empty file: the message with a beep, and the grid stays disabled
-    // (the batch run put the desktop prompts back).
+    // An empty file: the message with a beep, and the file shown before
+    // stays, with its grid, counts and title (the batch run put the desktop
+    // prompts back).
     SetAppPrompts(&prompts);
+    const QStringList title = w->chartFlow.titleLines;
     const QString empty = dir.filePath("empty.cbc");
     std::ofstream(empty.toStdString()).close();
     w->OpenFile(empty);
@@ -173,8 +175,10 @@ TEST_F(CellFlowWindowTest, BatchLineOpensPlotsExportsAndDraws)
     EXPECT_EQ(prompts.shown()[0].kind, MessageKind::Error);
     EXPECT_EQ(prompts.shown()[0].text, "\"" + empty + "\" is empty: it holds no budget.");
     EXPECT_EQ(prompts.beeps(), 1);
-    EXPECT_FALSE(w->dgCells->isEnabled());
-    EXPECT_EQ(w->lblCounts->text(), "Columns: 0, Rows: 0, Layers: 0");
+    EXPECT_TRUE(w->dgCells->isEnabled());
+    EXPECT_EQ(w->lblCounts->text(), "Columns: 3, Rows: 2, Layers: 1");
+    EXPECT_EQ(w->chartFlow.titleLines, title);
+    EXPECT_EQ(w->chartFlow.titleLines.value(0), "Flow Rates: flows.cbc");
 }
 
 TEST_F(CellFlowWindowTest, ARefusedCellIsNotReadAndTheExportSaysSo)

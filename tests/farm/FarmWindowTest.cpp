@@ -302,3 +302,24 @@ TEST_F(FarmWindowTest, InferredNamesAndHeaderlessChildrenAreSaid)
     EXPECT_EQ(well->yValues(), (std::vector<double>{-100.0, -75.0}));
     EXPECT_EQ(chart().bottomAxis().title, "Time (DAYS)");
 }
+
+// A file that cannot be read at all leaves the file shown before: its lists
+// and chart.
+TEST_F(FarmWindowTest, AFailedOpenKeepsTheFileShownBefore)
+{
+    Open("FB_DETAILS.OUT");
+    const int shown = ActiveCount();
+    ASSERT_GT(shown, 0);
+    QFile bad(dir.filePath("bad.out"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("PER STP TIME FID Q-p-in\r\n1 1 abc 1 2\r\n");
+    bad.close();
+    w->openFilterIndex = 1;
+    prompts.queueFile(dir.filePath("bad.out"));
+    guarded(w, [&] { w->miOpenClick(); });
+    ASSERT_TRUE(prompts.errorShown());
+    EXPECT_EQ(w->clbFarm->Count(), 3);
+    EXPECT_EQ(ActiveCount(), shown);
+    EXPECT_EQ(chart().titleLines, (QStringList{"Farm Budget", "FB_DETAILS.OUT"}));
+    EXPECT_TRUE(w->miSaveData->isEnabled());
+}

@@ -401,3 +401,27 @@ TEST_F(HydrographWindowTest, ObservationCsvOfTheNewestVersionAsTheLakeWindowRead
         EXPECT_EQ(w->SavedTable(), c.table);
     }
 }
+
+// A file that cannot be read at all leaves the file shown before: its table,
+// chart, title and Save.
+TEST_F(HydrographWindowTest, AFailedOpenKeepsTheFileShownBefore)
+{
+    SetCells({{"3", "2", "1", "Yes"}});
+    const QString good = QString::fromStdString(HeadFile(4).Save("kept.bhd"));
+    Read(0, good);
+    const QStringList table = w->SavedTable();
+    ASSERT_EQ(table.size(), 4);
+    QFile text(Path("listing.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(" A LISTING, NOT A HEAD FILE\r\n");
+    text.close();
+    prompts.clearShown();
+    Read(0, Path("listing.txt"));
+    ASSERT_TRUE(prompts.errorShown());
+    EXPECT_EQ(w->SavedTable(), table);
+    EXPECT_EQ(w->windowTitle(), "Quillon: " + good);
+    EXPECT_EQ(w->ChartHydExtractor.titleLines, QStringList{"kept.bhd"});
+    ASSERT_EQ(w->ChartHydExtractor.seriesCount(), 1);
+    EXPECT_EQ(w->ChartHydExtractor.series(0).yValues(), (std::vector<double>{6, 23}));
+    EXPECT_TRUE(w->btnSave->isEnabled());
+}

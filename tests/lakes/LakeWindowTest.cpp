@@ -366,3 +366,24 @@ TEST_F(LakeWindowTest, AFileOfAnotherKindIsAWarningThatNamesItsDataSource)
     EXPECT_EQ(prompts.shown().back().kind, MessageKind::Warning);
     EXPECT_EQ(prompts.shown().back().text, QStringLiteral("No lake data were found in \"%1\".").arg(noLakes));
 }
+
+// A gage file that cannot be read at all leaves the file shown before.
+TEST_F(LakeWindowTest, AFailedOpenKeepsTheFileShownBefore)
+{
+    Open(2, "stream.ggo");
+    const QStringList titles = Titles();
+    const QStringList chartTitle = chart().titleLines;
+    ASSERT_FALSE(titles.isEmpty());
+    const int points = chart().series(0).count();
+    QFile numbers(dir.filePath("numbers.ggo"));
+    ASSERT_TRUE(numbers.open(QIODevice::WriteOnly));
+    numbers.write("1 2 3\r\n4 5 6\r\n");
+    numbers.close();
+    prompts.queueFile(dir.filePath("numbers.ggo"));
+    guarded(w, [this] { w->Open1Click(); });
+    ASSERT_TRUE(prompts.errorShown());
+    EXPECT_EQ(Titles(), titles);
+    EXPECT_EQ(chart().titleLines, chartTitle);
+    EXPECT_EQ(chart().series(0).count(), points);
+    EXPECT_EQ(w->Gage().Times.size(), 5u);
+}
