@@ -73,6 +73,11 @@ void TfrmModChart::DrawScatter(const QString& fileName)
             page.adeStandardError->SetOutput(QString::fromStdString(*found));
             request.standardError = QString::fromStdString(*found);
         } else {
+            // Another run's value does not carry over to a new file.
+            if (m_newFile) {
+                const QSignalBlocker block(page.adeStandardError);
+                page.adeStandardError->SetOutput(QStringLiteral("0"));
+            }
             const QString typed = page.adeStandardError->Output().trimmed();
             if (!typed.isEmpty() && typed != "0") request.standardError = typed;
         }

@@ -26,9 +26,9 @@
 #include "widgets/VezezDataEntry.h"
 
 using namespace quillon;
-using quillon::testing::ProgramWindows;
 using quillon::test::CalibrationFixture;
 using quillon::test::ScratchFolder;
+using quillon::testing::ProgramWindows;
 
 namespace {
 
@@ -177,10 +177,8 @@ TEST_F(CalibrationWindowTest, WeightedResidualsFindTheStandardErrorOfTheRun)
     const std::string old = other.Copy("old2._ws", "d._ws");
     const std::string list = other.Write("d.lst", "  STANDARD ERROR OF THE REGRESSION = 0.25\n");
     Open(old);
-    // The value in the box serves the next run too, until it is cleared.
-    EXPECT_TRUE(w->StatusText(1).startsWith("Standard Error = 0.5 "));
-    w->jvplChartControls->adeStandardError->SetOutput("0");
-    w->sbRefreshClick();
+    // Another run's value does not carry over: the box starts at 0 again.
+    EXPECT_EQ(w->jvplChartControls->adeStandardError->Output().trimmed(), "0");
     EXPECT_TRUE(w->StatusText(1).isEmpty());
     EXPECT_EQ(w->chartAquilex.leftAxis().increment, 0);
     prompts.queueFile(QString::fromStdString(list));
