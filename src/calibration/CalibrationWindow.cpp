@@ -204,10 +204,19 @@ void TfrmModChart::sbOpenFileClick()
 void TfrmModChart::OpenFile(const QString& fileName)
 {
     WaitCursor wait;
+    const QString previous = m_fileName;
     EnableCommands();
     BuildFileTree(fileName);
     jvplChartControls->clbPlotSymbols->Clear();
+    m_readFailed = false;
     DrawFile(fileName);
+    bool drawn = false;
+    for (int i = 0; i < chartAquilex.seriesCount(); ++i) drawn = drawn || chartAquilex.series(i).count() > 0;
+    if (!m_readFailed || drawn || previous.isEmpty() || previous == fileName) return;
+    // Nothing of the file could be read: the run and file shown before stay.
+    BuildFileTree(previous);
+    jvplChartControls->clbPlotSymbols->Clear();
+    DrawFile(previous);
 }
 
 void TfrmModChart::OpenFileFromCommandLine(const QString& fileName)
@@ -349,6 +358,7 @@ void TfrmModChart::ApplyResult(const TDrawResult& result)
 
 void TfrmModChart::ShowReadError(const std::exception& error)
 {
+    m_readFailed = true;
     QString text = QString::fromStdString(error.what());
     if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
         const QString words = QString::fromStdString(IoErrorWords(io->ErrorCode));

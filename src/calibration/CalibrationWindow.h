@@ -163,6 +163,7 @@ private:
     QString m_commandLineFile;
     QString m_fileName;  // the file last drawn
     bool m_newFile = false;
+    bool m_readFailed = false;  // the last drawing showed a read error
     int m_kind = 0;
     int m_variant = 0;
     QString m_treeFile;  // the node last picked in the tree: file and group

@@ -326,3 +326,19 @@ TEST(CalibrationBatch, DrawsChosenSettingsAndWritesChartData)
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(errors.contains("Error: Invalid input in \"bad4._os\", line 4")) << errors.toStdString();
 }
+
+// A file that cannot be read at all leaves the run and file shown before.
+TEST_F(CalibrationWindowTest, AFailedOpenKeepsTheFileShownBefore)
+{
+    Open(CalibrationFixture("fit1._os"));
+    ASSERT_TRUE(Errors().isEmpty());
+    const QStringList title = w->chartAquilex.titleLines;
+    const int series = w->chartAquilex.seriesCount();
+    ASSERT_GT(series, 0);
+    ScratchFolder dir;
+    Open(dir.Write("broken._os", "not a data-exchange file at all\n"));
+    ASSERT_FALSE(Errors().isEmpty());
+    EXPECT_EQ(w->chartAquilex.titleLines, title);
+    EXPECT_EQ(w->chartAquilex.seriesCount(), series);
+    EXPECT_EQ(w->treecomboFiles->SelectedPath(), QString::fromStdString(CalibrationFixture("fit1._os")));
+}

@@ -167,7 +167,9 @@ TEST(CalibrationStackedSensitivities, WindowNeedsTheScSiblingForGroups)
     frmModChart->sbOpenFileClick();
     ASSERT_TRUE(prompts.errorShown());
     EXPECT_TRUE(prompts.shown().back().text.contains("alone._sc")) << prompts.shown().back().text.toStdString();
-    EXPECT_EQ(chart.seriesCount(), 0);
+    // Nothing of it could be drawn: the file shown before stays.
+    EXPECT_EQ(chart.seriesCount(), 3);
+    EXPECT_EQ(chart.titleLines.value(0), "sens1._scgrp");
 
     prompts.queueFile(QString::fromStdString(CalibrationFixture("sens2._sc_svd")));
     frmModChart->sbOpenFileClick();
