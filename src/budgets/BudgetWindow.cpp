@@ -420,6 +420,7 @@ void TfrmSectabReader::ShowFile(std::unique_ptr<TBudgetFile> file, const QString
     m_fileName = fileName;
     setWindowTitle("Quillon: " + fileName);
     statusBar()->clearMessage();
+    m_commands->setModelTimeUnit(QString::fromStdString(m_file->TimeUnit));
     SetChartCommandsEnabled(true);
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(true);
     comboZone->setEnabled(true);
@@ -577,7 +578,6 @@ BudgetChartRequest TfrmSectabReader::CurrentRequest() const
     r.inOutCaption = cbInOut->text();
     r.discrepancyCaption = cbDiscrepancy->text();
     r.timeUnit = QString::fromStdString(m_file->TimeUnit);
-    m_commands->setModelTimeUnit(r.timeUnit);
     r.leftTitle = m_leftTitle;
     r.fileName = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).fileName();
     return r;

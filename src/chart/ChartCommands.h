@@ -32,8 +32,8 @@
 #include "chart/ChartExport.h"
 #include "chart/ChartHooks.h"
 #include "chart/ChartSeries.h"
-#include "chart/TimeAxis.h"
 #include "chart/LegendTitle.h"
+#include "chart/TimeAxis.h"
 
 class QAction;
 class QActionGroup;

@@ -187,6 +187,14 @@ bool Exact(const QVector<double>& ticks, int digits, bool scientific, double ste
 
 }  // namespace
 
+double NiceStep(double raw)
+{
+    if (!(raw > 0) || !std::isfinite(raw)) return 1;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / mag;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * mag;
+}
+
 QStringList TickLabels(const QVector<double>& ticks, const QString& mask, bool logarithmic)
 {
     QStringList texts = Masked(ticks, mask);

@@ -29,6 +29,9 @@ void NextColorIndex(int& index);           // below 18 add 1, otherwise 0
 // optional one; a second ';' section is used for negative values.
 QString FormatFloatMask(double value, const QString& mask);
 
+// A tick step of 1, 2 or 5 times a power of ten, at or above `raw`.
+double NiceStep(double raw);
+
 // Labels of value ticks (in order) that tell the ticks apart: the mask's
 // texts while neighbouring ones differ and stay short; otherwise the digits
 // the step needs are added, and very large or very small magnitudes are

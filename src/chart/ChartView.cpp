@@ -40,10 +40,7 @@ public:
     // Refilled in place when the points change, reusing the memory.
     void fill(const std::vector<double>& x, const std::vector<double>& y, const ValuesToIgnore& ignore)
     {
-        mPreallocSize = 0;
-        mData.resize(int(x.size()));
-        QCPGraphData* out = mData.data();
-        for (size_t k = 0; k < x.size(); ++k) out[k] = QCPGraphData(x[k], Drawn(ignore, y[k]));
+        append(x, y, 0, ignore);
     }
     // Adds the points from `from` on (the keys stay sorted).
     void append(const std::vector<double>& x, const std::vector<double>& y, size_t from, const ValuesToIgnore& ignore)
@@ -467,16 +464,15 @@ void ChartView::sync(QSize size)
                     LineCache::Entry& data = lines[&s];
                     auto cached = m_lineCache->entries.find(&s);
                     const ValuesToIgnore& ignore = m_model.ignore;
-                    if (cached != m_lineCache->entries.end() && cached->second.version == s.dataVersion() &&
-                        cached->second.ignore.enabled == ignore.enabled &&
-                        cached->second.ignore.values == ignore.values) {
+                    // The gaps were made by the same values to ignore.
+                    const bool sameRule = cached != m_lineCache->entries.end() &&
+                                          cached->second.ignore.enabled == ignore.enabled &&
+                                          cached->second.ignore.values == ignore.values;
+                    if (sameRule && cached->second.version == s.dataVersion()) {
                         data = cached->second;
                     } else {
                         const std::vector<double>& xs = s.xValues();
                         const std::vector<double>& ys = s.yValues();
-                        const bool sameRule = cached != m_lineCache->entries.end() &&
-                                              cached->second.ignore.enabled == ignore.enabled &&
-                                              cached->second.ignore.values == ignore.values;
                         // Points only appended since (a read that goes on): the
                         // copy grows by the new ones instead of being made anew.
                         const size_t had = sameRule && cached->second.graph ? cached->second.count : 0;

@@ -20,15 +20,6 @@ QString ModelTicker::labelText(const ChartAxis& axis, double value)
     return text;
 }
 
-static double NiceStep(double raw)
-{
-    if (!(raw > 0) || !std::isfinite(raw)) return 1;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / mag;
-    const double nice = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
-    return nice * mag;
-}
-
 // Where a value will stand along the axis, from the estimated length.
 static double PixelEstimate(const QCPRange& range, double v, bool log, double length)
 {

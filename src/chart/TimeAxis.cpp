@@ -14,14 +14,6 @@ constexpr double kDay = 86400;
 constexpr double kYear = 365.25 * kDay;
 const double kDisplaySeconds[] = {0, 1, 60, 3600, kDay, kYear, 1};
 
-double NiceStep(double raw)
-{
-    if (!(raw > 0) || !std::isfinite(raw)) return 1;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / mag;
-    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * mag;
-}
-
 // Calendar steps for dates, shortest first: seconds of a step (months and
 // years approximately, for choosing) and how to step and label.
 struct DateStep {

@@ -19,12 +19,20 @@ ValuesToIgnore DefaultValuesToIgnore()
     return v;
 }
 
+namespace {
+
+QStringList Texts(const std::vector<double>& values)
+{
+    QStringList texts;
+    for (double d : values) texts << QString::fromStdString(FloatToStrShortest(d));
+    return texts;
+}
+
+}  // namespace
+
 QString ValuesToIgnoreText(const ValuesToIgnore& values)
 {
-    if (!values.enabled) return {};
-    QStringList parts;
-    for (double d : values.values) parts << QString::fromStdString(FloatToStrShortest(d));
-    return parts.join(QStringLiteral("; "));
+    return values.enabled ? Texts(values.values).join(QStringLiteral("; ")) : QString();
 }
 
 QString ParseValuesToIgnore(const QString& text, ValuesToIgnore& values)
@@ -62,10 +70,7 @@ TfrmValuesToIgnore::TfrmValuesToIgnore(QWidget* parent, const ValuesToIgnore& va
                                                 "are always ignored."),
                                  this));
     memoValues = new QPlainTextEdit(this);
-    QStringList lines;
-    for (double d : (values.values.empty() ? DefaultValuesToIgnore().values : values.values))
-        lines << QString::fromStdString(FloatToStrShortest(d));
-    memoValues->setPlainText(lines.join('\n'));
+    memoValues->setPlainText(Texts(values.values.empty() ? DefaultValuesToIgnore().values : values.values).join('\n'));
     memoValues->setEnabled(values.enabled);
     layout->addWidget(memoValues);
     connect(cbIgnore, &QCheckBox::toggled, memoValues, &QWidget::setEnabled);
@@ -94,9 +99,7 @@ bool TfrmValuesToIgnore::applyScriptedAnswer(const QString& answer)
     ValuesToIgnore read;
     if (!ParseValuesToIgnore(answer, read).isEmpty()) return false;
     cbIgnore->setChecked(read.enabled);
-    QStringList lines;
-    for (double d : read.values) lines << QString::fromStdString(FloatToStrShortest(d));
-    memoValues->setPlainText(lines.join('\n'));
+    memoValues->setPlainText(Texts(read.values).join('\n'));
     return true;
 }
 

@@ -211,9 +211,7 @@ std::string StatedTimeUnit(const std::string& listing)
 {
     std::string head;
     try {
-        TReadFile file(listing);
-        head.resize(std::size_t(std::min<std::int64_t>(file.Size(), std::int64_t(kSniffBytes))));
-        file.ReadExact(head.data(), head.size());
+        head = ReadFileHead(listing, kSniffBytes);
     } catch (const EInOutError&) {
         return {};
     }
@@ -234,15 +232,12 @@ bool IsAquilexBudgetCsv(std::string_view firstLine)
 
 bool IsAquilexBudgetCsvFile(const std::string& fileName)
 {
-    std::string head;
+    // Only the header line is read, not the head of a listing of gigabytes.
     try {
-        TReadFile file(fileName);
-        head.resize(std::size_t(std::min<std::int64_t>(file.Size(), std::int64_t(kSniffBytes))));
-        file.ReadExact(head.data(), head.size());
+        return IsAquilexBudgetCsv(ReadFirstLine(fileName, kSniffBytes));
     } catch (const EInOutError&) {
         return false;
     }
-    return IsAquilexBudgetCsv(std::string_view(head).substr(0, head.find_first_of("\r\n")));
 }
 
 std::string TimeUnitOfListingBeside(const std::string& budgetFile)

@@ -25,4 +25,10 @@ private:
     std::int64_t m_pos = 0;
 };
 
+// The first bytes of a file, at most `maxBytes`. Raises EInOutError.
+std::string ReadFileHead(const std::string& fileName, std::size_t maxBytes);
+// The first line of a file without its line end, read no further than that
+// end (at most `maxBytes`). Raises EInOutError.
+std::string ReadFirstLine(const std::string& fileName, std::size_t maxBytes);
+
 }  // namespace quillon

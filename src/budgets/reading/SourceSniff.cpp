@@ -42,9 +42,7 @@ int SniffOtherBudgetSource(const std::string& fileName, int current)
 {
     std::string head;
     try {
-        TReadFile file(fileName);
-        head.resize(std::size_t(std::min<std::int64_t>(file.Size(), std::int64_t(kSniffBytes))));
-        file.ReadExact(head.data(), head.size());
+        head = ReadFileHead(fileName, kSniffBytes);
     } catch (...) {
         return -1;
     }
