@@ -27,6 +27,7 @@
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
+#include "common/NumberText.h"
 #include "common/TextUtil.h"
 #include "ui/AppWindows.h"
 #include "ui/Guarded.h"
@@ -118,6 +119,7 @@ void TfrmSectabReader::BuildControls()
     m_commands->addConfigureMenu(menuBar());
     m_commands->addValuesToIgnore(BatchName());
     m_commands->addTimeAxis(BatchName());
+    m_commands->addStressPeriodLines(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
     connect(open, &QAction::triggered, this, [this] { guarded(this, [this] { btnReadClick(); }); });
@@ -420,7 +422,20 @@ void TfrmSectabReader::ShowFile(std::unique_ptr<TBudgetFile> file, const QString
     m_fileName = fileName;
     setWindowTitle("Quillon: " + fileName);
     statusBar()->clearMessage();
-    m_commands->setModelTimeUnit(QString::fromStdString(m_file->TimeUnit));
+    m_commands->setTimeFile(fileName, QString::fromStdString(m_file->TimeUnit));
+    // Where the stress periods start, for the time series.
+    m_periodStarts.clear();
+    {
+        std::vector<TPeriodTime> times;
+        times.reserve(m_file->Budgets.size());
+        for (const auto& budget : m_file->Budgets) {
+            double t = 0;
+            if (TryModelStrToFloat(budget->Time, t))
+                times.push_back({t, budget->StressPeriodNumber(), budget->TimeStepNumber(),
+                                 std::numeric_limits<double>::quiet_NaN()});
+        }
+        m_periodStarts = StressPeriodStarts(times);
+    }
     SetChartCommandsEnabled(true);
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(true);
     comboZone->setEnabled(true);
@@ -600,6 +615,7 @@ void TfrmSectabReader::RebuildChart()
                 };
             s.onClick = [this](int index, const ChartMouse&) { ToggleMarkedPoint(index); };
         });
+    m_commands->setStressPeriods(request.plotType == 1 ? m_periodStarts : std::vector<TPeriodStart>());
     if (!built) AppPrompts().message(this, MessageKind::Information, QStringLiteral("No plot type selected"));
 }
 
@@ -640,7 +656,8 @@ void TfrmSectabReader::btnSaveClick()
     captions.StoredMass = cbStoredMass->text().toStdString();
     captions.InOut = cbInOut->text().toStdString();
     captions.Discrepancy = cbDiscrepancy->text().toStdString();
-    WriteWholeFile(choice.fileName.toStdString(), BudgetExportText(m_file->Budgets, zones, captions));
+    WriteWholeFile(choice.fileName.toStdString(),
+                   WithDateColumn(BudgetExportText(m_file->Budgets, zones, captions), chartSECTAB.bottomAxis().time));
 }
 
 }  // namespace quillon

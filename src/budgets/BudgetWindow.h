@@ -11,6 +11,7 @@
 #include "budgets/reading/BudgetFile.h"
 #include "chart/ChartModel.h"
 #include "common/NumberLists.h"
+#include "common/RunTime.h"
 #include "ui/MyForm.h"
 
 class QAction;
@@ -102,7 +103,8 @@ private:
     std::vector<TLineStoredProperties> m_storedProperties;
     bool m_fileRead = false;
     QString m_fileName;
-    QString m_leftTitle;  // the data source's own left-axis title (may be none)
+    std::vector<TPeriodStart> m_periodStarts;  // of the file shown
+    QString m_leftTitle;                       // the data source's own left-axis title (may be none)
     QSplitter* m_itemSplitter = nullptr;
     QWidget* m_netPanel = nullptr;
     QWidget* m_inPanel = nullptr;

@@ -282,6 +282,7 @@ void TfrmCellFlows::OpenFile(const QString& fileName)
     for (const QString& name : names) clbDataSets->AddItem(name);
     chartFlow.clearTitle();
     chartFlow.addTitle(CellFlowChartTitle(names, QFileInfo(fileName).fileName()));
+    m_commands->setTimeFile(fileName, QString());
     if (failure) std::rethrow_exception(failure);  // what was found is listed
     if (!m_scan.Ok) return;
     SetScanned(true);
@@ -399,7 +400,8 @@ void TfrmCellFlows::miExportDataClick()
     const FileChoice choice = AppPrompts().saveFile(
         this, QStringLiteral("Export Data"), QString::fromLatin1(kExportFilter), 1, QString(), QStringLiteral("txt"));
     if (choice.fileName.isEmpty()) return;
-    WriteWholeFile(choice.fileName.toStdString(), CellFlowExportText(chartFlow, CurrentRequest()));
+    WriteWholeFile(choice.fileName.toStdString(),
+                   WithDateColumn(CellFlowExportText(chartFlow, CurrentRequest()), chartFlow.bottomAxis().time));
 }
 
 }  // namespace quillon

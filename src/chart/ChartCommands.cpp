@@ -28,6 +28,7 @@
 #include "chart/ValuesToIgnoreList.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
+#include "common/RunTime.h"
 #include "ui/AppWindows.h"
 #include "ui/Guarded.h"
 #include "ui/MyForm.h"
@@ -290,10 +291,8 @@ void ChartCommands::setValuesToIgnore(const ValuesToIgnore& values)
 QAction* ChartCommands::addTimeAxis(const QString& key)
 {
     m_timeKey = key;
-    TimeAxisSettings& time = m_chart.bottomAxis().time;
     const int shown = TimeDisplayNames().indexOf(ReadSetting(key + QStringLiteral("/TimeAxis")).toString());
-    if (shown >= 0) time.display = TimeDisplay(shown);
-    time.start = ParseStartDate(ReadSetting(key + QStringLiteral("/StartDate")).toString());
+    if (shown >= 0) m_chart.bottomAxis().time.display = TimeDisplay(shown);
     if (!miTimeAxis) {
         miTimeAxis = new QAction(QStringLiteral("&Time Axis…"), this);
         connect(miTimeAxis, &QAction::triggered, this, [this] { timeAxisClick(); });
@@ -306,18 +305,16 @@ QAction* ChartCommands::addTimeAxis(const QString& key)
             if (shown < 0)
                 return QStringLiteral("the time axis shows one of %1, not \"%2\".")
                     .arg(TimeDisplayNames().join(QStringLiteral(", ")), value);
-            TimeAxisSettings time = m_chart.bottomAxis().time;
-            time.display = TimeDisplay(shown);
-            setTimeAxis(time);
+            setTimeDisplay(TimeDisplay(shown));
             return QString();
         };
         controls[QStringLiteral("StartDate")] = [this](const QString& value) {
-            TimeAxisSettings time = m_chart.bottomAxis().time;
-            time.start = ParseStartDate(value);
-            if (!time.start.isValid())
+            const QDateTime start = ParseStartDate(value);
+            if (!start.isValid())
                 return QStringLiteral("\"%1\" is not a start date (YYYY-MM-DD, YYYY-MM-DDThh:mm:ss or M/D/YYYY).")
                     .arg(value);
-            setTimeAxis(time);
+            m_givenStart = start;
+            applyTimeSources();
             return QString();
         };
         controls[QStringLiteral("TimeUnit")] = [this](const QString& value) {
@@ -325,34 +322,119 @@ QAction* ChartCommands::addTimeAxis(const QString& key)
             if (!(seconds > 0))
                 return QStringLiteral("the time unit is SECONDS, MINUTES, HOURS, DAYS or YEARS, not \"%1\".")
                     .arg(value);
-            m_userUnitSeconds = seconds;
-            TimeAxisSettings time = m_chart.bottomAxis().time;
-            time.unitSeconds = seconds;
-            setTimeAxis(time);
+            m_givenUnitSeconds = seconds;
+            applyTimeSources();
             return QString();
         };
     }
     return miTimeAxis;
 }
 
-void ChartCommands::setModelTimeUnit(const QString& unit)
+QAction* ChartCommands::addStressPeriodLines(const QString& key)
 {
-    m_fileUnitSeconds = SecondsOfTimeUnit(unit);
-    const double seconds = m_userUnitSeconds > 0 ? m_userUnitSeconds : m_fileUnitSeconds;
-    if (seconds == m_chart.bottomAxis().time.unitSeconds) return;
-    m_chart.bottomAxis().time.unitSeconds = seconds;
+    ChartAxis& bottom = m_chart.bottomAxis();
+    bottom.linesVisible = ReadSetting(key + QStringLiteral("/StressPeriods"), false).toBool();
+    if (!miStressPeriods) {
+        miStressPeriods = new QAction(QStringLiteral("&Stress Periods"), this);
+        miStressPeriods->setCheckable(true);
+        miStressPeriods->setToolTip(QStringLiteral("Light lines where the stress periods start"));
+        if (m_configureMenu) m_configureMenu->addAction(miStressPeriods);
+    }
+    miStressPeriods->setChecked(bottom.linesVisible);
+    connect(miStressPeriods, &QAction::toggled, this, [this, key](bool on) {
+        WriteSetting(key + QStringLiteral("/StressPeriods"), on);
+        m_chart.bottomAxis().linesVisible = on;
+        m_chart.repaint();
+    });
+    if (auto* form = qobject_cast<TMyForm*>(m_window))
+        form->Batch().controls[QStringLiteral("StressPeriods")] = [this](const QString& value) {
+            const QString v = value.trimmed().toLower();
+            if (v != QLatin1String("true") && v != QLatin1String("false"))
+                return QStringLiteral("StressPeriods is true or false, not \"%1\".").arg(value);
+            miStressPeriods->setChecked(v == QLatin1String("true"));
+            return QString();
+        };
+    return miStressPeriods;
+}
+
+void ChartCommands::setStressPeriods(const std::vector<TPeriodStart>& starts)
+{
+    std::vector<ChartAxis::Line> lines;
+    lines.reserve(starts.size());
+    for (const TPeriodStart& s : starts) lines.push_back({s.time, QStringLiteral("SP %1").arg(s.period)});
+    m_chart.bottomAxis().lines = std::move(lines);
     m_chart.repaint();
 }
 
-void ChartCommands::setTimeAxis(const TimeAxisSettings& time)
+void ChartCommands::setModelTimeUnit(const QString& unit)
 {
-    m_chart.bottomAxis().time = time;
-    if (!m_timeKey.isEmpty()) {
-        WriteSetting(m_timeKey + QStringLiteral("/TimeAxis"), TimeDisplayNames().value(int(time.display)));
-        if (time.start.isValid())
-            WriteSetting(m_timeKey + QStringLiteral("/StartDate"), time.start.toString(Qt::ISODate));
-    }
+    m_fileUnitSeconds = SecondsOfTimeUnit(unit);
+    applyTimeSources();
+}
+
+void ChartCommands::setTimeFile(const QString& fileName, const QString& unit, const QString& printedStart)
+{
+    m_timeFile = fileName;
+    m_fileUnitSeconds = SecondsOfTimeUnit(unit);
+    if (!(m_fileUnitSeconds > 0) && !fileName.isEmpty())
+        m_fileUnitSeconds = SecondsOfTimeUnit(QString::fromStdString(TimeUnitOfRun(fileName.toStdString())));
+    m_printedStart = printedStart;
+    if (m_printedStart.isEmpty() && !fileName.isEmpty())
+        m_printedStart = QString::fromStdString(StartDateOfRun(fileName.toStdString()));
+    applyTimeSources();
+    if (const QString shortfall = timeAxisShortfall(); !shortfall.isEmpty())
+        AppPrompts().message(m_window, MessageKind::Warning, shortfall);
+}
+
+void ChartCommands::applyTimeSources()
+{
+    TimeAxisSettings& time = m_chart.bottomAxis().time;
+    const ToldTime told = toldTime();
+    const double unit = m_givenUnitSeconds > 0 ? m_givenUnitSeconds
+                        : told.unitSeconds > 0 ? told.unitSeconds
+                                               : m_fileUnitSeconds;
+    const QDateTime start = m_givenStart.isValid() ? m_givenStart
+                            : told.start.isValid() ? told.start
+                                                   : ParseStartDate(m_printedStart);
+    if (unit == time.unitSeconds && start == time.start) return;
+    time.unitSeconds = unit;
+    time.start = start;
     // A new form of the axis starts from every point.
+    m_chart.bottomAxis().setAutomatic();
+    m_chart.repaint();
+}
+
+ChartCommands::ToldTime ChartCommands::toldTime() const
+{
+    if (m_timeFile.isEmpty()) return {};
+    const QString path = QFileInfo(m_timeFile).absoluteFilePath();
+    if (const auto it = m_told.constFind(path); it != m_told.constEnd()) return *it;
+    return {FileSetting(path, QStringLiteral("TimeUnitSeconds")).toDouble(),
+            ParseStartDate(FileSetting(path, QStringLiteral("StartDate")))};
+}
+
+QString ChartCommands::timeAxisShortfall() const
+{
+    const TimeAxisSettings& time = m_chart.bottomAxis().time;
+    if (time.display == TimeDisplay::Model || time.active() || m_timeFile.isEmpty()) return {};
+    const QString name = QFileInfo(m_timeFile).fileName();
+    return time.unitSeconds > 0 ? QStringLiteral(
+                                      "%1 and its run print no start date: model time is shown. Enter the start date "
+                                      "in Time Axis (or --set StartDate=YYYY-MM-DD).")
+                                      .arg(name)
+                                : QStringLiteral(
+                                      "The time unit of %1 is not known: model time is shown. Choose the unit in Time "
+                                      "Axis (or --set TimeUnit=DAYS).")
+                                      .arg(name);
+}
+
+void ChartCommands::setTimeDisplay(TimeDisplay display)
+{
+    TimeAxisSettings& time = m_chart.bottomAxis().time;
+    if (!m_timeKey.isEmpty())
+        WriteSetting(m_timeKey + QStringLiteral("/TimeAxis"), TimeDisplayNames().value(int(display)));
+    if (display == time.display) return;
+    time.display = display;
     m_chart.bottomAxis().setAutomatic();
     m_chart.repaint();
 }
@@ -360,21 +442,40 @@ void ChartCommands::setTimeAxis(const TimeAxisSettings& time)
 void ChartCommands::timeAxisClick()
 {
     guarded(m_window, [&] {
-        TfrmTimeAxis dialog(m_window, m_chart.bottomAxis().time, m_fileUnitSeconds);
+        TfrmTimeAxis dialog(m_window, m_chart.bottomAxis().time, m_fileUnitSeconds, m_printedStart);
         if (AppPrompts().execDialog(dialog) != QDialog::Accepted) return;
         TimeAxisSettings time = m_chart.bottomAxis().time;
-        const QString error = dialog.result(time);
+        double chosenUnit = 0;
+        const QString error = dialog.result(time, chosenUnit);
         if (!error.isEmpty()) {
             AppPrompts().message(m_window, MessageKind::Error, error);
             return;
         }
-        if (time.unitSeconds != m_chart.bottomAxis().time.unitSeconds) m_userUnitSeconds = time.unitSeconds;
-        setTimeAxis(time);
-        if (time.display != TimeDisplay::Model && !time.active())
+        // What is entered with a file shown is kept for that file; with none,
+        // it holds for the files opened after.
+        const QDateTime printed = ParseStartDate(m_printedStart);
+        if (m_timeFile.isEmpty()) {
+            m_givenUnitSeconds = chosenUnit;
+            m_givenStart = time.start;
+        } else {
+            ToldTime told{chosenUnit, time.start != printed ? time.start : QDateTime()};
+            m_told.insert(QFileInfo(m_timeFile).absoluteFilePath(), told);
+            WriteFileSetting(m_timeFile, QStringLiteral("TimeUnitSeconds"),
+                             told.unitSeconds > 0 ? QString::number(told.unitSeconds, 'g', 17) : QString());
+            WriteFileSetting(m_timeFile, QStringLiteral("StartDate"),
+                             told.start.isValid() ? told.start.toString(Qt::ISODate) : QString());
+            // The batch line's values give way to what is entered here.
+            m_givenUnitSeconds = 0;
+            m_givenStart = {};
+        }
+        setTimeDisplay(time.display);
+        applyTimeSources();
+        if (time.display != TimeDisplay::Model && !m_chart.bottomAxis().time.active())
             AppPrompts().message(m_window, MessageKind::Warning,
-                                 time.unitSeconds > 0 ? QStringLiteral("Dates need a start date: model time is shown.")
-                                                      : QStringLiteral("The model's time unit is not known: model time "
-                                                                       "is shown. Choose the unit in Time Axis."));
+                                 m_chart.bottomAxis().time.unitSeconds > 0
+                                     ? QStringLiteral("Dates need a start date: model time is shown.")
+                                     : QStringLiteral("The model's time unit is not known: model time "
+                                                      "is shown. Choose the unit in Time Axis."));
     });
 }
 

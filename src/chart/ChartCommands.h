@@ -23,6 +23,7 @@
 //
 // The commands live on the view (they go with it, before its chart does).
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -34,6 +35,7 @@
 #include "chart/ChartSeries.h"
 #include "chart/LegendTitle.h"
 #include "chart/TimeAxis.h"
+#include "common/RunTime.h"
 
 class QAction;
 class QActionGroup;
@@ -136,11 +138,24 @@ public:
     // menu, or where the window places the returned action); batch controls
     // "TimeAxis" (model, seconds, minutes, hours, days, years, dates),
     // "StartDate" (1990-01-01T00:00:00) and "TimeUnit" (SECONDS ... YEARS:
-    // the model's unit where the file does not tell it).
+    // the model's unit where the file does not tell it), which hold for every
+    // file the window opens after them.
     QAction* addTimeAxis(const QString& key);
-    // The model's time unit as the file read tells it ("DAYS"; empty: not told).
+    // The file shown: its time unit as read ("DAYS"; empty: not told) and the
+    // start date it or its run prints (empty: looked for in the run's files).
+    // A start date or unit the user entered for this file before wins over
+    // the file's own; one given on the batch line wins over both. Says so
+    // when the axis cannot show what was chosen.
+    void setTimeFile(const QString& fileName, const QString& unit, const QString& printedStart = QString());
+    // The model's time unit changed for the file shown (a choice of the window).
     void setModelTimeUnit(const QString& unit);
     void timeAxisClick();
+    // Gives the chart the choice "Stress Periods" (Configure menu, or where
+    // the window places the returned action; batch control "StressPeriods",
+    // true or false; kept under `key`): light lines where the periods start.
+    QAction* addStressPeriodLines(const QString& key);
+    // The period starts of the file shown (none: nothing to draw).
+    void setStressPeriods(const std::vector<TPeriodStart>& starts);
 
     // The chart commands are off until the first file is drawn (Close and the
     // dock item always work).
@@ -207,10 +222,26 @@ private:
     int m_switchHook = 0;
     QAction* miValuesToIgnore = nullptr;
     QAction* miTimeAxis = nullptr;
+    QAction* miStressPeriods = nullptr;
     QString m_timeKey;
-    double m_fileUnitSeconds = 0;  // the unit the file tells
-    double m_userUnitSeconds = 0;  // the unit the user gave (wins)
-    void setTimeAxis(const TimeAxisSettings& time);
+    // Where the axis's unit and start come from: the file shown and what it
+    // prints, and what the batch line (or the dialog with no file open) gave.
+    QString m_timeFile;
+    double m_fileUnitSeconds = 0;
+    QString m_printedStart;
+    double m_givenUnitSeconds = 0;
+    QDateTime m_givenStart;
+    // What the user entered per file (by absolute path) in this run; kept in
+    // the settings too.
+    struct ToldTime {
+        double unitSeconds = 0;
+        QDateTime start;
+    };
+    QHash<QString, ToldTime> m_told;
+    ToldTime toldTime() const;
+    void applyTimeSources();
+    QString timeAxisShortfall() const;
+    void setTimeDisplay(TimeDisplay display);
     QMenu* m_configureMenu = nullptr;
     QString m_ignoreKey;
     void setValuesToIgnore(const ValuesToIgnore& values);

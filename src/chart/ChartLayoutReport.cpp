@@ -95,7 +95,14 @@ QJsonObject ChartView::drawnLayout() const
         QJsonArray ticks;
         if (drawn && a.visible && a.labels)
             for (const QString& t : drawn->tickVectorLabels()) ticks.append(t);
+        // The lines across the plot inside the shown range.
+        QJsonArray lines;
+        if (a.linesVisible)
+            for (const ChartAxis::Line& line : a.lines)
+                if (line.value >= a.minimum && line.value <= a.maximum)
+                    lines.append(QJsonObject{{"value", line.value}, {"label", line.label}});
         axes.append(QJsonObject{{"side", SideName(id)},
+                                {"lines", lines},
                                 {"title", a.visible ? TimeAxisTitle(a.title, a.time) : QString()},
                                 {"time", a.time.active() ? a.time.unitText() : QStringLiteral("model")},
                                 {"dates", a.time.active() && a.time.display == TimeDisplay::Dates},

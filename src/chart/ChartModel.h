@@ -59,6 +59,15 @@ public:
     bool grid = false;
     // A time axis may show its model time in other units or as dates.
     TimeAxisSettings time;
+    // Light lines across the plot at values of this axis, each labelled at
+    // the top of the frame (the bottom axis: where stress periods start);
+    // drawn while `linesVisible`.
+    struct Line {
+        double value = 0;
+        QString label;
+    };
+    std::vector<Line> lines;
+    bool linesVisible = false;
     QFont labelFont;
     QFont titleFont;
 

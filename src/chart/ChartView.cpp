@@ -290,6 +290,7 @@ void ChartView::sync(QSize size)
     m_plot->plotLayout()->clear();
     m_decor->seriesAxes.clear();
     m_decor->colouredAxes.clear();
+    m_decor->bottomAxis = nullptr;
     m_model.legendRect = QRect();
     m_model.legendDrawn = 0;
     m_model.legendMore = false;
@@ -448,6 +449,7 @@ void ChartView::sync(QSize size)
         m_axes[int(AxisId::Right)] = m_mainRect->axis(QCPAxis::atRight);
     }
     m_axes[int(AxisId::Bottom)] = bottom;
+    m_decor->bottomAxis = bottom;
 
     std::unordered_map<const ChartSeries*, LineCache::Entry> lines;
     for (int i = 0; i < m_model.seriesCount(); ++i) {

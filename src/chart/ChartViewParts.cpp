@@ -517,9 +517,36 @@ DecorLayer::DecorLayer(QCustomPlot* plot, const ChartModel& model, const bool& s
 void DecorLayer::draw(QCPPainter* painter)
 {
     if (m_stale) return;
+    drawAxisLines(*painter);
     for (const SeriesAxes& sa : seriesAxes)
         if (sa.series->marksVisible && sa.series->active) drawMarks(*painter, sa);
     for (const auto& [id, axis] : colouredAxes) drawColouredLabels(*painter, id, axis);
+}
+
+void DecorLayer::drawAxisLines(QPainter& p) const
+{
+    const ChartAxis& a = m_model.bottomAxis();
+    if (!a.linesVisible || a.lines.empty() || !bottomAxis) return;
+    const QRect plot = bottomAxis->axisRect()->rect();
+    QFont font = RenderFont(a.labelFont);
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
+    const QFontMetrics fm(font);
+    p.save();
+    p.setFont(font);
+    // Labels that would run into the one before are left out (the lines stay).
+    double labelEnd = -1e9;
+    for (const ChartAxis::Line& line : a.lines) {
+        const double x = bottomAxis->coordToPixel(line.value);
+        if (!std::isfinite(x) || x < plot.left() || x > plot.right()) continue;
+        p.setPen(QPen(QColor(160, 160, 200), 1, Qt::DashLine));
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        const int w = fm.horizontalAdvance(line.label);
+        if (line.label.isEmpty() || x + 2 < labelEnd || x + 2 + w > plot.right()) continue;
+        p.setPen(QColor(90, 90, 140));
+        p.drawText(QPointF(x + 2, plot.top() + fm.ascent() + 1), line.label);
+        labelEnd = x + 2 + w + fm.horizontalAdvance(QLatin1Char(' '));
+    }
+    p.restore();
 }
 
 void DecorLayer::drawMarks(QPainter& p, const SeriesAxes& sa) const

@@ -104,6 +104,7 @@ public:
     };
     std::vector<SeriesAxes> seriesAxes;
     std::vector<std::pair<AxisId, QCPAxis*>> colouredAxes;
+    QCPAxis* bottomAxis = nullptr;  // where the bottom axis's lines stand
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(true); }
@@ -111,6 +112,7 @@ protected:
 
 private:
     void drawMarks(QPainter& p, const SeriesAxes& sa) const;
+    void drawAxisLines(QPainter& p) const;
     void drawColouredLabels(QPainter& p, AxisId id, QCPAxis* axis) const;
     const ChartModel& m_model;
     const bool& m_stale;

@@ -165,22 +165,103 @@ void TimeTicks(const TimeAxisSettings& time, double from, double to, double leng
     }
 }
 
+QString UnitBetweenDates(const QDateTime& from, const QDateTime& to, double elapsed)
+{
+    if (!from.isValid() || !to.isValid() || !(elapsed > 0)) return {};
+    const double perUnit = double(from.secsTo(to)) / elapsed;
+    for (const char* unit : {"SECONDS", "MINUTES", "HOURS", "DAYS", "YEARS"}) {
+        const double seconds = SecondsOfTimeUnit(QString::fromLatin1(unit));
+        if (std::fabs(perUnit - seconds) <= 0.01 * seconds) return QString::fromLatin1(unit);
+    }
+    return {};
+}
+
+std::string WithDateColumn(const std::string& table, const TimeAxisSettings& time)
+{
+    if (!time.active() || time.display != TimeDisplay::Dates) return table;
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from <= table.size();) {
+        std::size_t end = table.find('\n', from);
+        if (end == std::string::npos) end = table.size();
+        lines.emplace_back(table, from, end - from);
+        from = end + 1;
+    }
+    auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', from);
+            out.emplace_back(line, from, tab == std::string::npos ? std::string::npos : tab - from);
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        return out;
+    };
+    auto stripped = [](std::string cell) {
+        if (!cell.empty() && cell.back() == '\r') cell.pop_back();
+        return cell;
+    };
+    // The "Time" column of a header line, -1 for any other line.
+    auto timeColumn = [&](const std::vector<std::string>& row) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            if (QString::fromStdString(stripped(row[i])).compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    };
+    auto join = [](const std::vector<std::string>& row) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + row[i];
+        return line;
+    };
+    int column = -1;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::vector<std::string> row = cells(lines[k]);
+        if (const int header = timeColumn(row); header >= 0) {
+            column = header;
+            row.insert(row.begin() + header + 1, "Date");
+            lines[k] = join(row);
+            continue;
+        }
+        if (row.size() >= 2 && k + 1 < lines.size()) {
+            // A caption line over the header keeps its cells over their columns.
+            const int below = timeColumn(cells(lines[k + 1]));
+            if (below >= 0 && int(row.size()) > below + 1) {
+                row.insert(row.begin() + below + 1, std::string());
+                lines[k] = join(row);
+                continue;
+            }
+        }
+        if (column < 0 || int(row.size()) <= column) continue;
+        bool ok = false;
+        // Tables saved with a decimal comma read as well.
+        const double t =
+            QString::fromStdString(stripped(row[column])).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok) continue;
+        row.insert(row.begin() + column + 1, TimeText(time, t).toStdString());
+        lines[k] = join(row);
+    }
+    std::string out;
+    for (std::size_t k = 0; k < lines.size(); ++k) out += (k ? "\n" : "") + lines[k];
+    return out;
+}
+
 QDateTime ParseStartDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    QDateTime d = QDateTime::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const QDate day = QDate::fromString(t, Qt::ISODate);
-        if (day.isValid()) d = QDateTime(day, QTime(0, 0));
-    }
-    if (!d.isValid()) {
-        static const QRegularExpression mdy(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-        if (const auto m = mdy.match(t); m.hasMatch())
-            d = QDateTime(QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()), QTime(0, 0));
-    }
-    if (!d.isValid()) return {};
-    d.setTimeSpec(Qt::UTC);
-    return d;
+    // A date, year first or the models' month/day/year (with "/" or "-"), and
+    // a time of day after "T" or a blank; a trailing "Z" says UTC, as all are.
+    static const QRegularExpression form(
+        QStringLiteral("^(?:(\\d{4})-(\\d{1,2})-(\\d{1,2})|(\\d{1,2})([/-])(\\d{1,2})\\5(\\d{4}))"
+                       "(?:[T ](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?Z?$"));
+    const auto m = form.match(text.trimmed());
+    if (!m.hasMatch()) return {};
+    const bool yearFirst = !m.captured(1).isEmpty();
+    const QDate day = yearFirst ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
+                                : QDate(m.captured(7).toInt(), m.captured(4).toInt(), m.captured(6).toInt());
+    const QTime time = m.captured(8).isEmpty()
+                           ? QTime(0, 0)
+                           : QTime(m.captured(8).toInt(), m.captured(9).toInt(), m.captured(10).toInt());
+    if (!day.isValid() || !time.isValid()) return {};
+    return QDateTime(day, time, Qt::UTC);
 }
 
 }  // namespace quillon

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <string>
 
 namespace quillon {
 
@@ -52,9 +53,20 @@ QString TimeText(const TimeAxisSettings& time, double modelTime);
 void TimeTicks(const TimeAxisSettings& time, double from, double to, double length, double labelRoom,
                QVector<double>& ticks, QStringList& labels);
 
-// Parses a start date typed or given on the batch line: ISO 8601 with or
-// without time ("1990-01-01", "1990-01-01T06:30:00"), or the models' M/D/YYYY
-// ("4/23/1901"); invalid when it is none of them.
+// The time unit ("DAYS" ...) in which `elapsed` model time lies between two
+// dates, where one fits within 1 %; empty otherwise.
+QString UnitBetweenDates(const QDateTime& from, const QDateTime& to, double elapsed);
+
+// A saved table (tab-delimited lines) with an ISO 8601 "Date" column after
+// each "Time" column while the axis shows dates: after the header's "Time"
+// the caption "Date", after each time below it the date; a caption line
+// just above the header gets an empty cell there. Unchanged otherwise.
+std::string WithDateColumn(const std::string& table, const TimeAxisSettings& time);
+
+// Parses a start date typed, given on the batch line or printed by a model:
+// ISO 8601 with or without time ("1990-01-01", "1990-01-01T06:30:00", a blank
+// for the "T" too), or the models' month/day/year ("4/23/1901", "1-1-1970",
+// "4/23/1901 12:00"); invalid when it is none of them or no such day.
 QDateTime ParseStartDate(const QString& text);
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace quillon {
@@ -13,7 +14,9 @@ const char* const kUnits[] = {"SECONDS", "MINUTES", "HOURS", "DAYS", "YEARS"};
 
 }  // namespace
 
-TfrmTimeAxis::TfrmTimeAxis(QWidget* parent, const TimeAxisSettings& time, double fileUnitSeconds) : QDialog(parent)
+TfrmTimeAxis::TfrmTimeAxis(QWidget* parent, const TimeAxisSettings& time, double fileUnitSeconds,
+                           const QString& printedStart)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Time Axis"));
     auto* form = new QFormLayout(this);
@@ -24,6 +27,14 @@ TfrmTimeAxis::TfrmTimeAxis(QWidget* parent, const TimeAxisSettings& time, double
     edStartDate = new QLineEdit(time.start.isValid() ? time.start.toString(Qt::ISODate).remove('Z') : QString(), this);
     edStartDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD or YYYY-MM-DDThh:mm:ss"));
     form->addRow(QStringLiteral("Start date and time (model time 0):"), edStartDate);
+    auto* note = new QLabel(
+        (printedStart.isEmpty() ? QStringLiteral("The run's files print no start date.")
+                                : QStringLiteral("The run's files print the start date %1.").arg(printedStart)) +
+            QStringLiteral(" A date entered here is kept for this file. Dates are written YYYY-MM-DD, "
+                           "YYYY-MM-DDThh:mm:ss or M/D/YYYY; a year of model time is 365.25 days."),
+        this);
+    note->setWordWrap(true);
+    form->addRow(note);
     comboUnit = new QComboBox(this);
     comboUnit->addItem(fileUnitSeconds > 0 ? QStringLiteral("As the file says") : QStringLiteral("Unknown"));
     for (const char* u : kUnits) comboUnit->addItem(QString::fromLatin1(u));
@@ -38,11 +49,12 @@ TfrmTimeAxis::TfrmTimeAxis(QWidget* parent, const TimeAxisSettings& time, double
     form->addRow(buttons);
 }
 
-QString TfrmTimeAxis::result(TimeAxisSettings& time) const
+QString TfrmTimeAxis::result(TimeAxisSettings& time, double& chosenUnitSeconds) const
 {
     TimeAxisSettings chosen = time;
     chosen.display = TimeDisplay(comboShow->currentIndex());
-    if (comboUnit->currentIndex() > 0) chosen.unitSeconds = SecondsOfTimeUnit(comboUnit->currentText());
+    chosenUnitSeconds = comboUnit->currentIndex() > 0 ? SecondsOfTimeUnit(comboUnit->currentText()) : 0;
+    chosen.start = {};
     if (!edStartDate->text().trimmed().isEmpty()) {
         chosen.start = ParseStartDate(edStartDate->text());
         if (!chosen.start.isValid())

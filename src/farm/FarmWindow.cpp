@@ -280,14 +280,31 @@ void TfrmFarm::FillAndChart()
         QString::fromStdString(m_kind == FarmFileKind::DemandSupply ? m_supply.TimeUnit : m_budget.TimeUnit);
     ChartAxis& bottom = chtFarmPlot.bottomAxis();
     bottom.title = unit.trimmed().isEmpty() ? QStringLiteral("Time") : QStringLiteral("Time (%1)").arg(unit);
-    m_commands->setModelTimeUnit(unit);
+    // A table with the start dates of its steps starts at its first step's
+    // date (its first row is the run's first step), and where its time column
+    // names no unit, the dates tell it: the second step starts when the first
+    // ends.
+    QString firstDate;
+    QString timeUnit = unit;
+    if (m_kind != FarmFileKind::DemandSupply && m_budget.HasDates)
+        for (const TDetailedFarmBudget& farm : m_budget.Farms) {
+            if (farm.Items.empty() || farm.Items.front().Date.empty()) continue;
+            firstDate = QString::fromStdString(farm.Items.front().Date);
+            if (!(SecondsOfTimeUnit(unit) > 0) && farm.Items.size() > 1)
+                timeUnit = UnitBetweenDates(ParseStartDate(firstDate),
+                                            ParseStartDate(QString::fromStdString(farm.Items[1].Date)),
+                                            farm.Items.front().Time);
+            break;
+        }
+    m_commands->setTimeFile(m_fileName, timeUnit, firstDate);
     // The chart says which file it shows.
     chtFarmPlot.clearTitle();
     chtFarmPlot.addTitle(QStringLiteral("Farm Budget"));
     chtFarmPlot.addTitle(QFileInfo(m_fileName).fileName());
     bottom.onNextLabel = nullptr;
     bottom.onGetLabel = nullptr;
-    if (m_kind != FarmFileKind::DemandSupply && m_budget.HasDates) SetDateLabels();
+    // The step dates label the axis unless it shows calendar dates itself.
+    if (m_kind != FarmFileKind::DemandSupply && m_budget.HasDates && !bottom.time.active()) SetDateLabels();
     chtFarmPlot.bottomAxis().setAutomatic();
     chtFarmPlot.leftAxis().setAutomatic();
     auto fill = [](TCheckListBox* list, const std::vector<std::string>& names) {
@@ -473,7 +490,8 @@ void TfrmFarm::miSaveDataClick()
                               QString(), QStringLiteral("txt"));
     if (choice.fileName.isEmpty()) return;
     WaitCursor wait;
-    WriteWholeFile(choice.fileName.toStdString(), FarmSeriesTableText(chtFarmPlot));
+    WriteWholeFile(choice.fileName.toStdString(),
+                   WithDateColumn(FarmSeriesTableText(chtFarmPlot), chtFarmPlot.bottomAxis().time));
 }
 
 void TfrmFarm::RegisterBatchControls()

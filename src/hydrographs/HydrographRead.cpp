@@ -85,9 +85,9 @@ std::vector<bool> TfrmExtract::SeriesVisibility(bool whileReading) const
 
 void TfrmExtract::RefreshChart(bool whileReading)
 {
-    // VELDA times come in the unit chosen for them; other files do not tell.
+    // VELDA times come in the unit chosen for them.
     const int kind = Kind();
-    m_commands->setModelTimeUnit(kind >= hkVelda0997 && kind <= hkVelda21 ? UnitText() : QString());
+    if (kind >= hkVelda0997 && kind <= hkVelda21) m_commands->setModelTimeUnit(UnitText());
     HydrographChartRequest request;
     request.leftTitle = ChartHydExtractor.leftAxis().title;
     request.bottomTitle = ChartHydExtractor.bottomAxis().title;
@@ -266,10 +266,21 @@ void TfrmExtract::ReadFile(const QString& fileName)
             m_saveAction->setEnabled(before.saves);
             ChartHydExtractor.titleLines = before.chartTitle;
             RefreshChart(false);
+        } else {
+            ShowTimeFile();
         }
         throw;
     }
+    ShowTimeFile();
     WarnIgnoredSeries();
+}
+
+void TfrmExtract::ShowTimeFile()
+{
+    // VELDA times come in the unit chosen for them; other files' units are
+    // looked for in the run's listing.
+    const int kind = Kind();
+    m_commands->setTimeFile(m_fileName, kind >= hkVelda0997 && kind <= hkVelda21 ? UnitText() : QString());
 }
 
 void TfrmExtract::WarnIgnoredSeries()
@@ -487,7 +498,7 @@ void TfrmExtract::btnSaveClick()
     WaitCursor wait;
     std::string text;
     for (const QString& line : m_savedTable) text += line.toStdString() + "\r\n";
-    WriteWholeFile(choice.fileName.toStdString(), text);
+    WriteWholeFile(choice.fileName.toStdString(), WithDateColumn(text, ChartHydExtractor.bottomAxis().time));
 }
 
 void TfrmExtract::ReadCellLocationsClick()

@@ -112,6 +112,8 @@ private:
     void RunKindOnFile(int kind, const QString& fileName, Feedback& feedback,
                        const std::function<void(const std::vector<TObservationCell>&)>& cellRows,
                        const std::function<void(const std::vector<std::string>&, bool)>& nameRows);
+    // Tells the time axis the file shown, its unit and its run's start date.
+    void ShowTimeFile();
     void WarnIgnoredSeries();
     void FinishRead(int kind, bool frame);
     // A warning naming the cells of the grid that no record of the file holds.

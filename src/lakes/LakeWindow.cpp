@@ -14,6 +14,7 @@
 #include "chart/ChartCommands.h"
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
+#include "common/RunTime.h"
 #include "lakes/reading/LakeExport.h"
 #include "lakes/reading/LakeListing.h"
 #include "lakes/reading/LakeSniff.h"
@@ -113,6 +114,7 @@ void TfrmLakePlot::BuildControls()
     m_commands->addConfigureMenu(menuBar());
     m_commands->addValuesToIgnore(BatchName());
     m_commands->addTimeAxis(BatchName());
+    m_commands->addStressPeriodLines(BatchName());
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
 
@@ -258,9 +260,12 @@ void TfrmLakePlot::ReadFile(const QString& fileName)
             FillGraphTypes();
             if (graph >= 0 && graph < comboGraphType->count()) comboGraphType->setCurrentIndex(graph);
             comboGraphTypeChange();
+        } else {
+            m_commands->setTimeFile(m_fileName, QString());
         }
         throw;
     }
+    m_commands->setTimeFile(m_fileName, QString());
 }
 
 void TfrmLakePlot::ReadSource(int source, const QString& fileName)
@@ -342,6 +347,13 @@ void TfrmLakePlot::comboProfileChange()
     r.fileTitle = QFileInfo(m_fileName).fileName();
     r.pick = comboProfile->currentIndex();
     BuildLakeChart(chrtLake, LakeChartData{&m_listing, &m_pelix, &m_gage}, r);
+    // The listing's records tell their stress periods: where they start is
+    // marked on charts over time.
+    std::vector<TPeriodTime> times;
+    if (source == lsAquilex && r.graphEntry.endsWith(QStringLiteral("Time")))
+        for (const TLakesTime& t : m_listing.Times)
+            times.push_back({t.Time, t.StressPeriod, t.TimeStep, t.TimeStepLength});
+    m_commands->setStressPeriods(StressPeriodStarts(times));
     m_commands->legendTitle().wanted = m_fileRead;
 }
 
@@ -375,7 +387,7 @@ void TfrmLakePlot::sbSaveDataClick()
         default:
             return;
     }
-    WriteWholeFile(choice.fileName.toStdString(), text);
+    WriteWholeFile(choice.fileName.toStdString(), WithDateColumn(text, chrtLake.bottomAxis().time));
 }
 
 void TfrmLakePlot::RegisterBatchControls()

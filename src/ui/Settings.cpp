@@ -36,6 +36,27 @@ void WriteSetting(const QString& key, const QVariant& value)
     Store().setValue(key, value);
 }
 
+namespace {
+// One group per file; the path is encoded so that its slashes make no groups.
+QString FileKey(const QString& fileName, const QString& name)
+{
+    const QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8().toPercentEncoding();
+    return QStringLiteral("Files/") + QString::fromLatin1(path) + QLatin1Char('/') + name;
+}
+}  // namespace
+
+QString FileSetting(const QString& fileName, const QString& name)
+{
+    if (fileName.isEmpty()) return {};
+    return ReadSetting(FileKey(fileName, name)).toString();
+}
+
+void WriteFileSetting(const QString& fileName, const QString& name, const QString& value)
+{
+    if (fileName.isEmpty()) return;
+    WriteSetting(FileKey(fileName, name), value);
+}
+
 QStringList RecentFiles(const QString& window)
 {
     return ReadSetting(window + QStringLiteral("/recentFiles")).toStringList();

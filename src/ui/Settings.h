@@ -18,6 +18,11 @@ bool SettingsEnabled();
 QVariant ReadSetting(const QString& key, const QVariant& fallback = {});
 void WriteSetting(const QString& key, const QVariant& value);
 
+// What the user told of one file (its start date, its time unit), kept by
+// the file's absolute path; empty when nothing was told.
+QString FileSetting(const QString& fileName, const QString& name);
+void WriteFileSetting(const QString& fileName, const QString& name, const QString& value);
+
 // The last files a window opened, newest first (at most 10).
 QStringList RecentFiles(const QString& window);
 void AddRecentFile(const QString& window, const QString& fileName);

@@ -488,3 +488,48 @@ TEST(ChartCommands, PrintsAcrossALandscapePage)
     EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());  // wider than high
     EXPECT_FALSE(w.prompts.errorShown());
 }
+
+// A start date is entered once per file: opening another file does not carry
+// it over, opening the file again brings it back; a start printed by the run
+// needs no entry; a file without one says so when dates are asked for.
+TEST(ChartCommands, StartDateEnteredOncePerFile)
+{
+    TestWindow w;
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return dir.filePath(name);
+    };
+    const QString a = write("a.dat", "1 2 3\n");
+    const QString b = write("b.dat", "4 5 6\n");
+    const QString printed = write("c.lst", " MODEL TIME UNIT IS HOURS\n START_DATE 4/23/1901\n");
+    w.commands->addTimeAxis("frmStartDateTest");
+    const TimeAxisSettings& time = w.chart.bottomAxis().time;
+
+    w.commands->setTimeFile(a, "DAYS");
+    EXPECT_TRUE(w.prompts.shown().empty());  // model time asked for: nothing to say
+    w.prompts.queueAnswer("dates;1990-01-01");
+    w.commands->timeAxisClick();
+    ASSERT_TRUE(time.active());
+    EXPECT_EQ(TimeText(time, 31), "1990-02-01T00:00:00");
+
+    w.prompts.clearShown();
+    w.commands->setTimeFile(b, "DAYS");
+    EXPECT_FALSE(time.active());
+    ASSERT_EQ(w.prompts.shown().size(), 1u);
+    EXPECT_EQ(w.prompts.shown()[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(w.prompts.shown()[0].text.contains("b.dat and its run print no start date"))
+        << w.prompts.shown()[0].text.toStdString();
+
+    w.prompts.clearShown();
+    w.commands->setTimeFile(a, "DAYS");
+    EXPECT_TRUE(w.prompts.shown().empty());
+    EXPECT_EQ(TimeText(time, 1), "1990-01-02T00:00:00");
+
+    // Unit and start as the run prints them.
+    w.commands->setTimeFile(printed, QString());
+    EXPECT_TRUE(w.prompts.shown().empty());
+    EXPECT_EQ(TimeText(time, 36), "1901-04-24T12:00:00");
+}

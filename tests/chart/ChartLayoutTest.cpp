@@ -307,9 +307,9 @@ TEST(TimeAxis, UnitsDatesAndCalendarTicks)
         double modelTime;
         const char* date;
     } cases[] = {
-        {"DAYS", 0, "1990-01-01T00:00:00"},       {"DAYS", 31, "1990-02-01T00:00:00"},
-        {"DAYS", 59.5, "1990-03-01T12:00:00"},    {"DAYS", 365 + 365 + 59, "1992-02-29T00:00:00"},
-        {"YEARS", 1, "1991-01-01T06:00:00"},      {"HOURS", 36, "1990-01-02T12:00:00"},
+        {"DAYS", 0, "1990-01-01T00:00:00"},         {"DAYS", 31, "1990-02-01T00:00:00"},
+        {"DAYS", 59.5, "1990-03-01T12:00:00"},      {"DAYS", 365 + 365 + 59, "1992-02-29T00:00:00"},
+        {"YEARS", 1, "1991-01-01T06:00:00"},        {"HOURS", 36, "1990-01-02T12:00:00"},
         {"SECONDS", 3600.5, "1990-01-01T01:00:00"},
     };
     for (const Case& c : cases) {
@@ -321,8 +321,27 @@ TEST(TimeAxis, UnitsDatesAndCalendarTicks)
         ASSERT_TRUE(t.active());
         EXPECT_EQ(TimeText(t, c.modelTime).left(19), QString::fromLatin1(c.date));
     }
-    EXPECT_EQ(ParseStartDate("4/23/1901"), ParseStartDate("1901-04-23T00:00:00"));
-    EXPECT_FALSE(ParseStartDate("next spring").isValid());
+    // Start dates as typed, given on the batch line and printed by the models.
+    struct Form {
+        const char* text;
+        const char* iso;  // empty: not a date
+    } forms[] = {
+        {"4/23/1901", "1901-04-23T00:00:00"},
+        {"1-1-1970", "1970-01-01T00:00:00"},
+        {"1/1/1970 06:30:00", "1970-01-01T06:30:00"},
+        {"2000-01-01T00:00:00", "2000-01-01T00:00:00"},
+        {"2000-03-01 12:00", "2000-03-01T12:00:00"},
+        {"1990-06-01", "1990-06-01T00:00:00"},
+        {"2000-01-01T00:00:00Z", "2000-01-01T00:00:00"},
+        {"2/29/1900", ""},
+        {"4/23-1901", ""},
+        {"next spring", ""},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.text);
+        const QDateTime d = ParseStartDate(f.text);
+        EXPECT_EQ(d.isValid() ? d.toString(Qt::ISODate).remove('Z') : QString(), QString::fromLatin1(f.iso));
+    }
     EXPECT_EQ(SecondsOfTimeUnit("Day"), 86400);
     EXPECT_EQ(SecondsOfTimeUnit("fortnights"), 0);
 
@@ -357,6 +376,26 @@ TEST(TimeAxis, UnitsDatesAndCalendarTicks)
     unknown.start = days.start;
     EXPECT_FALSE(unknown.active());
     EXPECT_EQ(TimeAxisTitle("time", unknown), "time");
+}
+
+// The windows' saved tables: a date after each time, "Date" after the
+// header's "Time", a caption line over the header kept over its columns.
+TEST(TimeAxis, SavedTablesGetADateColumn)
+{
+    TimeAxisSettings time;
+    time.unitSeconds = 86400;
+    time.display = TimeDisplay::Dates;
+    time.start = ParseStartDate("1996-02-28");
+    const std::string budgets = "\nRATES\nStress Period\tTime Step\tTime\tIn: STORAGE\n1\t1\t1\t0.5\n2\t3\t1.5\t0.25\n";
+    EXPECT_EQ(WithDateColumn(budgets, time),
+              "\nRATES\nStress Period\tTime Step\tTime\tDate\tIn: STORAGE\n1\t1\t1\t1996-02-29T00:00:00\t0.5\n"
+              "2\t3\t1.5\t1996-02-29T12:00:00\t0.25\n");
+    const std::string heads = "\t(Column,Row,Layer)\r\nTime\t(1,1,1)\r\n30\t98\r\n";
+    EXPECT_EQ(WithDateColumn(heads, time),
+              "\t\t(Column,Row,Layer)\r\nTime\tDate\t(1,1,1)\r\n30\t1996-03-29T00:00:00\t98\r\n");
+    // Not shown as dates: the table as it was.
+    time.display = TimeDisplay::Days;
+    EXPECT_EQ(WithDateColumn(heads, time), heads);
 }
 
 TEST(TimeAxis, ChartDataAndLayoutOfADatedChart)

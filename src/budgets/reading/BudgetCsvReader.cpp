@@ -10,6 +10,7 @@
 #include "common/Errors.h"
 #include "common/FileAccess.h"
 #include "common/NumberText.h"
+#include "common/RunTime.h"
 #include "common/TextUtil.h"
 
 namespace quillon {
@@ -23,7 +24,6 @@ constexpr std::string_view kPercentColumn = "PERCENT_DIFFERENCE";
 constexpr std::string_view kInSuffix = "_IN";
 constexpr std::string_view kOutSuffix = "_OUT";
 // The marker of the listing's time-unit line, as the listing reader reads it.
-constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 
 // The fields of a line, each trimmed; a trailing empty field (the line ends
 // with a comma) is dropped.
@@ -215,11 +215,7 @@ std::string StatedTimeUnit(const std::string& listing)
     } catch (const EInOutError&) {
         return {};
     }
-    const std::size_t at = head.find(kTimeUnitMarker);
-    if (at == std::string::npos) return {};
-    const std::size_t from = at + kTimeUnitMarker.size();
-    const std::size_t end = head.find_first_of("\r\n", from);
-    return std::string(Trim(std::string_view(head).substr(from, end == std::string::npos ? end : end - from)));
+    return TimeUnitInText(head);
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ struct TLakesTime {
     double TotalLakeArea = kUnprinted;
     // The "TIME STEP LENGTH" printed with the record; NaN when not printed.
     double TimeStepLength = std::numeric_limits<double>::quiet_NaN();
+    // The stress period and time step printed on that line; 0 when not printed.
+    int StressPeriod = 0;
+    int TimeStep = 0;
 };
 
 struct TLakeListing {

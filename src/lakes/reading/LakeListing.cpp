@@ -164,16 +164,23 @@ int ReadStageVolume(ListingParser& p, TLakeListing& listing, int marker)
     }
 }
 
-// The first number after "TIME STEP LENGTH" on the lines from `first` to `last`.
-double FindStepLength(ListingParser& p, int first, int last)
+// The step line on the lines from `first` to `last`: the first number after
+// "TIME STEP LENGTH", and the period and step printed before it
+// ("PERIOD 2 TIME STEP 1 TIME STEP LENGTH 3.04375E+01").
+void ReadStepLine(ListingParser& p, int first, int last, TLakesTime& rec)
 {
     for (int i = std::max(first, 0); i <= last && i < p.Count(); ++i) {
         const std::string line = p.Line(i);
         if (!Contains(line, kStepLength)) continue;
         double v = 0;
-        if (TryModelStrToFloat(ValueAfter(line, kStepLength), v)) return v;
+        if (!TryModelStrToFloat(ValueAfter(line, kStepLength), v)) continue;
+        rec.TimeStepLength = v;
+        const std::string_view before = std::string_view(line).substr(0, line.find(kStepLength));
+        int n = 0;
+        if (TryStrToInt(ValueAfter(before, "PERIOD"), n)) rec.StressPeriod = n;
+        if (TryStrToInt(ValueAfter(before, "TIME STEP"), n)) rec.TimeStep = n;
+        return;
     }
-    return std::numeric_limits<double>::quiet_NaN();
 }
 
 // A lake row: a lake number and at least four more values.
@@ -241,7 +248,7 @@ int ReadTimeRecord(ListingParser& p, TLakeListing& listing, int from)
     if (!Contains(timeLine, kTotalTime)) p.Fail(t, "\"TOTAL SIMULATION TIME\" was expected");
     const std::string_view timeText = ValueAfter(timeLine, kTotalTime);
     rec.Time = p.Number(timeText, t);
-    rec.TimeStepLength = FindStepLength(p, std::max(d + 1, t - 3), t);
+    ReadStepLine(p, std::max(d + 1, t - 3), t, rec);
 
     // First table: stage, volumes and the first fluxes.
     int i = TableStart(p, t + 7, t);
