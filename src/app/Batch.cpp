@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTextStream>
+#include <map>
 #include <set>
 
 #include "app/Windows.h"
@@ -41,6 +42,11 @@ QString UsageText()
         "  --chart-data FILE    save the numbers of the shown chart series as tab-delimited text\n"
         "  --chart-layout FILE  write what the chart draws at the current --size as JSON: axes\n"
         "                       (range, tick labels), plot frame, legend entries, series points\n"
+        "  --add FILE           (after --open) draw FILE beside the file shown, read with the same\n"
+        "                       choices (budgets' time series, hydrographs); --set CompareDifference=true\n"
+        "                       adds each compared series' difference from the first file's\n"
+        "  --measured FILE      (hydrographs) draw a table of measured values beside the simulated\n"
+        "                       series, with their fit in the status bar and the saved table\n"
         "\n"
         "Files beyond each window's first kinds (see the window's help):\n"
         "  lakes  comboDataSource=\"Observation CSV (newest version)\": the newest version's\n"
@@ -72,7 +78,11 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
         {"--size", BatchStep::Size},
         {"--chart-data", BatchStep::ChartData},
         {"--chart-layout", BatchStep::ChartLayout},
+        {"--add", BatchStep::Set},
+        {"--measured", BatchStep::Set},
     };
+    // Options that set a window's control by another name.
+    static const std::map<QString, QString> controlOf = {{"--add", "AddFile"}, {"--measured", "MeasuredValues"}};
     for (int i = 0; i < arguments.size(); ++i) {
         QString option = arguments[i];
         QString value;
@@ -103,6 +113,8 @@ BatchPlan ParseBatchArguments(const QStringList& arguments)
             plan.error = QStringLiteral("Option --size needs WIDTHxHEIGHT, not \"%1\".").arg(value);
             return plan;
         }
+        if (const auto control = controlOf.find(option); control != controlOf.end())
+            value = control->second + QLatin1Char('=') + value;
         if (it->second == BatchStep::Set && !value.contains('=')) {
             plan.error = QStringLiteral("Option --set needs CONTROL=VALUE, not \"%1\".").arg(value);
             return plan;

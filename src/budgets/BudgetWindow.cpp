@@ -112,6 +112,17 @@ void TfrmSectabReader::BuildControls()
     m_fileMenu->insertAction(m_exitAction, save);
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->addSeparator();
+    m_compare = std::make_unique<CompareFiles>(this, chartSECTAB, BatchName());
+    m_compare->readRun = [this](const QString& fileName) { return ComparedRunOf(fileName); };
+    m_compare->firstFile = [this] { return m_fileRead ? m_fileName : QString(); };
+    m_compare->firstRun = [this] {
+        ChartModel scratch;
+        std::vector<TLineStoredProperties> stored = m_storedProperties;
+        BuildBudgetChart(scratch, m_file->Budgets, CurrentRequest(), stored);
+        return SeriesOfChart(scratch);
+    };
+    m_compare->addMenuItems(m_fileMenu);
     m_fileMenu->removeAction(m_exitAction);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAction);
@@ -616,7 +627,37 @@ void TfrmSectabReader::RebuildChart()
             s.onClick = [this](int index, const ChartMouse&) { ToggleMarkedPoint(index); };
         });
     m_commands->setStressPeriods(request.plotType == 1 ? m_periodStarts : std::vector<TPeriodStart>());
+    // The compared files drawn with the same choices (time series only).
+    if (!m_compare)
+        ;
+    else if (built && request.plotType == 1)
+        m_compare->refresh();
+    else if (!m_compare->runs().empty())
+        m_compare->removeFile(QStringLiteral("all"));
     if (!built) AppPrompts().message(this, MessageKind::Information, QStringLiteral("No plot type selected"));
+}
+
+std::vector<ComparedSeries> TfrmSectabReader::ComparedRunOf(const QString& fileName)
+{
+    auto& file = m_comparedFiles[fileName];
+    if (!file) {
+        auto read = std::make_unique<TBudgetFile>();
+        RunReader(*read, fileName);
+        file = std::move(read);
+    }
+    // Files no longer compared are let go.
+    for (auto it = m_comparedFiles.begin(); it != m_comparedFiles.end();)
+        if (it->first != fileName && std::none_of(m_compare->runs().begin(), m_compare->runs().end(),
+                                                  [&](const ComparedRun& r) { return r.fileName == it->first; }))
+            it = m_comparedFiles.erase(it);
+        else
+            ++it;
+    ChartModel scratch;
+    std::vector<TLineStoredProperties> stored = m_storedProperties;
+    const BudgetChartRequest request = CurrentRequest();
+    if (request.plotType != 1) return {};
+    BuildBudgetChart(scratch, file->Budgets, request, stored);
+    return SeriesOfChart(scratch);
 }
 
 void TfrmSectabReader::ToggleMarkedPoint(int index)
@@ -656,8 +697,9 @@ void TfrmSectabReader::btnSaveClick()
     captions.StoredMass = cbStoredMass->text().toStdString();
     captions.InOut = cbInOut->text().toStdString();
     captions.Discrepancy = cbDiscrepancy->text().toStdString();
-    WriteWholeFile(choice.fileName.toStdString(),
-                   WithDateColumn(BudgetExportText(m_file->Budgets, zones, captions), chartSECTAB.bottomAxis().time));
+    WriteWholeFile(choice.fileName.toStdString(), WithDateColumn(BudgetExportText(m_file->Budgets, zones, captions) +
+                                                                     ComparedRunsText(m_compare->runs()),
+                                                                 chartSECTAB.bottomAxis().time));
 }
 
 }  // namespace quillon

@@ -4,12 +4,14 @@
 // tick the terms to show, and save every budget as tab-delimited text.
 
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "budgets/BudgetCharting.h"
 #include "budgets/reading/BudgetFile.h"
 #include "chart/ChartModel.h"
+#include "chart/CompareRuns.h"
 #include "common/NumberLists.h"
 #include "common/RunTime.h"
 #include "ui/MyForm.h"
@@ -99,6 +101,10 @@ private:
     void SetChartCommandsEnabled(bool enabled);
 
     std::unique_ptr<TBudgetFile> m_file = std::make_unique<TBudgetFile>();
+    // Files compared with the one shown, read once each.
+    std::unique_ptr<CompareFiles> m_compare;
+    std::map<QString, std::unique_ptr<TBudgetFile>> m_comparedFiles;
+    std::vector<ComparedSeries> ComparedRunOf(const QString& fileName);
     TIntegerList m_markedPoints;
     std::vector<TLineStoredProperties> m_storedProperties;
     bool m_fileRead = false;

@@ -64,6 +64,8 @@ public:
     ChartModel* chart() const { return m_chart; }
 
     QString title;
+    // 0: a series of the file shown; n: of the n-th file compared with it.
+    int comparedRun = 0;
     bool showInLegend = true;
     bool active = true;           // an inactive series is neither drawn nor listed
     QColor color = Qt::red;       // series colour

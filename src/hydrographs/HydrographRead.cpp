@@ -93,11 +93,42 @@ void TfrmExtract::RefreshChart(bool whileReading)
     request.bottomTitle = ChartHydExtractor.bottomAxis().title;
     request.visible = SeriesVisibility(whileReading);
     BuildHydrographChart(ChartHydExtractor, m_data, request);
+    if (!whileReading && m_compare) m_compare->redraw();
+    if (!whileReading && !m_measuredFile.isEmpty()) DrawMeasured();
 }
 
 void TfrmExtract::ApplyVisibility()
 {
     ApplyHydrographVisibility(ChartHydExtractor, SeriesVisibility(false));
+    if (m_compare) m_compare->redraw();
+    if (!m_measuredFile.isEmpty()) DrawMeasured();
+}
+
+std::vector<ComparedSeries> TfrmExtract::ComparedRunOf(const QString& fileName)
+{
+    // The window's own reader, with the cells and choices of the file shown,
+    // reads into a table of its own; the file shown stays as it is.
+    struct Keep {
+        THydroData& data;
+        THydroData held;
+        int filterIndex;
+        int& filterIndexNow;
+        ~Keep()
+        {
+            data = std::move(held);
+            filterIndexNow = filterIndex;
+        }
+    } keep{m_data, std::move(m_data), m_filterIndex, m_filterIndex};
+    m_data = THydroData();
+    Feedback feedback;
+    feedback.cancelled = [] { return false; };
+    RunKindOnFile(
+        Kind(), fileName, feedback, [](const std::vector<TObservationCell>&) {},
+        [](const std::vector<std::string>&, bool) {});
+    std::vector<ComparedSeries> series;
+    for (const THydroSeries& s : m_data.Series)
+        if (!s.X.empty()) series.push_back({QString::fromStdString(s.Title), VerticalAxis::Left, s.X, s.Y});
+    return series;
 }
 
 void TfrmExtract::SetReading(bool reading)
@@ -273,6 +304,8 @@ void TfrmExtract::ReadFile(const QString& fileName)
     }
     ShowTimeFile();
     WarnIgnoredSeries();
+    // Compared files are read again with the cells and choices now.
+    if (!m_compare->runs().empty()) m_compare->refresh();
 }
 
 void TfrmExtract::ShowTimeFile()
@@ -498,6 +531,7 @@ void TfrmExtract::btnSaveClick()
     WaitCursor wait;
     std::string text;
     for (const QString& line : m_savedTable) text += line.toStdString() + "\r\n";
+    text += ComparedRunsText(m_compare->runs()) + MeasuredFitTable();
     WriteWholeFile(choice.fileName.toStdString(), WithDateColumn(text, ChartHydExtractor.bottomAxis().time));
 }
 

@@ -122,6 +122,26 @@ void TfrmExtract::BuildControls()
     m_commands->addFileMenuItems(m_fileMenu);
     m_fileMenu->addAction(m_commands->addValuesToIgnore(BatchName()));
     m_fileMenu->addAction(m_commands->addTimeAxis(BatchName()));
+    m_fileMenu->addSeparator();
+    m_compare = std::make_unique<CompareFiles>(this, ChartHydExtractor, BatchName());
+    m_compare->readRun = [this](const QString& fileName) { return ComparedRunOf(fileName); };
+    m_compare->firstFile = [this] { return m_data.Series.empty() ? QString() : m_fileName; };
+    m_compare->firstRun = [this] {
+        std::vector<ComparedSeries> shown;
+        const std::vector<bool> visible = SeriesVisibility(false);
+        for (std::size_t i = 0; i < m_data.Series.size(); ++i)
+            if (i < visible.size() && visible[i])
+                shown.push_back({QString::fromStdString(m_data.Series[i].Title), VerticalAxis::Left, m_data.Series[i].X,
+                                 m_data.Series[i].Y});
+        return shown;
+    };
+    m_compare->addMenuItems(m_fileMenu);
+    QAction* measured = action(QStringLiteral("Add &Measured Values…"), &TfrmExtract::AddMeasuredClick);
+    m_fileMenu->addAction(measured);
+    Batch().controls[QStringLiteral("MeasuredValues")] = [this](const QString& value) {
+        ReadMeasured(value);
+        return QString();
+    };
     m_fileMenu->removeAction(m_exitAction);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAction);

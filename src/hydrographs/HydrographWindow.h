@@ -7,13 +7,16 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "arrays/CellObservations.h"
 #include "chart/ChartModel.h"
+#include "chart/CompareRuns.h"
 #include "common/Feedback.h"
 #include "hydrographs/reading/HydrographData.h"
+#include "hydrographs/reading/MeasuredValues.h"
 #include "ui/MyForm.h"
 
 class QCheckBox;
@@ -131,6 +134,18 @@ private:
     QString UnitText() const;
 
     THydroData m_data;
+    // Files compared with the one shown, read with the same cells and choices.
+    std::unique_ptr<CompareFiles> m_compare;
+    std::vector<ComparedSeries> ComparedRunOf(const QString& fileName);
+    // Measured values shown beside the simulated series ("Add Measured Values…").
+    QString m_measuredFile;
+    TMeasuredValues m_measured;
+    void AddMeasuredClick();
+    void ReadMeasured(const QString& fileName);
+    void DrawMeasured();  // after the chart's own and compared series
+    std::vector<std::pair<QString, TFitStatistics>> MeasuredFits();
+    QStringList MeasuredFitText();
+    std::string MeasuredFitTable();
     QStringList m_savedTable;
     QString m_fileName;
     QString m_cellLocationsFile;

@@ -100,6 +100,10 @@ void TMyForm::dropEvent(QDropEvent* event)
     const QString file = data->urls().first().toLocalFile();
     if (file.isEmpty()) return;
     event->acceptProposedAction();
+    if ((event->modifiers() & Qt::ControlModifier) && onCompareDrop) {
+        guarded(this, [&] { onCompareDrop(file); });
+        return;
+    }
     guarded(this, [&] { OpenDroppedFile(file); });
 }
 
@@ -109,9 +113,15 @@ void TMyForm::KeepPlace()
         WriteSetting(objectName() + QStringLiteral("/geometry"), saveGeometry());
 }
 
-void TMyForm::Help2Click() { ShowHelpTopic(this, m_helpContext); }
+void TMyForm::Help2Click()
+{
+    ShowHelpTopic(this, m_helpContext);
+}
 
-void TMyForm::AboutClick() { ShowAboutBox(this); }
+void TMyForm::AboutClick()
+{
+    ShowAboutBox(this);
+}
 
 void TMyForm::changeEvent(QEvent* event)
 {

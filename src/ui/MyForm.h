@@ -57,6 +57,9 @@ public:
     // window's Open command runs with its file dialog answered by the file.
     // False: the window opens no files, or the file could not be read.
     virtual bool OpenDroppedFile(const QString& fileName);
+    // A file dropped with Ctrl held, in windows that compare files: it is
+    // drawn beside the one shown.
+    std::function<void(const QString& fileName)> onCompareDrop;
     // After a file was opened: it heads the window's Recent Files list.
     void FileOpened(const QString& fileName);
     QMenu* RecentFilesMenu() const { return m_recentMenu; }
