@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "budgets/reading/LineReader.h"
 #include "chart/ChartCommands.h"
@@ -104,6 +105,16 @@ void TfrmLakePlot::BuildControls()
     m_fileMenu->insertAction(m_exitAction, save);
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->addSeparator();
+    m_compare = std::make_unique<CompareFiles>(this, chrtLake, BatchName());
+    m_compare->readRun = [this](const QString& fileName) { return ComparedRunOf(fileName); };
+    m_compare->firstFile = [this] { return m_fileRead && m_loadedSource >= 0 ? m_fileName : QString(); };
+    m_compare->firstRun = [this] {
+        ChartModel scratch;
+        BuildLakeChart(scratch, LakeChartData{&m_listing, &m_pelix, &m_gage}, CurrentRequest());
+        return SeriesOfChart(scratch);
+    };
+    m_compare->addMenuItems(m_fileMenu);
     m_fileMenu->removeAction(m_exitAction);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAction);
@@ -268,6 +279,61 @@ void TfrmLakePlot::ReadFile(const QString& fileName)
     m_commands->setTimeFile(m_fileName, QString());
 }
 
+namespace {
+
+// The window's reader for each data source, without its display.
+void ReadLakeSource(int source, const std::string& path, TLakeListing& listing, std::vector<TPelixLakeTime>& pelix,
+                    TGageFile& gage)
+{
+    if (source == lsGage) {
+        ReadGageFile(path, gage);
+    } else if (source == lsObsCsv) {
+        ReadObservationCsv(path, gage);
+    } else {
+        TLineReader lines;
+        lines.OpenFile(path);
+        if (source == lsAquilex)
+            ReadAquilexLakes(lines, listing);
+        else
+            ReadPelixLakes(lines, pelix);
+    }
+}
+
+}  // namespace
+
+std::vector<ComparedSeries> TfrmLakePlot::ComparedRunOf(const QString& fileName)
+{
+    const int source = std::max(0, comboDataSource->currentIndex());
+    if (SniffOtherLakeSource(fileName.toStdString(), source) >= 0) return {};
+    // Files no longer compared are let go.
+    for (auto it = m_comparedTables.begin(); it != m_comparedTables.end();)
+        if (it->first != fileName && std::none_of(m_compare->runs().begin(), m_compare->runs().end(),
+                                                  [&](const ComparedRun& r) { return r.fileName == it->first; }))
+            it = m_comparedTables.erase(it);
+        else
+            ++it;
+    ComparedTables& tables = m_comparedTables[fileName];
+    if (tables.source != source) {
+        tables = ComparedTables();
+        ReadLakeSource(source, fileName.toStdString(), tables.listing, tables.pelix, tables.gage);
+        tables.source = source;
+    }
+    ChartModel scratch;
+    BuildLakeChart(scratch, LakeChartData{&tables.listing, &tables.pelix, &tables.gage}, CurrentRequest());
+    return SeriesOfChart(scratch);
+}
+
+LakeChartRequest TfrmLakePlot::CurrentRequest() const
+{
+    LakeChartRequest r;
+    r.dataSource = std::max(0, comboDataSource->currentIndex());
+    r.graph = comboGraphType->currentIndex();
+    r.graphEntry = comboGraphType->currentText();
+    r.fileTitle = QFileInfo(m_fileName).fileName();
+    r.pick = comboProfile->currentIndex();
+    return r;
+}
+
 void TfrmLakePlot::ReadSource(int source, const QString& fileName)
 {
     const std::string path = fileName.toStdString();
@@ -277,32 +343,22 @@ void TfrmLakePlot::ReadSource(int source, const QString& fileName)
         NothingFound(source, fileName, other);
         return;
     }
-    bool found = false;
-    if (source == lsGage || source == lsObsCsv) {
-        if (source == lsGage)
-            ReadGageFile(path, m_gage);
-        else
-            ReadObservationCsv(path, m_gage);
+    ReadLakeSource(source, path, m_listing, m_pelix, m_gage);
+    if (source == lsGage || source == lsObsCsv)
         statusBar()->showMessage(QStringLiteral("%1 times, %2 %3%4")
                                      .arg(m_gage.Times.size())
                                      .arg(m_gage.Names.size())
                                      .arg(source == lsGage ? QStringLiteral("columns") : QStringLiteral("observations"))
                                      .arg(m_gage.Profile ? QStringLiteral(", profiles by depth") : QString()));
-        found = !m_gage.Times.empty();
-    } else {
-        TLineReader lines;
-        lines.OpenFile(path);
-        if (source == lsAquilex) {
-            ReadAquilexLakes(lines, m_listing);
-            statusBar()->showMessage(QStringLiteral("%1 stage/volume tables, %2 times")
-                                         .arg(m_listing.StageVolume.size())
-                                         .arg(m_listing.Times.size()));
-        } else {
-            ReadPelixLakes(lines, m_pelix);
-            statusBar()->showMessage(QStringLiteral("%1 times").arg(m_pelix.size()));
-        }
-        found = !(m_listing.StageVolume.empty() && m_listing.Times.empty() && m_pelix.empty());
-    }
+    else if (source == lsAquilex)
+        statusBar()->showMessage(QStringLiteral("%1 stage/volume tables, %2 times")
+                                     .arg(m_listing.StageVolume.size())
+                                     .arg(m_listing.Times.size()));
+    else
+        statusBar()->showMessage(QStringLiteral("%1 times").arg(m_pelix.size()));
+    const bool found = source == lsGage || source == lsObsCsv
+                           ? !m_gage.Times.empty()
+                           : !(m_listing.StageVolume.empty() && m_listing.Times.empty() && m_pelix.empty());
     // A file without data of this kind is no success: there is nothing to draw or save.
     if (!found) NothingFound(source, fileName, -1);
 }
@@ -340,13 +396,10 @@ void TfrmLakePlot::comboProfileChange()
 {
     const int source = std::max(0, comboDataSource->currentIndex());
     if (m_loadedSource != source) return;  // no file of this kind opened yet
-    LakeChartRequest r;
-    r.dataSource = source;
-    r.graph = comboGraphType->currentIndex();
-    r.graphEntry = comboGraphType->currentText();
-    r.fileTitle = QFileInfo(m_fileName).fileName();
-    r.pick = comboProfile->currentIndex();
+    const LakeChartRequest r = CurrentRequest();
     BuildLakeChart(chrtLake, LakeChartData{&m_listing, &m_pelix, &m_gage}, r);
+    // Compared files drawn with the same choices.
+    if (m_compare) m_compare->refresh();
     // The listing's records tell their stress periods: where they start is
     // marked on charts over time.
     std::vector<TPeriodTime> times;
@@ -387,6 +440,7 @@ void TfrmLakePlot::sbSaveDataClick()
         default:
             return;
     }
+    text += ComparedRunsText(m_compare->runs());
     WriteWholeFile(choice.fileName.toStdString(), WithDateColumn(text, chrtLake.bottomAxis().time));
 }
 

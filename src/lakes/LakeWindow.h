@@ -5,10 +5,13 @@
 // the data of the graph shown saved as tab-delimited text.
 
 #include <QString>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/ChartModel.h"
+#include "chart/CompareRuns.h"
 #include "lakes/LakeCharting.h"
 #include "lakes/reading/LakeData.h"
 #include "ui/MyForm.h"
@@ -70,6 +73,17 @@ private:
     TLakeListing m_listing;
     std::vector<TPelixLakeTime> m_pelix;
     TGageFile m_gage;
+    // Files compared with the one shown, read with the same data source and graph.
+    std::unique_ptr<CompareFiles> m_compare;
+    struct ComparedTables {
+        int source = -1;
+        TLakeListing listing;
+        std::vector<TPelixLakeTime> pelix;
+        TGageFile gage;
+    };
+    std::map<QString, ComparedTables> m_comparedTables;  // read once per file and data source
+    std::vector<ComparedSeries> ComparedRunOf(const QString& fileName);
+    LakeChartRequest CurrentRequest() const;
     QString m_fileName;
     QString m_filter;
     int m_loadedSource = -1;  // the data source of the records held; -1: none

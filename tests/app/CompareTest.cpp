@@ -157,3 +157,30 @@ TEST_F(Compare, TwoRunsBudgetsInOneChart)
     EXPECT_EQ(series.at("wet: In: STORAGE"), (Points{{10, 50}, {25.5, 5}}));
     EXPECT_EQ(series.count("wet − base: In: STORAGE"), 0u);  // differences only when asked for
 }
+
+TEST_F(Compare, TwoLakeListingsInOneChart)
+{
+    const QString examples = QString::fromStdString(test::FixturesDir()) + "/../../examples/";
+    QString listing = ReadText(examples + "lakes/lake_model.lst");
+    ASSERT_FALSE(listing.isEmpty());
+    const QString a = QString::fromStdString(TempText("dry.lst", listing.toStdString()));
+    // The second run's lake 1 stands a metre higher at the first time.
+    const QString row = "     1   100.0091     1.00183E+06";
+    ASSERT_TRUE(listing.contains(row));
+    listing.replace(listing.indexOf(row), row.size(), "     1   101.0091     1.00183E+06");
+    const QString b = QString::fromStdString(TempText("wet.lst", listing.toStdString()));
+    const QString data = QString::fromStdString(TempText("lakes.txt", ""));
+    QString errors;
+    ASSERT_EQ(Run({"--window", "lakes", "--open", a, "--set", "comboGraphType=Stage vs. Time", "--add", b, "--set",
+                   "CompareDifference=true", "--chart-data", data},
+                  errors),
+              0)
+        << errors.toStdString();
+    const auto series = ChartData(data);
+    ASSERT_TRUE(series.count("wet: Lake 1")) << errors.toStdString();
+    EXPECT_EQ(series.at("dry: Lake 1").front(), std::make_pair(30.438, 100.0091));
+    EXPECT_EQ(series.at("wet: Lake 1").front(), std::make_pair(30.438, 101.0091));
+    const auto& difference = series.at("wet − dry: Lake 1");
+    EXPECT_NEAR(difference.front().second, 1.0, 1e-9);
+    EXPECT_NEAR(difference.back().second, 0.0, 1e-9);
+}
