@@ -69,6 +69,12 @@ void TfrmCellFlows::BuildControls()
     for (QAction* a : {miOpenFile, miUpdatePlot, miExportData}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);
+    m_fileMenu->addSeparator();
+    m_compare = std::make_unique<CompareFiles>(this, chartFlow, BatchName());
+    m_compare->readRun = [this](const QString& fileName) { return ComparedRunOf(fileName); };
+    m_compare->firstFile = [this] { return m_scan.DataSets.empty() ? QString() : m_fileName; };
+    m_compare->firstRun = [this] { return SeriesOfChart(chartFlow); };
+    m_compare->addMenuItems(m_fileMenu);
     m_fileMenu->removeAction(m_exitAction);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_exitAction);
@@ -318,31 +324,14 @@ void TfrmCellFlows::btnUpdatePlotClick()
 {
     WaitCursor wait;
     const CellFlowChartRequest request = CurrentRequest();
-    // A refused cell is not read (its series stays empty, the export says why).
-    std::vector<TCellFlowCell> cells;
-    std::vector<std::size_t> rowOf;  // the request's cell row of each cell read
     QStringList refused;
-    for (std::size_t i = 0; i < request.cells.size(); ++i) {
-        const auto& row = request.cells[i];
-        if (!row.refused.isEmpty()) {
-            refused << QStringLiteral("Cell (%1,%2,%3) is not read: %4.").arg(row.col, row.row, row.layer, row.refused);
-            continue;
-        }
-        cells.push_back({row.col.trimmed().toInt(), row.row.trimmed().toInt(), row.layer.trimmed().toInt()});
-        rowOf.push_back(i);
-    }
+    std::vector<std::size_t> rowOf;  // the request's cell row of each cell read
+    const std::vector<TCellFlowCell> cells = CellsToRead(request, rowOf, refused);
     TCellFlowRead read;
     // What was read before an error is plotted all the same.
     const auto plot = [&] {
-        TCellFlowRead shown;
-        shown.BottomAxisTitle = read.BottomAxisTitle;
-        shown.Points.resize(read.Points.size());
-        for (std::size_t d = 0; d < read.Points.size(); ++d) {
-            shown.Points[d].resize(request.cells.size());
-            for (std::size_t k = 0; k < read.Points[d].size() && k < rowOf.size(); ++k)
-                shown.Points[d][rowOf[k]] = std::move(read.Points[d][k]);
-        }
-        BuildCellFlowChart(chartFlow, request, shown);
+        BuildCellFlowChart(chartFlow, request, ByRequestRow(read, rowOf, request.cells.size()));
+        if (m_compare) m_compare->refresh();
     };
     const bool fresh = Format() == TCellBudgetFormat::New;
     RunThenFinish(
@@ -362,9 +351,60 @@ void TfrmCellFlows::btnUpdatePlotClick()
     if (!refused.isEmpty()) AppPrompts().message(this, MessageKind::Warning, refused.join('\n'));
 }
 
+std::vector<TCellFlowCell> TfrmCellFlows::CellsToRead(const CellFlowChartRequest& request,
+                                                      std::vector<std::size_t>& rowOf, QStringList& refused)
+{
+    // A refused cell is not read (its series stays empty, the export says why).
+    std::vector<TCellFlowCell> cells;
+    for (std::size_t i = 0; i < request.cells.size(); ++i) {
+        const auto& row = request.cells[i];
+        if (!row.refused.isEmpty()) {
+            refused << QStringLiteral("Cell (%1,%2,%3) is not read: %4.").arg(row.col, row.row, row.layer, row.refused);
+            continue;
+        }
+        cells.push_back({row.col.trimmed().toInt(), row.row.trimmed().toInt(), row.layer.trimmed().toInt()});
+        rowOf.push_back(i);
+    }
+    return cells;
+}
+
+TCellFlowRead TfrmCellFlows::ByRequestRow(TCellFlowRead& read, const std::vector<std::size_t>& rowOf, std::size_t rows)
+{
+    TCellFlowRead shown;
+    shown.BottomAxisTitle = read.BottomAxisTitle;
+    shown.Points.resize(read.Points.size());
+    for (std::size_t d = 0; d < read.Points.size(); ++d) {
+        shown.Points[d].resize(rows);
+        for (std::size_t k = 0; k < read.Points[d].size() && k < rowOf.size(); ++k)
+            shown.Points[d][rowOf[k]] = std::move(read.Points[d][k]);
+    }
+    return shown;
+}
+
+std::vector<ComparedSeries> TfrmCellFlows::ComparedRunOf(const QString& fileName)
+{
+    // The same cells of the same data sets, scanned and read by the window's reader.
+    const CellFlowChartRequest request = CurrentRequest();
+    const std::string path = fileName.toStdString();
+    const auto quiet = [](std::int64_t, std::int64_t) {};
+    TCellFlowScan scan;
+    ScanCellFlows(path, Format(), BudgetPrecisionPrompt(this), quiet, scan);
+    if (scan.DataSets.empty()) return {};
+    QStringList refused;
+    std::vector<std::size_t> rowOf;
+    const std::vector<TCellFlowCell> cells = CellsToRead(request, rowOf, refused);
+    TCellFlowRead read;
+    ReadCellFlows(path, Format(), scan.DataSets, cells, scan.ColCount, scan.RowCount, std::abs(scan.LayerCount),
+                  BudgetPrecisionPrompt(this), quiet, read);
+    ChartModel scratch;
+    BuildCellFlowChart(scratch, request, ByRequestRow(read, rowOf, request.cells.size()));
+    return SeriesOfChart(scratch);
+}
+
 void TfrmCellFlows::ApplyVisibility()
 {
     ApplyCellFlowVisibility(chartFlow, CurrentRequest());
+    if (m_compare) m_compare->redraw();
 }
 
 void TfrmCellFlows::btnPlotAllClick()
@@ -401,7 +441,8 @@ void TfrmCellFlows::miExportDataClick()
         this, QStringLiteral("Export Data"), QString::fromLatin1(kExportFilter), 1, QString(), QStringLiteral("txt"));
     if (choice.fileName.isEmpty()) return;
     WriteWholeFile(choice.fileName.toStdString(),
-                   WithDateColumn(CellFlowExportText(chartFlow, CurrentRequest()), chartFlow.bottomAxis().time));
+                   WithDateColumn(CellFlowExportText(chartFlow, CurrentRequest()) + ComparedRunsText(m_compare->runs()),
+                                  chartFlow.bottomAxis().time));
 }
 
 }  // namespace quillon

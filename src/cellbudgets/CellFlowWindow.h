@@ -4,10 +4,13 @@
 // each cell against time; the plotted data can be exported as text.
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 #include "cellbudgets/CellFlowCharting.h"
 #include "cellbudgets/core/CellFlowReading.h"
 #include "chart/ChartModel.h"
+#include "chart/CompareRuns.h"
 #include "ui/MyForm.h"
 
 class QComboBox;
@@ -74,6 +77,12 @@ private:
 
     QString m_fileName;
     TCellFlowScan m_scan;
+    // Files compared with the one shown, read for the same cells and data sets.
+    std::unique_ptr<CompareFiles> m_compare;
+    std::vector<ComparedSeries> ComparedRunOf(const QString& fileName);
+    static std::vector<TCellFlowCell> CellsToRead(const CellFlowChartRequest& request, std::vector<std::size_t>& rowOf,
+                                                  QStringList& refused);
+    static TCellFlowRead ByRequestRow(TCellFlowRead& read, const std::vector<std::size_t>& rowOf, std::size_t rows);
     ChartCommands* m_commands = nullptr;
     bool m_gridChanging = false;
     qint64 m_lastEvents = 0;

@@ -49,7 +49,7 @@ std::vector<ComparedSeries> SeriesOfChart(const ChartModel& chart)
     std::vector<ComparedSeries> out;
     for (int i = 0; i < chart.seriesCount(); ++i) {
         const ChartSeries& s = chart.series(i);
-        if (!s.active) continue;
+        if (!s.active || s.comparedRun != 0) continue;
         out.push_back({s.title, s.verticalAxis, s.xValues(), s.yValues()});
     }
     return out;
@@ -283,11 +283,15 @@ void CompareFiles::addFile(const QString& fileName)
     m_runs.push_back(std::move(run));
     updateActions();
     redraw();
-    if (firstRun)
-        if (const QString lacks = CompareShortfall(firstRun(), m_runs.back()); !lacks.isEmpty())
+    if (firstRun) {
+        // The first run's own titles, without the run label the chart shows before them.
+        std::vector<ComparedSeries> shown = firstRun();
+        for (ComparedSeries& s : shown) s.title = Unprefixed(s.title, RunLabel(first));
+        if (const QString lacks = CompareShortfall(shown, m_runs.back()); !lacks.isEmpty())
             AppPrompts().message(m_window, MessageKind::Warning,
                                  QStringLiteral("\"%1\" beside \"%2\": %3.")
                                      .arg(QFileInfo(fileName).fileName(), QFileInfo(first).fileName(), lacks));
+    }
 }
 
 void CompareFiles::removeFile(const QString& fileName)

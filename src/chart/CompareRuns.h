@@ -38,7 +38,7 @@ struct ComparedRun {
 QString RunLabel(const QString& fileName);
 
 // The series a window drew for a run, taken from a chart it built them in
-// (only those shown).
+// (only those shown, and not those of compared files).
 std::vector<ComparedSeries> SeriesOfChart(const ChartModel& chart);
 
 // Draws the compared runs after the first run's series (the chart's series

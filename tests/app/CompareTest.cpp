@@ -184,3 +184,26 @@ TEST_F(Compare, TwoLakeListingsInOneChart)
     EXPECT_NEAR(difference.front().second, 1.0, 1e-9);
     EXPECT_NEAR(difference.back().second, 0.0, 1e-9);
 }
+
+TEST_F(Compare, CellFlowsOfTwoBudgetFiles)
+{
+    const QString examples = QString::fromStdString(test::FixturesDir()) + "/../../examples/";
+    QFile source(examples + "cellbudgets/model.cbc");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const std::string bytes = source.readAll().toStdString();
+    const QString a = QString::fromStdString(TempText("base.cbc", bytes));
+    const QString b = QString::fromStdString(TempText("again.cbc", bytes));
+    const QString data = QString::fromStdString(TempText("flows.txt", ""));
+    QString errors;
+    ASSERT_EQ(Run({"--window", "cellflows", "--open", a, "--set", "clbDataSets=Flow Right Face:true", "--set",
+                   "dgCells=1:5,3,1,true", "--set", "btnUpdatePlot=true", "--add", b, "--set", "CompareDifference=true",
+                   "--chart-data", data},
+                  errors),
+              0)
+        << errors.toStdString();
+    const auto series = ChartData(data);
+    const auto& first = series.at("base: Flow Right Face (5,3,1)");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(series.at("again: Flow Right Face (5,3,1)"), first);
+    for (const auto& [time, difference] : series.at("again − base: Flow Right Face (5,3,1)")) EXPECT_EQ(difference, 0);
+}
