@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <algorithm>
@@ -204,6 +205,9 @@ void CompareFiles::addMenuItems(QMenu* file)
     m_removeAction = file->addAction(QStringLiteral("Remove Compared File…"));
     QObject::connect(m_removeAction, &QAction::triggered, m_window,
                      [this] { guarded(m_window, [this] { removeClick(); }); });
+    m_labelAction = file->addAction(QStringLiteral("Run &Label of a Compared File…"));
+    QObject::connect(m_labelAction, &QAction::triggered, m_window,
+                     [this] { guarded(m_window, [this] { labelClick(); }); });
     m_differenceAction = file->addAction(QStringLiteral("Compare &Differences"));
     m_differenceAction->setCheckable(true);
     m_differenceAction->setChecked(m_differences);
@@ -232,6 +236,12 @@ void CompareFiles::addMenuItems(QMenu* file)
             removeFile(value);
             return QString();
         };
+        controls[QStringLiteral("RunLabel")] = [this](const QString& value) {
+            const int eq = value.lastIndexOf('=');
+            const QString file = value.left(eq), label = value.mid(eq + 1).trimmed();
+            if (eq <= 0 || label.isEmpty()) return QStringLiteral("RunLabel is FILE=LABEL, not \"%1\".").arg(value);
+            return setLabel(file, label);
+        };
         controls[QStringLiteral("CompareDifference")] = [this](const QString& value) {
             const QString v = value.trimmed().toLower();
             if (v != QLatin1String("true") && v != QLatin1String("false"))
@@ -246,6 +256,40 @@ void CompareFiles::addMenuItems(QMenu* file)
 void CompareFiles::updateActions()
 {
     if (m_removeAction) m_removeAction->setEnabled(!m_runs.empty());
+    if (m_labelAction) m_labelAction->setEnabled(!m_runs.empty());
+}
+
+QString CompareFiles::setLabel(const QString& file, const QString& label)
+{
+    const auto run = std::find_if(m_runs.begin(), m_runs.end(),
+                                  [&](const ComparedRun& r) { return r.fileName == file || r.label == file; });
+    if (run == m_runs.end()) return QStringLiteral("\"%1\" is not a compared file.").arg(file);
+    const QString first = firstFile ? RunLabel(firstFile()) : QString();
+    if (label == first || std::any_of(m_runs.begin(), m_runs.end(),
+                                      [&](const ComparedRun& r) { return &r != &*run && r.label == label; }))
+        return QStringLiteral("another file has the run label \"%1\".").arg(label);
+    run->label = label;
+    redraw();
+    return {};
+}
+
+void CompareFiles::labelClick()
+{
+    if (m_runs.empty()) return;
+    QStringList labels;
+    for (const ComparedRun& r : m_runs) labels << r.label;
+    bool ok = true;
+    const QString chosen = labels.size() == 1 ? labels.first()
+                                              : QInputDialog::getItem(m_window, QStringLiteral("Run Label"),
+                                                                      QStringLiteral("File:"), labels, 0, false, &ok);
+    if (!ok) return;
+    const QString label =
+        QInputDialog::getText(m_window, QStringLiteral("Run Label"), QStringLiteral("Run label of %1:").arg(chosen),
+                              QLineEdit::Normal, chosen, &ok)
+            .trimmed();
+    if (!ok || label.isEmpty()) return;
+    if (const QString problem = setLabel(chosen, label); !problem.isEmpty())
+        AppPrompts().message(m_window, MessageKind::Error, QStringLiteral("The run label was kept: %1").arg(problem));
 }
 
 void CompareFiles::addClick()

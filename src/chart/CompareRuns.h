@@ -82,8 +82,9 @@ public:
 
     // File menu: "Add File to Compare…", "Remove Compared File",
     // "Compare Differences"; batch controls "AddFile" (a path),
-    // "RemoveComparedFile" (a path or "all") and "CompareDifference" (true
-    // or false); a file dropped with Ctrl held is added.
+    // "RemoveComparedFile" (a path or "all"), "RunLabel" (FILE=LABEL, FILE a
+    // path or the label before) and "CompareDifference" (true or false); a
+    // file dropped with Ctrl held is added.
     void addMenuItems(QMenu* file);
 
     // Reads the file and draws it beside the first run; says what it lacks.
@@ -105,6 +106,10 @@ private:
     bool m_differences = false;
     QAction* m_differenceAction = nullptr;
     QAction* m_removeAction = nullptr;
+    QAction* m_labelAction = nullptr;
+    void labelClick();
+    // Gives a compared file (by path or label) another run label; an error text when it cannot.
+    QString setLabel(const QString& file, const QString& label);
     void addClick();
     void removeClick();
     void updateActions();

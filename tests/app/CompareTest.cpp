@@ -172,12 +172,16 @@ TEST_F(Compare, TwoLakeListingsInOneChart)
     const QString data = QString::fromStdString(TempText("lakes.txt", ""));
     QString errors;
     ASSERT_EQ(Run({"--window", "lakes", "--open", a, "--set", "comboGraphType=Stage vs. Time", "--add", b, "--set",
-                   "CompareDifference=true", "--chart-data", data},
+                   "CompareDifference=true", "--set", "RunLabel=wet=wetter", "--chart-data", data},
                   errors),
               0)
         << errors.toStdString();
-    const auto series = ChartData(data);
-    ASSERT_TRUE(series.count("wet: Lake 1")) << errors.toStdString();
+    auto series = ChartData(data);
+    // The run label edited names its series.
+    EXPECT_EQ(series.count("wet: Lake 1"), 0u);
+    ASSERT_EQ(series.count("wetter: Lake 1"), 1u);
+    series["wet: Lake 1"] = series["wetter: Lake 1"];
+    series["wet − dry: Lake 1"] = series["wetter − dry: Lake 1"];
     EXPECT_EQ(series.at("dry: Lake 1").front(), std::make_pair(30.438, 100.0091));
     EXPECT_EQ(series.at("wet: Lake 1").front(), std::make_pair(30.438, 101.0091));
     const auto& difference = series.at("wet − dry: Lake 1");
