@@ -628,12 +628,10 @@ void TfrmSectabReader::RebuildChart()
         });
     m_commands->setStressPeriods(request.plotType == 1 ? m_periodStarts : std::vector<TPeriodStart>());
     // The compared files drawn with the same choices (time series only).
-    if (!m_compare)
-        ;
-    else if (built && request.plotType == 1)
+    if (m_compare && built && request.plotType == 1)
         m_compare->refresh();
-    else if (!m_compare->runs().empty())
-        m_compare->removeFile(QStringLiteral("all"));
+    else if (m_compare && !m_compare->runs().empty())
+        statusBar()->showMessage(QStringLiteral("The files compared are drawn with the time series."));
     if (!built) AppPrompts().message(this, MessageKind::Information, QStringLiteral("No plot type selected"));
 }
 
