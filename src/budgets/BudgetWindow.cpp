@@ -644,12 +644,8 @@ std::vector<ComparedSeries> TfrmSectabReader::ComparedRunOf(const QString& fileN
         file = std::move(read);
     }
     // Files no longer compared are let go.
-    for (auto it = m_comparedFiles.begin(); it != m_comparedFiles.end();)
-        if (it->first != fileName && std::none_of(m_compare->runs().begin(), m_compare->runs().end(),
-                                                  [&](const ComparedRun& r) { return r.fileName == it->first; }))
-            it = m_comparedFiles.erase(it);
-        else
-            ++it;
+    std::erase_if(m_comparedFiles,
+                  [&](const auto& held) { return held.first != fileName && !m_compare->compares(held.first); });
     ChartModel scratch;
     std::vector<TLineStoredProperties> stored = m_storedProperties;
     const BudgetChartRequest request = CurrentRequest();

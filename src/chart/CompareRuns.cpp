@@ -253,6 +253,11 @@ void CompareFiles::addMenuItems(QMenu* file)
     }
 }
 
+bool CompareFiles::compares(const QString& fileName) const
+{
+    return std::any_of(m_runs.begin(), m_runs.end(), [&](const ComparedRun& r) { return r.fileName == fileName; });
+}
+
 void CompareFiles::updateActions()
 {
     if (m_removeAction) m_removeAction->setEnabled(!m_runs.empty());

@@ -96,6 +96,8 @@ public:
     void redraw();
 
     const std::vector<ComparedRun>& runs() const { return m_runs; }
+    // Whether the file is one of the files compared (by path).
+    bool compares(const QString& fileName) const;
     bool differences() const { return m_differences; }
 
 private:

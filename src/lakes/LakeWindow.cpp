@@ -306,12 +306,8 @@ std::vector<ComparedSeries> TfrmLakePlot::ComparedRunOf(const QString& fileName)
     const int source = std::max(0, comboDataSource->currentIndex());
     if (SniffOtherLakeSource(fileName.toStdString(), source) >= 0) return {};
     // Files no longer compared are let go.
-    for (auto it = m_comparedTables.begin(); it != m_comparedTables.end();)
-        if (it->first != fileName && std::none_of(m_compare->runs().begin(), m_compare->runs().end(),
-                                                  [&](const ComparedRun& r) { return r.fileName == it->first; }))
-            it = m_comparedTables.erase(it);
-        else
-            ++it;
+    std::erase_if(m_comparedTables,
+                  [&](const auto& held) { return held.first != fileName && !m_compare->compares(held.first); });
     ComparedTables& tables = m_comparedTables[fileName];
     if (tables.source != source) {
         tables = ComparedTables();

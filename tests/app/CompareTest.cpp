@@ -42,6 +42,17 @@ protected:
         QTextStream err(&errors);
         return RunBatch(ParseBatchArguments(args), err);
     }
+    // A copy of an example in the test's folder, `from` (which it must hold) replaced by `to`.
+    QString Example(const QString& example, const std::string& name, const QString& from = {}, const QString& to = {})
+    {
+        QString text = ReadText(QString::fromStdString(test::FixturesDir()) + "/../../examples/" + example);
+        EXPECT_FALSE(text.isEmpty()) << example.toStdString();
+        if (!from.isEmpty()) {
+            EXPECT_TRUE(text.contains(from)) << from.toStdString();
+            text.replace(text.indexOf(from), from.size(), to);
+        }
+        return QString::fromStdString(TempText(name, text.toStdString()));
+    }
     // The values of each series Save Chart Data wrote, by title.
     std::map<QString, std::vector<std::pair<double, double>>> ChartData(const QString& path)
     {
@@ -134,16 +145,11 @@ TEST_F(Compare, TwoRunsAndMeasuredHeadsInOneHydrograph)
 
 TEST_F(Compare, TwoRunsBudgetsInOneChart)
 {
-    const QString examples = QString::fromStdString(test::FixturesDir()) + "/../../examples/";
-    QString listing = ReadText(examples + "flow_model.lst");
-    ASSERT_FALSE(listing.isEmpty());
-    const QString a = QString::fromStdString(TempText("base.lst", listing.toStdString()));
+    const QString a = Example("flow_model.lst", "base.lst");
     // The second run stores 50 more in its first budget.
-    const QString line = "0             STORAGE =           0.0000                  STORAGE =           0.0000";
-    ASSERT_TRUE(listing.contains(line));
-    listing.replace(listing.indexOf(line), line.size(),
-                    "0             STORAGE =          50.0000                  STORAGE =           0.0000");
-    const QString b = QString::fromStdString(TempText("wet.lst", listing.toStdString()));
+    const QString b = Example("flow_model.lst", "wet.lst",
+                              "0             STORAGE =           0.0000                  STORAGE =           0.0000",
+                              "0             STORAGE =          50.0000                  STORAGE =           0.0000");
     const QString data = QString::fromStdString(TempText("data.txt", ""));
     QString errors;
     ASSERT_EQ(Run({"--window", "budgets", "--set", "rgDataSource=AQUILEX", "--answer", "DAYS", "--open", a, "--set",
@@ -160,15 +166,10 @@ TEST_F(Compare, TwoRunsBudgetsInOneChart)
 
 TEST_F(Compare, TwoLakeListingsInOneChart)
 {
-    const QString examples = QString::fromStdString(test::FixturesDir()) + "/../../examples/";
-    QString listing = ReadText(examples + "lakes/lake_model.lst");
-    ASSERT_FALSE(listing.isEmpty());
-    const QString a = QString::fromStdString(TempText("dry.lst", listing.toStdString()));
+    const QString a = Example("lakes/lake_model.lst", "dry.lst");
     // The second run's lake 1 stands a metre higher at the first time.
-    const QString row = "     1   100.0091     1.00183E+06";
-    ASSERT_TRUE(listing.contains(row));
-    listing.replace(listing.indexOf(row), row.size(), "     1   101.0091     1.00183E+06");
-    const QString b = QString::fromStdString(TempText("wet.lst", listing.toStdString()));
+    const QString b = Example("lakes/lake_model.lst", "wet.lst", "     1   100.0091     1.00183E+06",
+                              "     1   101.0091     1.00183E+06");
     const QString data = QString::fromStdString(TempText("lakes.txt", ""));
     QString errors;
     ASSERT_EQ(Run({"--window", "lakes", "--open", a, "--set", "comboGraphType=Stage vs. Time", "--add", b, "--set",
