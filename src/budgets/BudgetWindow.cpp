@@ -30,6 +30,7 @@
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 #include "ui/AppWindows.h"
+#include "ui/FollowFileCommand.h"
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
@@ -111,6 +112,7 @@ void TfrmSectabReader::BuildControls()
     m_fileMenu->insertAction(m_exitAction, open);
     m_fileMenu->insertAction(m_exitAction, save);
     m_fileMenu->insertSeparator(m_exitAction);
+    BuildFollow();
     m_commands->addFileMenuItems(m_fileMenu);
     m_fileMenu->addSeparator();
     m_compare = std::make_unique<CompareFiles>(this, chartSECTAB, BatchName());
@@ -401,6 +403,7 @@ bool TfrmSectabReader::OpenDroppedFile(const QString& fileName)
 bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
 {
     WaitCursor wait;
+    m_follow->stop();  // a file opened anew is no longer followed
     // The file is read beside the one shown, so that a cancelled read gives
     // the window back as it was.
     auto next = std::make_unique<TBudgetFile>();

@@ -1,0 +1,20 @@
+#pragma once
+// Reading a flow-model listing while the model writes it, budget by budget:
+// the listing is cut after its last time-summary line ("TOTAL TIME" or
+// "TOTAL SIMULATION TIME"), where no budget block is open, and only the
+// part written since the cut before is read (as a listing of its own).
+
+#include <cstdint>
+#include <string>
+
+namespace quillon {
+
+// The end of the last whole line at or after `from` that holds a
+// time-summary text: every budget before it is whole. `from` when the bytes
+// written since hold none. Reads the listing from `from` only.
+std::int64_t WholeBudgetsEnd(const std::string& listing, std::int64_t from);
+
+// Writes bytes [from, to) of `listing` to `piece`, whole or not at all.
+void CopyListingPart(const std::string& listing, std::int64_t from, std::int64_t to, const std::string& piece);
+
+}  // namespace quillon
