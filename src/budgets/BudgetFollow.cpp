@@ -96,15 +96,12 @@ long long TfrmSectabReader::FollowRestart()
 
 long long TfrmSectabReader::FollowStep()
 {
-    const std::string listing = m_fileName.toStdString();
-    const std::int64_t end = WholeBudgetsEnd(listing, m_followState->offset);
-    if (end == m_followState->offset) return 0;
-    const std::string partName = m_followState->NextPartName();
-    CopyListingPart(listing, m_followState->offset, end, partName);
     auto part = std::make_unique<TBudgetFile>();
     // The unit was told (or given) with the start of the listing.
-    const std::string unit = m_file->TimeUnit;
-    ReadAquilexListing(*part, partName, MarkerOf(rgDataSource->ItemIndex()), [unit] { return unit; });
+    const std::int64_t end =
+        ReadAppendedBudgets(*part, m_fileName.toStdString(), m_followState->offset, m_followState->NextPartName(),
+                            MarkerOf(rgDataSource->ItemIndex()), m_file->TimeUnit);
+    if (end == m_followState->offset) return 0;
     m_followState->offset = end;
     const std::size_t first = m_file->Budgets.size();
     // Tables without a time step of their own (stream flows) are numbered
@@ -117,6 +114,9 @@ long long TfrmSectabReader::FollowStep()
         m_file->Budgets.push_back(std::move(budget));
     }
     part->Budgets.clear();
+    // Only the memory the budgets live in is kept, not the part's copy.
+    part->LineReader.Clear();
+    part->FilteredCopy.Delete();
     m_followState->parts.push_back(std::move(part));
     if (m_file->Budgets.size() > first) ShowAppendedBudgets(first);
     return static_cast<long long>(m_file->Budgets.size() - first);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "budgets/reading/AquilexReader.h"
 #include "common/AtomicFile.h"
 #include "common/FileAccess.h"
 
@@ -56,6 +57,21 @@ void CopyListingPart(const std::string& listing, std::int64_t from, std::int64_t
     std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(0, to - from)), '\0');
     bytes.resize(file.ReadAt(from, bytes.data(), bytes.size()));
     WriteWholeFile(piece, bytes);
+}
+
+std::int64_t ReadAppendedBudgets(TBudgetFile& part, const std::string& listing, std::int64_t from,
+                                 const std::string& partName, std::string_view marker, const std::string& timeUnit)
+{
+    const std::int64_t end = WholeBudgetsEnd(listing, from);
+    if (end == from) return from;
+    CopyListingPart(listing, from, end, partName);
+    // The part is read once: it goes however the read ends.
+    struct Remove {
+        const std::string& name;
+        ~Remove() { RemoveFileNamed(name); }
+    } remove{partName};
+    ReadAquilexListing(part, partName, marker, [timeUnit] { return timeUnit; });
+    return end;
 }
 
 }  // namespace quillon

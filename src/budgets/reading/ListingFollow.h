@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "budgets/reading/BudgetFile.h"
 
 namespace quillon {
 
@@ -16,5 +19,14 @@ std::int64_t WholeBudgetsEnd(const std::string& listing, std::int64_t from);
 
 // Writes bytes [from, to) of `listing` to `piece`, whole or not at all.
 void CopyListingPart(const std::string& listing, std::int64_t from, std::int64_t to, const std::string& piece);
+
+// Reads the budgets whole in the listing after `from` into `part`: the bytes
+// from `from` to WholeBudgetsEnd are written to `partName` and read there as
+// a listing of their own (`marker` as ReadAquilexListing; `timeUnit` is the
+// unit told at the listing's start). Returns where the next read starts:
+// `from` when no whole budget was added. The cost follows what was added,
+// not the listing's size.
+std::int64_t ReadAppendedBudgets(TBudgetFile& part, const std::string& listing, std::int64_t from,
+                                 const std::string& partName, std::string_view marker, const std::string& timeUnit);
 
 }  // namespace quillon
