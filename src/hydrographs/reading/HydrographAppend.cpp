@@ -6,27 +6,13 @@
 #include "arrays/ArrayStream.h"
 #include "arrays/FormattedArrays.h"
 #include "arrays/HeadArrays.h"
-#include "arrays/Qx6ObsOutputFile.h"
+#include "arrays/Qx6ObsFollow.h"
 #include "common/Errors.h"
-#include "common/FileAccess.h"
-#include "common/TextUtil.h"
 #include "hydrographs/reading/HydrographExtract.h"
 
 namespace quillon {
 
 namespace {
-
-// The bytes of `path` from `offset` to the end of its last whole line.
-std::string WholeLinesFrom(const std::string& path, std::int64_t offset)
-{
-    TInputFile file(path);
-    if (file.Size() <= offset) return {};
-    std::string bytes(static_cast<std::size_t>(file.Size() - offset), '\0');
-    bytes.resize(file.ReadAt(offset, bytes.data(), bytes.size()));
-    const std::size_t end = bytes.rfind('\n');
-    bytes.resize(end == std::string::npos ? 0 : end + 1);
-    return bytes;
-}
 
 class TBinaryArrayAppend final : public THydroAppendReader {
 public:
@@ -126,102 +112,25 @@ private:
 class TQx6Append final : public THydroAppendReader {
 public:
     TQx6Append(std::string path, std::function<void(const std::vector<std::string>&)> names)
-        : m_path(std::move(path)), m_names(std::move(names))
+        : m_follower(std::move(path)), m_names(std::move(names))
     {
     }
 
     std::size_t ReadAppended(THydroData& data) override
     {
-        if (m_ended) return 0;
-        if (!m_started && !Start(data)) return 0;
-        return m_binary ? BinarySteps(data) : TextSteps(data);
+        const std::size_t steps = m_follower.ReadAppended(
+            [&](const std::vector<std::string>& names) {
+                StartQx6Series(data, names);
+                if (m_names) m_names(names);
+            },
+            [&](double time, const TDoubleArray& values) { AddQx6TimeStep(data, time, values); });
+        m_offset = m_follower.Offset();
+        return steps;
     }
 
 private:
-    bool Start(THydroData& data)
-    {
-        std::vector<std::string> names;
-        // The binary form's mark and name length take 15 bytes.
-        if (GlanceAtFile(m_path, 0).size < 15) return false;
-        m_binary = Qx6OutputIsBinary(m_path);
-        if (m_binary) {
-            try {
-                TQx6ObsOutputFile file(m_path, true);
-                for (int i = 0; i < file.ObservationCount(); ++i) names.push_back(file.ObservationNames(i));
-                m_offset = file.DataStart();
-            } catch (const EInOutError&) {
-                return false;  // the header is still being written
-            } catch (const ERangeError&) {
-                return false;
-            }
-        } else {
-            const std::string text = WholeLinesFrom(m_path, 0);
-            if (text.empty()) return false;
-            const std::size_t end = text.find('\n');
-            std::string_view line(text.data(), end);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            std::vector<std::string> fields = SplitDelimitedText(line);
-            for (std::size_t i = 1; i < fields.size(); ++i) names.push_back(UpperCase(fields[i]));
-            m_offset = static_cast<std::int64_t>(end + 1);
-            m_line = 1;
-        }
-        StartQx6Series(data, names);
-        if (m_names) m_names(names);
-        m_count = names.size();
-        m_started = true;
-        return true;
-    }
-
-    std::size_t TextSteps(THydroData& data)
-    {
-        const std::string text = WholeLinesFrom(m_path, m_offset);
-        const std::int64_t base = m_offset;
-        std::size_t records = 0, from = 0;
-        double time;
-        TDoubleArray values;
-        while (from < text.size()) {
-            const std::size_t end = text.find('\n', from);
-            std::string_view line(text.data() + from, end - from);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            ++m_line;
-            if (Trim(line).empty()) {
-                m_ended = true;  // the whole-file read stops at an empty line
-                break;
-            }
-            values.clear();
-            ParseQx6TextStep(line, m_count, "line " + std::to_string(m_line) + " of \"" + m_path + "\"", time, values);
-            AddQx6TimeStep(data, time, values);
-            from = end + 1;
-            m_offset = base + static_cast<std::int64_t>(from);
-            ++records;
-        }
-        return records;
-    }
-
-    std::size_t BinarySteps(THydroData& data)
-    {
-        TArrayStream stream(m_path);
-        const std::int64_t recordBytes = static_cast<std::int64_t>(m_count + 1) * 8;
-        stream.Seek(std::min(m_offset, stream.Size()));
-        std::size_t records = 0;
-        TDoubleArray values(m_count);
-        while (stream.Remaining() >= recordBytes) {
-            const double time = stream.ReadDouble();
-            stream.Read(values.data(), m_count * 8);
-            AddQx6TimeStep(data, time, values);
-            m_offset = stream.Position();
-            ++records;
-        }
-        return records;
-    }
-
-    std::string m_path;
+    TQx6ObsFollower m_follower;
     std::function<void(const std::vector<std::string>&)> m_names;
-    bool m_started = false;
-    bool m_binary = false;
-    bool m_ended = false;
-    std::size_t m_count = 0;
-    int m_line = 0;
 };
 
 }  // namespace
