@@ -129,6 +129,7 @@ void TfrmSectabReader::ShowAppendedBudgets(std::size_t first)
     std::unordered_set<std::string> zones;
     for (int i = 0; i < comboZone->count(); ++i) zones.insert(comboZone->itemText(i).toStdString());
     const std::string zone = comboZone->currentText().toStdString();
+    FindPeriodStarts();
     {
         const QSignalBlocker blockZone(comboZone), blockStep(comboTimeStep);
         for (std::size_t i = first; i < m_file->Budgets.size(); ++i) {

@@ -429,6 +429,20 @@ bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
     return !m_file->Budgets.empty();
 }
 
+void TfrmSectabReader::FindPeriodStarts()
+{
+    // Where the stress periods start, for the time series.
+    std::vector<TPeriodTime> times;
+    times.reserve(m_file->Budgets.size());
+    for (const auto& budget : m_file->Budgets) {
+        double t = 0;
+        if (TryModelStrToFloat(budget->Time, t))
+            times.push_back(
+                {t, budget->StressPeriodNumber(), budget->TimeStepNumber(), std::numeric_limits<double>::quiet_NaN()});
+    }
+    m_periodStarts = StressPeriodStarts(times);
+}
+
 void TfrmSectabReader::ShowFile(std::unique_ptr<TBudgetFile> file, const QString& fileName)
 {
     m_file = std::move(file);
@@ -437,19 +451,7 @@ void TfrmSectabReader::ShowFile(std::unique_ptr<TBudgetFile> file, const QString
     setWindowTitle("Quillon: " + fileName);
     statusBar()->clearMessage();
     m_commands->setTimeFile(fileName, QString::fromStdString(m_file->TimeUnit));
-    // Where the stress periods start, for the time series.
-    m_periodStarts.clear();
-    {
-        std::vector<TPeriodTime> times;
-        times.reserve(m_file->Budgets.size());
-        for (const auto& budget : m_file->Budgets) {
-            double t = 0;
-            if (TryModelStrToFloat(budget->Time, t))
-                times.push_back({t, budget->StressPeriodNumber(), budget->TimeStepNumber(),
-                                 std::numeric_limits<double>::quiet_NaN()});
-        }
-        m_periodStarts = StressPeriodStarts(times);
-    }
+    FindPeriodStarts();
     SetChartCommandsEnabled(true);
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(true);
     comboZone->setEnabled(true);

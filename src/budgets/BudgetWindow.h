@@ -109,6 +109,7 @@ private:
     long long FollowStep();
     // Budgets appended to the file shown: the lists and the chart grow.
     void ShowAppendedBudgets(std::size_t first);
+    void FindPeriodStarts();
 
     std::unique_ptr<TBudgetFile> m_file = std::make_unique<TBudgetFile>();
     // Files compared with the one shown, read once each.

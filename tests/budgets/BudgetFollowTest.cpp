@@ -42,6 +42,7 @@ struct Shown {
     std::map<std::string, std::vector<std::string>> budgets;
     QStringList steps, in, out;
     std::vector<std::vector<double>> x, y;
+    std::vector<std::pair<double, QString>> periodLines;
 };
 
 class BudgetFollowTest : public ::testing::Test {
@@ -73,6 +74,7 @@ protected:
         for (int i = 0; i < w->comboTimeStep->count(); ++i) s.steps << w->comboTimeStep->itemText(i);
         for (int i = 0; i < w->clbIn->Count(); ++i) s.in << w->clbIn->Items(i);
         for (int i = 0; i < w->clbOut->Count(); ++i) s.out << w->clbOut->Items(i);
+        for (const auto& line : w->chartSECTAB.bottomAxis().lines) s.periodLines.emplace_back(line.value, line.label);
         for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i) {
             s.x.push_back(w->chartSECTAB.series(i).xValues());
             s.y.push_back(w->chartSECTAB.series(i).yValues());
@@ -89,7 +91,8 @@ TEST_F(BudgetFollowTest, ListingWrittenInPiecesEndsAsAnOpenOfTheWhole)
     struct Case {
         const char* fixture;
         int source;
-    } cases[] = {{"aquilex.lst", 1}, {"flow6.lst", 2}};
+        std::size_t periodLines;  // stress periods started by the listing's budgets
+    } cases[] = {{"aquilex.lst", 1, 2}, {"flow6.lst", 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         const std::string listing = ReadWholeFileText(quillon::test::FixturePath(std::string("budgets/") + c.fixture));
@@ -132,6 +135,9 @@ TEST_F(BudgetFollowTest, ListingWrittenInPiecesEndsAsAnOpenOfTheWhole)
         EXPECT_EQ(followed.out, whole.out);
         EXPECT_EQ(followed.x, whole.x);
         EXPECT_EQ(followed.y, whole.y);
+        // A stress period's line comes with its budgets.
+        EXPECT_EQ(followed.periodLines, whole.periodLines);
+        EXPECT_EQ(whole.periodLines.size(), c.periodLines);
         EXPECT_FALSE(prompts.errorShown());
     }
 }
