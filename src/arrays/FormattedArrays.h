@@ -44,6 +44,8 @@ public:
     // test is asked while values are read (ECancelled).
     TFormattedRecord ReadRecord(TFormattedArrayHeader& header, TAquilexDoubleArray& values,
                                 const Feedback* feedback = nullptr);
+    // Bytes taken so far: the end of the last record read.
+    std::int64_t Position() const { return m_lines.Position(); }
 
 private:
     TTextLineReader m_lines;

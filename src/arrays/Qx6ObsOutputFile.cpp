@@ -99,6 +99,7 @@ TQx6ObsOutputFile::TQx6ObsOutputFile(const std::string& fileName, bool binary) :
             s.Read(name.data(), name.size());
             m_names.push_back(UpperCase(Trim(name)));
         }
+        m_dataStart = s.Position();
     } else {
         m_text = std::make_unique<TTextLineReader>(fileName);
         std::string_view line;
@@ -147,8 +148,15 @@ bool TQx6ObsOutputFile::ReadTextStep(double& time, TDoubleArray& values)
         m_more = false;
         return false;
     }
+    ParseQx6TextStep(line, m_names.size(), m_text->Where(), time, values);
+    return true;
+}
+
+void ParseQx6TextStep(std::string_view line, std::size_t count, const std::string& where, double& time,
+                      TDoubleArray& values)
+{
     std::vector<std::string> fields = SplitDelimitedText(line);
-    const std::size_t n = m_names.size();
+    const std::size_t n = count;
     if (fields.size() != n + 1) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "\", the number of observation values is %d instead of %d",
@@ -158,13 +166,12 @@ bool TQx6ObsOutputFile::ReadTextStep(double& time, TDoubleArray& values)
     auto number = [&](const std::string& text) {
         double v;
         if (!TryModelStrToFloat(text, v))
-            throw EConvertError("'" + text + "' is not a valid floating point value in " + m_text->Where());
+            throw EConvertError("'" + text + "' is not a valid floating point value in " + where);
         return v;
     };
     time = number(fields[0]);
     values.reserve(n);
     for (std::size_t i = 1; i <= n; ++i) values.push_back(number(fields[i]));
-    return true;
 }
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 // names, then time records of 8-byte reals) or comma-separated text (a title
 // line of names, then one line per time).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ public:
     int ObservationCount() const { return static_cast<int>(m_names.size()); }
     const std::string& ObservationNames(int i) const;
     bool Binary() const { return m_binary; }
+    // Binary form: where the first time record starts.
+    std::int64_t DataStart() const { return m_dataStart; }
 
     // Reads the next time step: true with Time and Values (N entries; the
     // array is emptied first), false at the end of the data. A record cut
@@ -46,7 +49,15 @@ private:
     std::unique_ptr<TTextLineReader> m_text;
     std::vector<std::string> m_names;
     bool m_more = true;
+    std::int64_t m_dataStart = 0;
 };
+
+// One time line of the text form holding `count` values: the time and the
+// values (appended to `values`). `where` ("line 12 of "obs.csv"") names the
+// line in errors: EAssertionFailed with the program's message for a wrong
+// number of values, EConvertError for a field that is not a number.
+void ParseQx6TextStep(std::string_view line, std::size_t count, const std::string& where, double& time,
+                      TDoubleArray& values);
 
 // The form of an observation utility output file by its first bytes: binary
 // when it begins with "cont", text when its first bytes are text. Raises

@@ -30,6 +30,7 @@
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 #include "ui/AppWindows.h"
+#include "ui/FollowFileCommand.h"
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
 #include "ui/Prompts.h"
@@ -111,6 +112,7 @@ void TfrmSectabReader::BuildControls()
     m_fileMenu->insertAction(m_exitAction, open);
     m_fileMenu->insertAction(m_exitAction, save);
     m_fileMenu->insertSeparator(m_exitAction);
+    BuildFollow();
     m_commands->addFileMenuItems(m_fileMenu);
     m_fileMenu->addSeparator();
     m_compare = std::make_unique<CompareFiles>(this, chartSECTAB, BatchName());
@@ -401,6 +403,7 @@ bool TfrmSectabReader::OpenDroppedFile(const QString& fileName)
 bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
 {
     WaitCursor wait;
+    m_follow->stop();  // a file opened anew is no longer followed
     // The file is read beside the one shown, so that a cancelled read gives
     // the window back as it was.
     auto next = std::make_unique<TBudgetFile>();
@@ -426,6 +429,20 @@ bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
     return !m_file->Budgets.empty();
 }
 
+void TfrmSectabReader::FindPeriodStarts()
+{
+    // Where the stress periods start, for the time series.
+    std::vector<TPeriodTime> times;
+    times.reserve(m_file->Budgets.size());
+    for (const auto& budget : m_file->Budgets) {
+        double t = 0;
+        if (TryModelStrToFloat(budget->Time, t))
+            times.push_back(
+                {t, budget->StressPeriodNumber(), budget->TimeStepNumber(), std::numeric_limits<double>::quiet_NaN()});
+    }
+    m_periodStarts = StressPeriodStarts(times);
+}
+
 void TfrmSectabReader::ShowFile(std::unique_ptr<TBudgetFile> file, const QString& fileName)
 {
     m_file = std::move(file);
@@ -434,19 +451,7 @@ void TfrmSectabReader::ShowFile(std::unique_ptr<TBudgetFile> file, const QString
     setWindowTitle("Quillon: " + fileName);
     statusBar()->clearMessage();
     m_commands->setTimeFile(fileName, QString::fromStdString(m_file->TimeUnit));
-    // Where the stress periods start, for the time series.
-    m_periodStarts.clear();
-    {
-        std::vector<TPeriodTime> times;
-        times.reserve(m_file->Budgets.size());
-        for (const auto& budget : m_file->Budgets) {
-            double t = 0;
-            if (TryModelStrToFloat(budget->Time, t))
-                times.push_back({t, budget->StressPeriodNumber(), budget->TimeStepNumber(),
-                                 std::numeric_limits<double>::quiet_NaN()});
-        }
-        m_periodStarts = StressPeriodStarts(times);
-    }
+    FindPeriodStarts();
     SetChartCommandsEnabled(true);
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->setEnabled(true);
     comboZone->setEnabled(true);

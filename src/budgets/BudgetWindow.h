@@ -28,6 +28,8 @@ namespace quillon {
 
 class ChartView;
 class ChartCommands;
+class FollowFileCommand;
+class BudgetFollowState;
 class TCheckListBox;
 class TRadioGroup;
 class TfrmSelectDiscretization;
@@ -86,6 +88,8 @@ public:
     void ToggleMarkedPoint(int index);
     bool OutSideShown() const;
     bool NetSideShown() const;
+    // "Follow File" (BudgetFollow.cpp).
+    FollowFileCommand& FollowFile() const { return *m_follow; }
 
 private:
     void BuildControls();
@@ -99,6 +103,13 @@ private:
     void AllBoxClick(QCheckBox* all, TCheckListBox* list);
     BudgetChartRequest CurrentRequest() const;
     void SetChartCommandsEnabled(bool enabled);
+    void BuildFollow();
+    QString FollowRefusal() const;
+    long long FollowRestart();
+    long long FollowStep();
+    // Budgets appended to the file shown: the lists and the chart grow.
+    void ShowAppendedBudgets(std::size_t first);
+    void FindPeriodStarts();
 
     std::unique_ptr<TBudgetFile> m_file = std::make_unique<TBudgetFile>();
     // Files compared with the one shown, read once each.
@@ -118,6 +129,8 @@ private:
     ChartCommands* m_commands = nullptr;
     QAction* m_saveAction = nullptr;
     bool m_rebuilding = false;
+    FollowFileCommand* m_follow = nullptr;
+    BudgetFollowState* m_followState = nullptr;  // a child: goes after m_file
 };
 
 }  // namespace quillon

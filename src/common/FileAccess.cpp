@@ -291,4 +291,22 @@ std::string ReadWholeFileText(const std::string& fileName)
     return text;
 }
 
+TFileGlance GlanceAtFile(const std::string& fileName, std::size_t headBytes)
+{
+    TFileGlance glance;
+    if (!IsRegularFileNamed(fileName)) return glance;
+    try {
+        TInputFile file(fileName);
+        glance.exists = true;
+        glance.size = file.Size();
+        glance.head.resize(static_cast<std::size_t>(std::min<std::int64_t>(file.Size(), std::int64_t(headBytes))));
+        glance.head.resize(file.ReadAt(0, glance.head.data(), glance.head.size()));
+        glance.readable = true;
+    } catch (const std::exception&) {
+        // Gone between the two looks, or locked for a moment: the next glance tells.
+        glance.exists = FileExistsNamed(fileName);
+    }
+    return glance;
+}
+
 }  // namespace quillon

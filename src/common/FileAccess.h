@@ -40,6 +40,18 @@ private:
 #endif
 };
 
+// A glance at a file being written by another program: whether it is there,
+// its size and its first bytes (at most `headBytes`). The file is opened for
+// shared reading and closed again before this returns, so the writer may go
+// on writing, renaming or deleting it.
+struct TFileGlance {
+    bool exists = false;
+    bool readable = false;  // false: size and head tell nothing this time
+    std::int64_t size = 0;
+    std::string head;
+};
+TFileGlance GlanceAtFile(const std::string& fileName, std::size_t headBytes);
+
 // The whole content of a (small) file; EInOutError as TInputFile.
 std::string ReadWholeFileText(const std::string& fileName);
 

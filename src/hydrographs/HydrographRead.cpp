@@ -24,6 +24,7 @@
 #include "hydrographs/HydrographWindow.h"
 #include "hydrographs/reading/CellLocations.h"
 #include "hydrographs/reading/HydrographExtract.h"
+#include "ui/FollowFileCommand.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 #include "widgets/LumoDataGrid4.h"
@@ -255,6 +256,7 @@ void TfrmExtract::ReadFile(const QString& fileName)
     } before{std::move(m_data), m_savedTable, ChartHydExtractor.titleLines, windowTitle(),
              m_fileName,        m_readKind,   btnSave->isEnabled()};
     statusBar()->clearMessage();  // what the mouse showed of the file before
+    m_follow->stop();             // a file read anew is no longer followed
     m_fileName = fileName;
     m_readKind = kind;
     // The KELVO read leaves the caption and the buttons as they are.

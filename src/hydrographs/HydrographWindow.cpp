@@ -119,6 +119,7 @@ void TfrmExtract::BuildControls()
     m_saveAction->setEnabled(false);
     for (QAction* a : {readCells, readFile, saveCells, m_saveAction}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
+    BuildFollow();
     m_commands->addFileMenuItems(m_fileMenu);
     m_fileMenu->addAction(m_commands->addValuesToIgnore(BatchName()));
     m_fileMenu->addAction(m_commands->addTimeAxis(BatchName()));

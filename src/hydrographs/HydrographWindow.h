@@ -15,6 +15,7 @@
 #include "chart/ChartModel.h"
 #include "chart/CompareRuns.h"
 #include "common/Feedback.h"
+#include "hydrographs/reading/HydrographAppend.h"
 #include "hydrographs/reading/HydrographData.h"
 #include "hydrographs/reading/MeasuredValues.h"
 #include "ui/MyForm.h"
@@ -32,6 +33,7 @@ class QAction;
 namespace quillon {
 
 class ChartCommands;
+class FollowFileCommand;
 class ChartView;
 class TLumoDataGrid4;
 class TRadioGroup;
@@ -103,6 +105,8 @@ public:
     // Whether series i is shown by the rules of the kind (while reading,
     // also only when "Plot immediately" is checked).
     std::vector<bool> SeriesVisibility(bool whileReading) const;
+    // "Follow File" (HydrographFollow.cpp).
+    FollowFileCommand& FollowFile() const { return *m_follow; }
 
 protected:
     bool CanClose() override;
@@ -132,6 +136,10 @@ private:
     void PlotAll(bool on);
     std::vector<THydroCell> CellsOfGrid() const;
     QString UnitText() const;
+    void BuildFollow();
+    QString FollowRefusal() const;
+    long long FollowRestart();
+    long long FollowStep();
 
     THydroData m_data;
     // Files compared with the one shown, read with the same cells and choices.
@@ -161,6 +169,8 @@ private:
     QSplitter* m_split = nullptr;
     std::vector<QAction*> m_fileCommands;
     QAction* m_saveAction = nullptr;
+    FollowFileCommand* m_follow = nullptr;
+    std::unique_ptr<THydroAppendReader> m_appendReader;
 };
 
 }  // namespace quillon

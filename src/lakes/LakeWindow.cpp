@@ -19,6 +19,7 @@
 #include "lakes/reading/LakeExport.h"
 #include "lakes/reading/LakeListing.h"
 #include "lakes/reading/LakeSniff.h"
+#include "ui/FollowFileCommand.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 #include "widgets/BatchControls.h"
@@ -104,6 +105,7 @@ void TfrmLakePlot::BuildControls()
     m_fileMenu->insertAction(m_exitAction, open);
     m_fileMenu->insertAction(m_exitAction, save);
     m_fileMenu->insertSeparator(m_exitAction);
+    BuildFollow();
     m_commands->addFileMenuItems(m_fileMenu);
     m_fileMenu->addSeparator();
     m_compare = std::make_unique<CompareFiles>(this, chrtLake, BatchName());
@@ -231,6 +233,7 @@ void TfrmLakePlot::Open1Click()
 void TfrmLakePlot::ReadFile(const QString& fileName)
 {
     WaitCursor wait;
+    m_follow->stop();  // a file read anew is no longer followed
     // What is shown now, given back when nothing of the new file can be read.
     struct Shown {
         TLakeListing listing;

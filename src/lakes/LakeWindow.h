@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "arrays/Qx6ObsFollow.h"
 #include "chart/ChartModel.h"
 #include "chart/CompareRuns.h"
 #include "lakes/LakeCharting.h"
@@ -24,6 +25,7 @@ namespace quillon {
 
 class ChartView;
 class ChartCommands;
+class FollowFileCommand;
 
 class TfrmLakePlot : public TMyForm {
     Q_OBJECT
@@ -58,6 +60,8 @@ public:
     const TGageFile& Gage() const { return m_gage; }
     QString OpenFilter() const { return m_filter; }
     ChartCommands* Commands() const { return m_commands; }
+    // "Follow File" (LakeFollow.cpp).
+    FollowFileCommand& FollowFile() const { return *m_follow; }
 
 private:
     void BuildControls();
@@ -69,6 +73,9 @@ private:
     void ReadSource(int source, const QString& fileName);
     // The warning of a file without data of `source` (and the kind it looks like, `other` >= 0).
     void NothingFound(int source, const QString& fileName, int other);
+    void BuildFollow();
+    long long FollowRestart();
+    long long FollowStep();
 
     TLakeListing m_listing;
     std::vector<TPelixLakeTime> m_pelix;
@@ -91,6 +98,8 @@ private:
     ChartCommands* m_commands = nullptr;
     std::vector<QAction*> m_saveActions;
     std::vector<QAction*> m_profileActions;  // label and box of the depth or time
+    FollowFileCommand* m_follow = nullptr;
+    std::unique_ptr<TQx6ObsFollower> m_obsFollower;
 };
 
 }  // namespace quillon

@@ -57,6 +57,45 @@ void FinishPointTable(THydroData& data)
     }
 }
 
+void PickRecordPoints(TArrayStream& stream, const TArrayRecordHeader& h, const std::vector<THydroCell>& cells,
+                      THydroData& data, bool outsideIsError)
+{
+    std::vector<TArrayCell> wanted;
+    std::vector<std::size_t> owners;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const THydroCell& c = cells[i];
+        if (h.FirstNode > 0) {
+            // Unstructured: the column is the node number.
+            if (c.Column >= h.FirstNode && c.Column <= h.RowCount) {
+                wanted.push_back({0, c.Column - h.FirstNode});
+                owners.push_back(i);
+            }
+            continue;
+        }
+        int row;
+        if (h.Layer < 0)
+            row = c.Layer - 1;
+        else if (c.Layer == h.Layer)
+            row = c.Row - 1;
+        else
+            continue;
+        if (!outsideIsError && (c.Column > h.ColCount || (h.Layer >= 0 && c.Row > h.RowCount))) continue;
+        wanted.push_back({row, c.Column - 1});
+        owners.push_back(i);
+    }
+    if (wanted.empty()) {
+        SkipArrayValues(stream, h);
+        return;
+    }
+    std::vector<double> picked;
+    PickArrayValues(stream, h, wanted, picked);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        THydroSeries& s = data.Series[owners[k]];
+        s.X.push_back(h.TotalTime);
+        s.Y.push_back(picked[k]);
+    }
+}
+
 namespace {
 
 // Goes through the records of a binary array file, reading only the headers
@@ -66,45 +105,10 @@ void PickRecords(TArrayStream& stream, const TArrayFileLayout& layout, const std
 {
     FeedbackThrottle throttle(feedback);
     TArrayRecordHeader h;
-    std::vector<TArrayCell> wanted;
-    std::vector<std::size_t> owners;
-    std::vector<double> picked;
     while (!stream.AtEnd()) {
         throttle.step(stream.Position(), stream.Size());
         ReadArrayHeader(stream, layout, h);
-        wanted.clear();
-        owners.clear();
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const THydroCell& c = cells[i];
-            if (h.FirstNode > 0) {
-                // Unstructured: the column is the node number.
-                if (c.Column >= h.FirstNode && c.Column <= h.RowCount) {
-                    wanted.push_back({0, c.Column - h.FirstNode});
-                    owners.push_back(i);
-                }
-                continue;
-            }
-            int row;
-            if (h.Layer < 0)
-                row = c.Layer - 1;
-            else if (c.Layer == h.Layer)
-                row = c.Row - 1;
-            else
-                continue;
-            if (!outsideIsError && (c.Column > h.ColCount || (h.Layer >= 0 && c.Row > h.RowCount))) continue;
-            wanted.push_back({row, c.Column - 1});
-            owners.push_back(i);
-        }
-        if (wanted.empty()) {
-            SkipArrayValues(stream, h);
-            continue;
-        }
-        PickArrayValues(stream, h, wanted, picked);
-        for (std::size_t k = 0; k < wanted.size(); ++k) {
-            THydroSeries& s = data.Series[owners[k]];
-            s.X.push_back(h.TotalTime);
-            s.Y.push_back(picked[k]);
-        }
+        PickRecordPoints(stream, h, cells, data, outsideIsError);
     }
 }
 
@@ -143,6 +147,23 @@ void ExtractConcentrations(const std::string& path, const std::vector<THydroCell
     PickRecords(stream, layout, cells, data, feedback, false);
 }
 
+void AddFormattedRecordPoints(const TFormattedArrayHeader& h, const TAquilexDoubleArray& values,
+                              const std::vector<THydroCell>& cells, THydroData& data)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const THydroCell& c = cells[i];
+        double v;
+        if (h.Layer < 0)
+            v = values.At(c.Layer - 1, c.Column - 1);
+        else if (c.Layer == h.Layer)
+            v = values.At(c.Row - 1, c.Column - 1);
+        else
+            continue;
+        data.Series[i].X.push_back(h.TotalTime);
+        data.Series[i].Y.push_back(v);
+    }
+}
+
 bool ExtractFormattedHeads(const std::string& path, const std::vector<THydroCell>& cells, THydroData& data,
                            const Feedback* feedback)
 {
@@ -163,18 +184,7 @@ bool ExtractFormattedHeads(const std::string& path, const std::vector<THydroCell
             case TFormattedRecord::Read:
                 break;
         }
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const THydroCell& c = cells[i];
-            double v;
-            if (h.Layer < 0)
-                v = values.At(c.Layer - 1, c.Column - 1);
-            else if (c.Layer == h.Layer)
-                v = values.At(c.Row - 1, c.Column - 1);
-            else
-                continue;
-            data.Series[i].X.push_back(h.TotalTime);
-            data.Series[i].Y.push_back(v);
-        }
+        AddFormattedRecordPoints(h, values, cells, data);
     }
 }
 
@@ -340,33 +350,43 @@ void ExtractKelvo(const std::string& path, THydroData& data, std::vector<std::st
     }
 }
 
+void StartQx6Series(THydroData& data, const std::vector<std::string>& names)
+{
+    std::string titles = "Time";
+    for (const std::string& name : names) {
+        data.Series.push_back(THydroSeries{name, static_cast<int>(data.Series.size()), {}, {}});
+        titles += "\t" + name;
+    }
+    data.Table.push_back(std::move(titles));
+}
+
+void AddQx6TimeStep(THydroData& data, double time, const TDoubleArray& values)
+{
+    QUILLON_CHECK(values.size() == data.Series.size());
+    std::string line = TableNumber(time);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        data.Series[i].X.push_back(time);
+        data.Series[i].Y.push_back(values[i]);
+        line += "\t" + TableNumber(values[i]);
+    }
+    data.Table.push_back(std::move(line));
+}
+
 void ExtractQx6(const std::string& path, THydroData& data, const Feedback* feedback,
                 const std::function<void(const std::vector<std::string>&)>& names)
 {
     TQx6ObsOutputFile file(path, Qx6OutputIsBinary(path));
     std::vector<std::string> list;
-    std::string titles = "Time";
-    for (int i = 0; i < file.ObservationCount(); ++i) {
-        list.push_back(file.ObservationNames(i));
-        data.Series.push_back(THydroSeries{list.back(), i, {}, {}});
-        titles += "\t" + list.back();
-    }
+    for (int i = 0; i < file.ObservationCount(); ++i) list.push_back(file.ObservationNames(i));
+    StartQx6Series(data, list);
     if (names) names(list);
-    data.Table.push_back(std::move(titles));
     FeedbackThrottle throttle(feedback);
     double time;
     TDoubleArray values;
     std::int64_t steps = 0;
     while (file.ReadNextTimeStep(time, values)) {
         throttle.step(++steps, 0);
-        QUILLON_CHECK(values.size() == data.Series.size());
-        std::string line = TableNumber(time);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            data.Series[i].X.push_back(time);
-            data.Series[i].Y.push_back(values[i]);
-            line += "\t" + TableNumber(values[i]);
-        }
-        data.Table.push_back(std::move(line));
+        AddQx6TimeStep(data, time, values);
     }
 }
 

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "arrays/ArrayTypes.h"
 #include "arrays/CellObservations.h"
+#include "arrays/FormattedArrays.h"
+#include "arrays/HeadArrays.h"
 #include "arrays/VeldaObservations.h"
 #include "common/Feedback.h"
 #include "hydrographs/reading/HydrographData.h"
@@ -36,6 +39,12 @@ void FinishPointTable(THydroData& data);
 // outside a record's array is a range error.
 void ExtractBinaryHeads(const std::string& path, const std::vector<THydroCell>& cells, THydroData& data,
                         const Feedback* feedback);
+// After ReadArrayHeader: the record's values at the cells of its layer (as
+// ExtractBinaryHeads) become points of their series; the stream is left at
+// the next record. `outsideIsError`: a cell outside the record's array is a
+// range error (else it gets no point).
+void PickRecordPoints(TArrayStream& stream, const TArrayRecordHeader& header, const std::vector<THydroCell>& cells,
+                      THydroData& data, bool outsideIsError);
 // Kind 0, formatted: false when a header holds neither "HEAD" nor
 // "DRAWDOWN" (the points read before stay).
 bool ExtractFormattedHeads(const std::string& path, const std::vector<THydroCell>& cells, THydroData& data,
@@ -49,6 +58,10 @@ void ExtractConcentrations(const std::string& path, const std::vector<THydroCell
 // when the file is empty after its title (kFileIsEmpty).
 bool ExtractMt3dObservations(const std::string& path, THydroData& data, const Feedback* feedback,
                              const std::function<void(const std::vector<TObservationCell>&)>& cells);
+// The points a formatted record gives the cells (as ExtractFormattedHeads).
+void AddFormattedRecordPoints(const TFormattedArrayHeader& header, const TAquilexDoubleArray& values,
+                              const std::vector<THydroCell>& cells, THydroData& data);
+
 // Kind 3: two series per cell (head, concentration) sharing its colour.
 void ExtractTransixObservations(const std::string& path, THydroData& data, const Feedback* feedback,
                                 const std::function<void(const std::vector<TObservationCell>&)>& cells);
@@ -73,6 +86,11 @@ void ExtractKelvo(const std::string& path, THydroData& data, std::vector<std::st
 // observation names before the first time step.
 void ExtractQx6(const std::string& path, THydroData& data, const Feedback* feedback,
                 const std::function<void(const std::vector<std::string>&)>& names);
+
+// Kind 8 piece by piece: one series per name and the table's title line;
+// then per time step its points and table line.
+void StartQx6Series(THydroData& data, const std::vector<std::string>& names);
+void AddQx6TimeStep(THydroData& data, double time, const TDoubleArray& values);
 
 // The general time table: one series per quantity (per place id and
 // quantity when a column holds place ids); `names` receives the titles once:

@@ -1,0 +1,170 @@
+// "Follow File" in Water Budgets: a flow-model listing written in pieces
+// (cut inside lines and inside budget tables) grows the budgets, lists and
+// time-series chart one whole budget at a time; at the end they equal an
+// Open of the whole listing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QTimer>
+#include <fstream>
+#include <map>
+
+#include "FixturePaths.h"
+#include "TestSupport.h"
+#include "app/Windows.h"
+#include "budgets/BudgetWindow.h"
+#include "budgets/reading/ListingFollow.h"
+#include "chart/ChartModel.h"
+#include "common/FileAccess.h"
+#include "ui/FileFollower.h"
+#include "ui/FollowFileCommand.h"
+#include "ui/ModalWatch.h"
+#include "ui/Prompts.h"
+#include "widgets/CheckListBox.h"
+#include "widgets/RadioGroup.h"
+
+using namespace quillon;
+using namespace quillon::testing;
+
+namespace {
+
+void Append(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Shown {
+    // Per title: time step, time and discrepancy of each budget, in order.
+    std::map<std::string, std::vector<std::string>> budgets;
+    QStringList steps, in, out;
+    std::vector<std::vector<double>> x, y;
+    std::vector<std::pair<double, QString>> periodLines;
+};
+
+class BudgetFollowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetAppPrompts(&prompts);
+        CreateWindows();
+        w = frmSectabReader;
+        w->FollowFile().follower().setPollInterval(20);
+    }
+    void TearDown() override
+    {
+        DestroyWindows();
+        ResetProgramEnding();
+        SetAppPrompts(nullptr);
+    }
+    void Open(int source, const std::string& file)
+    {
+        w->rgDataSource->SetItemIndex(source);
+        prompts.queueFile(QString::fromStdString(file));
+        w->btnReadClick();
+    }
+    Shown Now() const
+    {
+        Shown s;
+        for (const auto& b : w->Budgets())
+            s.budgets[b->Title].push_back(b->TimeStepCaption() + " | " + b->Time + " | " + b->PercentDiscrepancy);
+        for (int i = 0; i < w->comboTimeStep->count(); ++i) s.steps << w->comboTimeStep->itemText(i);
+        for (int i = 0; i < w->clbIn->Count(); ++i) s.in << w->clbIn->Items(i);
+        for (int i = 0; i < w->clbOut->Count(); ++i) s.out << w->clbOut->Items(i);
+        for (const auto& line : w->chartSECTAB.bottomAxis().lines) s.periodLines.emplace_back(line.value, line.label);
+        for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i) {
+            s.x.push_back(w->chartSECTAB.series(i).xValues());
+            s.y.push_back(w->chartSECTAB.series(i).yValues());
+        }
+        return s;
+    }
+    ScriptedPrompts prompts;
+    TfrmSectabReader* w = nullptr;
+    ScratchFolder folder;
+};
+
+TEST_F(BudgetFollowTest, ListingWrittenInPiecesEndsAsAnOpenOfTheWhole)
+{
+    struct Case {
+        const char* fixture;
+        int source;
+        std::size_t periodLines;  // stress periods started by the listing's budgets
+    } cases[] = {{"aquilex.lst", 1, 2}, {"flow6.lst", 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string listing = ReadWholeFileText(quillon::test::FixturePath(std::string("budgets/") + c.fixture));
+        const std::string path = folder.Path(std::string("run_") + c.fixture);
+        // The first budget whole and the next one begun, cut inside a line.
+        const std::size_t firstEnd = listing.find('\n', listing.find("TOTAL TIME")) + 1;
+        const std::size_t begun = firstEnd + (listing.size() - firstEnd) / 2 + 3;
+        folder.Write(std::string("run_") + c.fixture, listing.substr(0, begun));
+        w->rgPlotType->SetItemIndex(1);  // the whole run: time series that grow
+        Open(c.source, path);
+        w->FollowFile().action()->setChecked(true);
+        ASSERT_TRUE(w->FollowFile().following());
+        // Only the first time step's budgets: the second is not whole yet.
+        EXPECT_EQ(w->comboTimeStep->count(), 1);
+        EXPECT_EQ(w->FollowFile().records(), static_cast<long long>(w->Budgets().size()));
+        EXPECT_EQ(w->FollowFile().statusText().section(QStringLiteral(", "), 1),
+                  QStringLiteral("%1 budgets").arg(w->Budgets().size()));
+        EXPECT_TRUE(w->FollowFile().statusText().startsWith(QStringLiteral("Following \u2014 last update ")));
+
+        std::size_t at = begun;
+        QTimer writer;
+        QObject::connect(&writer, &QTimer::timeout, [&] {
+            Append(path, listing.substr(at, 97));
+            at += 97;
+            if (at >= listing.size()) writer.stop();
+        });
+        writer.start(5);
+        EXPECT_TRUE(WaitUntil([&] { return !writer.isActive() && w->comboTimeStep->count() == 2; }));
+        const Shown followed = Now();
+        const long long records = w->FollowFile().records();
+
+        // The same listing opened whole.
+        Open(c.source, path);
+        EXPECT_FALSE(w->FollowFile().following());
+        const Shown whole = Now();
+        EXPECT_EQ(records, static_cast<long long>(w->Budgets().size()));
+        EXPECT_EQ(followed.budgets, whole.budgets);
+        EXPECT_EQ(followed.steps, whole.steps);
+        EXPECT_EQ(followed.in, whole.in);
+        EXPECT_EQ(followed.out, whole.out);
+        EXPECT_EQ(followed.x, whole.x);
+        EXPECT_EQ(followed.y, whole.y);
+        // A stress period's line comes with its budgets.
+        EXPECT_EQ(followed.periodLines, whole.periodLines);
+        EXPECT_EQ(whole.periodLines.size(), c.periodLines);
+        EXPECT_FALSE(prompts.errorShown());
+    }
+}
+
+// The cut falls after the last time summary, wherever the pieces end.
+TEST(ListingFollow, WholeBudgetsEndAfterTheLastTimeSummary)
+{
+    ScratchFolder folder;
+    const std::string text =
+        "HEADER\n BUDGET FOR X\n  IN 1\n TOTAL TIME 5\n BUDGET FOR X\n  IN 2\n TOTAL TIME 9\n BUDG";
+    const std::int64_t first = static_cast<std::int64_t>(text.find("TOTAL TIME 5\n") + 13);
+    const std::int64_t second = static_cast<std::int64_t>(text.find("TOTAL TIME 9\n") + 13);
+    struct Case {
+        std::size_t written;
+        std::int64_t from, expected;
+    } cases[] = {
+        {text.size(), 0, second},
+        {static_cast<std::size_t>(second) - 2, 0, first},  // the second summary's line not yet ended
+        {static_cast<std::size_t>(second) - 2, first, first},
+        {text.size(), first, second},
+        {10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string path = folder.Write("run.lst", text.substr(0, c.written));
+        EXPECT_EQ(WholeBudgetsEnd(path, c.from), c.expected);
+    }
+}
+
+}  // namespace
