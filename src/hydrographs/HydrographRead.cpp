@@ -107,6 +107,13 @@ void TfrmExtract::ApplyVisibility()
 
 std::vector<ComparedSeries> TfrmExtract::ComparedRunOf(const QString& fileName)
 {
+    // VELDA files set the window's node rows and variables from the file: they are not compared.
+    const int kind = Kind();
+    if (kind >= hkVelda0997 && kind <= hkVelda21) {
+        AppPrompts().message(this, MessageKind::Error,
+                             QStringLiteral("VELDA observation files are not compared: open them one at a time."));
+        return {};
+    }
     // The window's own reader, with the cells and choices of the file shown,
     // reads into a table of its own; the file shown stays as it is.
     struct Keep {
