@@ -6,11 +6,13 @@
 #include "app/CommandLine.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "ui/Settings.h"
 
 int main(int argc, char** argv)
 {
+    quillon::AttachParentConsole();
     bool batch = false, convert = false, help = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
