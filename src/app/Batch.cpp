@@ -36,7 +36,11 @@ QString UsageText()
         "  --open FILE          the window's Open command with FILE\n"
         "  --save FILE          the window's Save command (tab-delimited text) to FILE\n"
         "  --image FILE         save the chart as an image; the format follows the extension\n"
+#ifdef QUILLON_HAVE_SVG
         "                       (.bmp .emf .wmf .png .svg .pdf, and .jpg .tif .webp ... where Qt writes them)\n"
+#else
+        "                       (.bmp .emf .wmf .png .pdf, and .jpg .tif .webp ... where Qt writes them)\n"
+#endif
         "  --emf-plain          write the following .emf images as plain EMF, without EMF+ records\n"
         "  --size WxH           image size in pixels for the following --image (default 1000x700)\n"
         "  --chart-data FILE    save the numbers of the shown chart series as tab-delimited text\n"

@@ -6,11 +6,27 @@
 #include "app/CommandLine.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "ui/Settings.h"
 
+namespace {
+
+// The platform of runs without a display. Qt's offscreen platform finds fonts
+// through fontconfig on Linux but only in its own fonts folder on Windows;
+// there, the minimal platform asks Windows for its fonts and draws them with
+// FreeType, as on Linux.
+#if defined(_WIN32)
+const char* const kHeadlessPlatform = "minimal:enable_fonts,freetype";
+#else
+const char* const kHeadlessPlatform = "offscreen";
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    quillon::AttachParentConsole();
     bool batch = false, convert = false, help = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
@@ -25,7 +41,7 @@ int main(int argc, char** argv)
     // Batch runs and unattended conversions need no display (servers, job
     // scripts): the platform is chosen before the application connects to one.
     const bool unattended = batch || convert;
-    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", kHeadlessPlatform);
     // Keep standard error for the program's own messages: the offscreen
     // platform's remarks about windows it cannot raise are not news.
     if (unattended) {

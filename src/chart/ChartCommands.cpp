@@ -703,8 +703,8 @@ void ChartCommands::saveImage(QSize size, bool reportUnknownExtension)
         if (!SaveChartImage(m_view, fileName, size, m_imageOptions))
             AppPrompts().message(m_window, MessageKind::Error,
                                  QStringLiteral("No image was written: \"%1\" has no image extension that Quillon "
-                                                "can write (bmp, emf, wmf, png, svg, pdf, jpg ...).")
-                                     .arg(fileName));
+                                                "can write (%2).")
+                                     .arg(fileName, QLatin1String(ChartImageKinds)));
     });
 }
 

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStringList>
+#ifdef QUILLON_HAVE_SVG
 #include <QSvgGenerator>
+#endif
 
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
@@ -19,7 +21,18 @@ namespace quillon {
 
 const char* const ChartImageFilter =
     "bmp files (*.bmp)|*.bmp|enhanced windows metafile (*.emf)|*.emf|Windows metafile (*.wmf)|*.wmf|"
+#ifdef QUILLON_HAVE_SVG
     "png files (*.png)|*.png|svg files (*.svg)|*.svg|pdf files (*.pdf)|*.pdf";
+#else
+    "png files (*.png)|*.png|pdf files (*.pdf)|*.pdf";
+#endif
+
+const char* const ChartImageKinds =
+#ifdef QUILLON_HAVE_SVG
+    "bmp, emf, wmf, png, svg, pdf, jpg ...";
+#else
+    "bmp, emf, wmf, png, pdf, jpg ...";
+#endif
 
 namespace {
 
@@ -68,7 +81,11 @@ ChartImageFormat ChartImageFormatOf(const QString& fileName)
     if (ext == QLatin1String("emf")) return ChartImageFormat::Emf;
     if (ext == QLatin1String("wmf")) return ChartImageFormat::Wmf;
     if (ext == QLatin1String("png")) return ChartImageFormat::Png;
+#ifdef QUILLON_HAVE_SVG
     if (ext == QLatin1String("svg")) return ChartImageFormat::Svg;
+#else
+    if (ext == QLatin1String("svg")) return ChartImageFormat::None;  // no SVG writer in this build
+#endif
     if (ext == QLatin1String("pdf")) return ChartImageFormat::Pdf;
     if (!ext.isEmpty() && QImageWriter::supportedImageFormats().contains(ext.toLatin1()))
         return ChartImageFormat::OtherRaster;
@@ -104,6 +121,7 @@ bool SaveChartImage(ChartView& view, const QString& fileName, QSize size, const 
             break;
         }
         case ChartImageFormat::Svg: {
+#ifdef QUILLON_HAVE_SVG
             QSvgGenerator svg;
             svg.setOutputDevice(&buffer);
             svg.setSize(size);
@@ -114,6 +132,7 @@ bool SaveChartImage(ChartView& view, const QString& fileName, QSize size, const 
             painter.fillRect(target, Qt::white);
             view.render(painter, target);
             painter.end();
+#endif
             break;
         }
         case ChartImageFormat::Pdf: {

@@ -14,6 +14,8 @@ enum class ChartImageFormat { None, Bmp, Emf, Wmf, Png, Svg, Pdf, OtherRaster };
 
 // The save dialog's filter: the three classic formats first, then the others.
 extern const char* const ChartImageFilter;
+// The image kinds this build writes, as said to the user.
+extern const char* const ChartImageKinds;
 // The same followed by every other image format Qt can write here (JPEG,
 // TIFF, WebP ... as the installed plugins allow).
 QString ChartImageFilters();

@@ -1,15 +1,17 @@
 #include "chart/ToolIcons.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
+#ifdef QUILLON_HAVE_SVG
 #include <QSvgRenderer>
+#endif
 
 namespace quillon {
 
-namespace {
-
 // 24 x 24 drawings in the toolbar's own plain style.
-const char* SvgBody(ToolIcon icon)
+const char* ToolIconSvg(ToolIcon icon)
 {
     switch (icon) {
         case ToolIcon::ZoomIn:
@@ -52,20 +54,137 @@ fill="#2f5d8a"/>)";
     return "";
 }
 
+namespace {
+
+// A pen as SVG strokes by default: flat ends, mitred corners (limit 4).
+QPen SvgPen(const char* color, qreal width, Qt::PenCapStyle cap = Qt::FlatCap)
+{
+    QPen pen(QColor(QLatin1String(color)), width, Qt::SolidLine, cap, Qt::MiterJoin);
+    pen.setMiterLimit(4);
+    return pen;
+}
+
+void Shape(QPainter& p, const QPainterPath& path, const char* fill, const QPen& pen = QPen(Qt::NoPen))
+{
+    p.setPen(pen);
+    p.setBrush(fill ? QBrush(QColor(QLatin1String(fill))) : QBrush(Qt::NoBrush));
+    p.drawPath(path);
+}
+
+QPainterPath Circle(qreal cx, qreal cy, qreal r)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(cx, cy), r, r);
+    return path;
+}
+
+QPainterPath Rect(qreal x, qreal y, qreal w, qreal h, qreal r = 0)
+{
+    QPainterPath path;
+    if (r > 0)
+        path.addRoundedRect(QRectF(x, y, w, h), r, r);
+    else
+        path.addRect(QRectF(x, y, w, h));
+    return path;
+}
+
+QPainterPath Polygon(std::initializer_list<QPointF> points, bool closed = true)
+{
+    QPainterPath path;
+    const QPolygonF polygon(points);
+    path.addPolygon(polygon);
+    if (closed) path.closeSubpath();
+    return path;
+}
+
+void Magnifier(QPainter& p, bool plus)
+{
+    Shape(p, Circle(10, 10, 6.5), "#e8f1fb", SvgPen("#2f5d8a", 2));
+    Shape(p, Polygon({{15, 15}, {21, 21}}, false), nullptr, SvgPen("#2f5d8a", 3, Qt::RoundCap));
+    QPainterPath sign = Polygon({{7, 10}, {13, 10}}, false);
+    if (plus) sign.addPath(Polygon({{10, 7}, {10, 13}}, false));
+    Shape(p, sign, nullptr, SvgPen("#1b3a57", 2));
+}
+
+void Bars(QPainter& p, const char* a, const char* b, const char* c, const char* pencil, const char* pencilEdge)
+{
+    Shape(p, Polygon({{3, 21}, {21, 21}}, false), nullptr, SvgPen("#444", 1.5));
+    Shape(p, Rect(4.5, 12, 3.5, 9), a);
+    Shape(p, Rect(10, 8, 3.5, 13), b);
+    Shape(p, Rect(15.5, 14, 3.5, 7), c);
+    Shape(p, Polygon({{14, 3}, {20, 9}, {13, 16}, {10, 16}, {10, 13}}), pencil, SvgPen(pencilEdge, 1));
+}
+
 }  // namespace
+
+void DrawToolIcon(QPainter& p, ToolIcon icon)
+{
+    p.save();
+    switch (icon) {
+        case ToolIcon::ZoomIn:
+        case ToolIcon::ZoomOut:
+            Magnifier(p, icon == ToolIcon::ZoomIn);
+            break;
+        case ToolIcon::Pan:
+            Shape(p, Polygon({{12, 2},  {15.5, 6}, {13, 6},  {13, 11},   {18, 11}, {18, 8.5}, {22, 12}, {18, 15.5},
+                              {18, 13}, {13, 13},  {13, 18}, {15.5, 18}, {12, 22}, {8.5, 18}, {11, 18}, {11, 13},
+                              {6, 13},  {6, 15.5}, {2, 12},  {6, 8.5},   {6, 11},  {11, 11},  {11, 6},  {8.5, 6}}),
+                  "#2f5d8a");
+            break;
+        case ToolIcon::Print: {
+            Shape(p, Rect(6, 2.5, 12, 7), "#fff", SvgPen("#444", 1.5));
+            Shape(p, Rect(2.5, 9, 19, 8.5, 1.5), "#9aa5b1", SvgPen("#444", 1.5));
+            Shape(p, Rect(6, 14, 12, 7.5), "#fff", SvgPen("#444", 1.5));
+            QPainterPath lines = Polygon({{8, 17}, {16, 17}}, false);
+            lines.addPath(Polygon({{8, 19.5}, {14, 19.5}}, false));
+            Shape(p, lines, nullptr, SvgPen("#777", 1));
+            break;
+        }
+        case ToolIcon::Format:
+            Bars(p, "#3a7bd5", "#e0562b", "#3aa655", "#f4c542", "#7a5c00");
+            break;
+        case ToolIcon::FormatOld:
+            Bars(p, "#8c8c8c", "#6e6e6e", "#a5a5a5", "#d9d9d9", "#555");
+            break;
+        case ToolIcon::SaveImage: {
+            Shape(p, Rect(2.5, 3.5, 19, 15), "#eaf4ff", SvgPen("#2f5d8a", 1.5));
+            Shape(p, Circle(8, 8, 2), "#f4c542");
+            Shape(p, Polygon({{3.5, 17.5}, {9, 11.5}, {13, 15.5}, {16, 12.5}, {20.5, 17.5}}), "#3aa655");
+            QPainterPath arrow = Polygon({{12, 13}, {12, 21}}, false);
+            arrow.addPath(Polygon({{8.5, 18}, {12, 21.5}, {15.5, 18}}, false));
+            Shape(p, arrow, nullptr, SvgPen("#1b3a57", 2));
+            break;
+        }
+        case ToolIcon::Close: {
+            Shape(p, Circle(12, 12, 9.5), "#f3d6d6", SvgPen("#a33", 1.5));
+            QPainterPath cross = Polygon({{8, 8}, {16, 16}}, false);
+            cross.addPath(Polygon({{16, 8}, {8, 16}}, false));
+            Shape(p, cross, nullptr, SvgPen("#a33", 2.5, Qt::RoundCap));
+            break;
+        }
+    }
+    p.restore();
+}
 
 QIcon MakeToolIcon(ToolIcon icon)
 {
+#ifdef QUILLON_HAVE_SVG
     const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") +
-                           SvgBody(icon) + QByteArray("</svg>");
+                           ToolIconSvg(icon) + QByteArray("</svg>");
     QSvgRenderer renderer(svg);
+#endif
     QIcon result;
     for (int size : {16, 24, 32, 48}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
+#ifdef QUILLON_HAVE_SVG
         renderer.render(&painter);
+#else
+        painter.scale(size / 24.0, size / 24.0);
+        DrawToolIcon(painter, icon);
+#endif
         painter.end();
         result.addPixmap(pixmap);
     }

@@ -156,6 +156,19 @@ TReadBuffer AllocateReadBuffer(std::size_t& capacity)
     return TReadBuffer(static_cast<char*>(p));
 }
 
+void AttachParentConsole()
+{
+    const auto unconnected = [](DWORD which) {
+        const HANDLE h = GetStdHandle(which);
+        return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
+    };
+    const bool out = unconnected(STD_OUTPUT_HANDLE), err = unconnected(STD_ERROR_HANDLE);
+    if (!out && !err) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (out && std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (err && std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
 #else  // POSIX
 
 TInputFile::TInputFile(const std::string& fileName) : m_fileName(fileName)
@@ -220,6 +233,8 @@ void FreeReadBuffer::operator()(char* p) const
 {
     std::free(p);
 }
+
+void AttachParentConsole() {}
 
 TReadBuffer AllocateReadBuffer(std::size_t& capacity)
 {

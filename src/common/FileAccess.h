@@ -91,4 +91,9 @@ using TReadBuffer = std::unique_ptr<char[], FreeReadBuffer>;
 // `capacity` is rounded up to what was allocated.
 TReadBuffer AllocateReadBuffer(std::size_t& capacity);
 
+// A desktop program on Windows starts without a console: when it was started
+// from one and its standard output or error lead nowhere (not redirected to a
+// file or a pipe), they are connected to that console. Nothing elsewhere.
+void AttachParentConsole();
+
 }  // namespace quillon

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#ifdef QUILLON_HAVE_SVG
 #include <QSvgGenerator>
+#endif
 #include <QTabWidget>
 
 #include "common/AtomicFile.h"
@@ -25,7 +27,11 @@ namespace quillon {
 namespace {
 
 const char* const kImageFilter =
+#ifdef QUILLON_HAVE_SVG
     "(*.wmf)|*.wmf|(*.emf)|*.emf|(*.bmp)|*.bmp|(*.png)|*.png|(*.svg)|*.svg|(*.pdf)|*.pdf|All files (*.*)|*.*";
+#else
+    "(*.wmf)|*.wmf|(*.emf)|*.emf|(*.bmp)|*.bmp|(*.png)|*.png|(*.pdf)|*.pdf|All files (*.*)|*.*";
+#endif
 
 // A 32-bit bottom-up bitmap file of an RGB32 image.
 QByteArray Bitmap32(const QImage& source)
@@ -227,6 +233,7 @@ void TfrmPiperGraph::SaveImage(const QString& fileName, QSize size)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (ext == "svg") {
+#ifdef QUILLON_HAVE_SVG
             QSvgGenerator svg;
             svg.setOutputDevice(&buffer);
             svg.setSize(size);
@@ -237,6 +244,10 @@ void TfrmPiperGraph::SaveImage(const QString& fileName, QSize size)
             QPainter painter(&svg);
             painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
             Draw(w, h, false, true, painter);
+#else
+            throw EInOutError("\"" + fileName.toStdString() +
+                              "\" was not written: this build of Quillon has no SVG export.");
+#endif
         } else {
             QPdfWriter pdf(&buffer);
             pdf.setCreator(QStringLiteral("PiperGraph"));
