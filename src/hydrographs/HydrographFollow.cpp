@@ -57,11 +57,7 @@ long long TfrmExtract::FollowRestart()
     switch (m_readKind) {
         case hkHeads:
         case hkConcentrations: {
-            std::vector<std::string> titles;
-            for (int r = 1; r < dgDataPoints->RowCount(); ++r)
-                titles.push_back(CellTitle(dgDataPoints->Cells(0, r).toStdString(),
-                                           dgDataPoints->Cells(1, r).toStdString(),
-                                           dgDataPoints->Cells(2, r).toStdString()));
+            const std::vector<std::string> titles = CellTitlesOfGrid();
             StartCellSeries(m_data, titles);
             // The read before told binary (filter 4) from formatted.
             const bool formatted = m_filterIndex == 1 || m_filterIndex == 2 || m_filterIndex == 3 || m_filterIndex == 6;

@@ -221,6 +221,15 @@ void TfrmExtract::PlotAll(bool on)
     for (int i = 0; i < ChartHydExtractor.seriesCount(); ++i) ChartHydExtractor.series(i).active = on;
 }
 
+std::vector<std::string> TfrmExtract::CellTitlesOfGrid() const
+{
+    std::vector<std::string> titles;
+    for (int r = 1; r < dgDataPoints->RowCount(); ++r)
+        titles.push_back(CellTitle(dgDataPoints->Cells(0, r).toStdString(), dgDataPoints->Cells(1, r).toStdString(),
+                                   dgDataPoints->Cells(2, r).toStdString()));
+    return titles;
+}
+
 std::vector<THydroCell> TfrmExtract::CellsOfGrid() const
 {
     std::vector<THydroCell> cells;
@@ -402,11 +411,7 @@ void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& fee
     const std::string path = fileName.toStdString();
     switch (kind) {
         case hkHeads: {
-            std::vector<std::string> titles;
-            for (int r = 1; r < dgDataPoints->RowCount(); ++r)
-                titles.push_back(CellTitle(dgDataPoints->Cells(0, r).toStdString(),
-                                           dgDataPoints->Cells(1, r).toStdString(),
-                                           dgDataPoints->Cells(2, r).toStdString()));
+            const std::vector<std::string> titles = CellTitlesOfGrid();
             const std::vector<THydroCell> cells = CellsOfGrid();
             StartCellSeries(m_data, titles);
             // "*.hds" stands in two filters: the file's content decides.
@@ -426,11 +431,7 @@ void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& fee
             break;
         }
         case hkConcentrations: {
-            std::vector<std::string> titles;
-            for (int r = 1; r < dgDataPoints->RowCount(); ++r)
-                titles.push_back(CellTitle(dgDataPoints->Cells(0, r).toStdString(),
-                                           dgDataPoints->Cells(1, r).toStdString(),
-                                           dgDataPoints->Cells(2, r).toStdString()));
+            const std::vector<std::string> titles = CellTitlesOfGrid();
             const std::vector<THydroCell> cells = CellsOfGrid();
             StartCellSeries(m_data, titles);
             ExtractConcentrations(path, cells, m_data, &feedback);

@@ -135,6 +135,8 @@ private:
     void ResizeGrids(int count);
     void PlotAll(bool on);
     std::vector<THydroCell> CellsOfGrid() const;
+    // The series titles of the grid's cells, "(column,row,layer)" as typed.
+    std::vector<std::string> CellTitlesOfGrid() const;
     QString UnitText() const;
     void BuildFollow();
     QString FollowRefusal() const;
