@@ -306,6 +306,10 @@ QAction* ChartCommands::addTimeAxis(const QString& key)
                 return QStringLiteral("the time axis shows one of %1, not \"%2\".")
                     .arg(TimeDisplayNames().join(QStringLiteral(", ")), value);
             setTimeDisplay(TimeDisplay(shown));
+            // Asked for with a file shown that cannot give it: said (the start
+            // date and unit are given before the choice).
+            if (const QString shortfall = timeAxisShortfall(); !shortfall.isEmpty())
+                AppPrompts().message(m_window, MessageKind::Warning, shortfall);
             return QString();
         };
         controls[QStringLiteral("StartDate")] = [this](const QString& value) {

@@ -169,8 +169,14 @@ TEST_F(CalendarTime, AMissingStartDateIsSaidAndCanBeGiven)
     EXPECT_TRUE(errors.contains("nodate.lst and its run print no start date")) << errors.toStdString();
     EXPECT_FALSE(BottomAxis(layout)["dates"].toBool());
 
+    // Asked for after the file was opened: said as well.
     errors.clear();
-    EXPECT_EQ(Run({"--window", "lakes", "--set", "TimeAxis=dates", "--set", "StartDate=1990-01-01T00:00:00", "--open",
+    EXPECT_EQ(Run({"--window", "lakes", "--set", "TimeAxis=model", "--open", lakes, "--set", "TimeAxis=dates"}, errors),
+              1);
+    EXPECT_TRUE(errors.contains("nodate.lst and its run print no start date")) << errors.toStdString();
+
+    errors.clear();
+    EXPECT_EQ(Run({"--window", "lakes", "--set", "StartDate=1990-01-01T00:00:00", "--set", "TimeAxis=dates", "--open",
                    lakes, "--set", "comboGraphType=Stage vs. Time", "--chart-layout", layout},
                   errors),
               0)
