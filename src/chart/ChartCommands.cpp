@@ -380,11 +380,14 @@ void ChartCommands::setTimeFile(const QString& fileName, const QString& unit, co
 {
     m_timeFile = fileName;
     m_fileUnitSeconds = SecondsOfTimeUnit(unit);
-    if (!(m_fileUnitSeconds > 0) && !fileName.isEmpty())
-        m_fileUnitSeconds = SecondsOfTimeUnit(QString::fromStdString(TimeUnitOfRun(fileName.toStdString())));
     m_printedStart = printedStart;
-    if (m_printedStart.isEmpty() && !fileName.isEmpty())
-        m_printedStart = QString::fromStdString(StartDateOfRun(fileName.toStdString()));
+    // What the file does not tell, the run's files may.
+    const bool wantUnit = !(m_fileUnitSeconds > 0), wantStart = m_printedStart.isEmpty();
+    if (!fileName.isEmpty() && (wantUnit || wantStart)) {
+        const TRunTime run = RunTimeOf(fileName.toStdString(), wantUnit, wantStart);
+        if (wantUnit) m_fileUnitSeconds = SecondsOfTimeUnit(QString::fromStdString(run.Unit));
+        if (wantStart) m_printedStart = QString::fromStdString(run.StartDate);
+    }
     applyTimeSources();
     if (const QString shortfall = timeAxisShortfall(); !shortfall.isEmpty())
         AppPrompts().message(m_window, MessageKind::Warning, shortfall);

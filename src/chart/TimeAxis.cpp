@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart/ChartStyles.h"
+#include "common/TextUtil.h"
 
 namespace quillon {
 
@@ -179,69 +180,67 @@ QString UnitBetweenDates(const QDateTime& from, const QDateTime& to, double elap
 std::string WithDateColumn(const std::string& table, const TimeAxisSettings& time)
 {
     if (!time.active() || time.display != TimeDisplay::Dates) return table;
-    std::vector<std::string> lines;
+    // Each line split into its cells once, and the "Time" column of each
+    // header line (-1 for any other line).
+    std::vector<std::vector<std::string_view>> rows;
+    std::vector<int> headerColumn;
     for (std::size_t from = 0; from <= table.size();) {
         std::size_t end = table.find('\n', from);
         if (end == std::string::npos) end = table.size();
-        lines.emplace_back(table, from, end - from);
+        const std::string_view line = std::string_view(table).substr(from, end - from);
+        std::vector<std::string_view> row;
+        for (std::size_t at = 0;;) {
+            const std::size_t tab = line.find('\t', at);
+            row.push_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+            if (tab == std::string_view::npos) break;
+            at = tab + 1;
+        }
+        int header = -1;
+        for (std::size_t i = 0; i < row.size() && header < 0; ++i) {
+            std::string_view cell = row[i];
+            if (!cell.empty() && cell.back() == '\r') cell.remove_suffix(1);
+            if (EqualsNoCase(cell, "Time")) header = int(i);
+        }
+        rows.push_back(std::move(row));
+        headerColumn.push_back(header);
         from = end + 1;
     }
-    auto cells = [](const std::string& line) {
-        std::vector<std::string> out;
-        std::size_t from = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', from);
-            out.emplace_back(line, from, tab == std::string::npos ? std::string::npos : tab - from);
-            if (tab == std::string::npos) break;
-            from = tab + 1;
-        }
-        return out;
-    };
-    auto stripped = [](std::string cell) {
-        if (!cell.empty() && cell.back() == '\r') cell.pop_back();
-        return cell;
-    };
-    // The "Time" column of a header line, -1 for any other line.
-    auto timeColumn = [&](const std::vector<std::string>& row) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            if (QString::fromStdString(stripped(row[i])).compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0)
-                return int(i);
-        return -1;
-    };
-    auto join = [](const std::vector<std::string>& row) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + row[i];
-        return line;
-    };
+    std::string out;
+    out.reserve(table.size() + table.size() / 2);
     int column = -1;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        std::vector<std::string> row = cells(lines[k]);
-        if (const int header = timeColumn(row); header >= 0) {
-            column = header;
-            row.insert(row.begin() + header + 1, "Date");
-            lines[k] = join(row);
-            continue;
-        }
-        if (row.size() >= 2 && k + 1 < lines.size()) {
-            // A caption line over the header keeps its cells over their columns.
-            const int below = timeColumn(cells(lines[k + 1]));
-            if (below >= 0 && int(row.size()) > below + 1) {
-                row.insert(row.begin() + below + 1, std::string());
-                lines[k] = join(row);
-                continue;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::vector<std::string_view>& row = rows[k];
+        // What goes after the cell `after`: "Date" after the header's "Time",
+        // nothing in a caption line over the header (it keeps its cells over
+        // their columns), the date after a time.
+        int after = -1;
+        std::string added;
+        if (headerColumn[k] >= 0) {
+            column = after = headerColumn[k];
+            added = "Date";
+        } else if (row.size() >= 2 && k + 1 < rows.size() && headerColumn[k + 1] >= 0 &&
+                   int(row.size()) > headerColumn[k + 1] + 1) {
+            after = headerColumn[k + 1];
+        } else if (column >= 0 && int(row.size()) > column) {
+            std::string_view cell = row[std::size_t(column)];
+            if (!cell.empty() && cell.back() == '\r') cell.remove_suffix(1);
+            bool ok = false;
+            // Tables saved with a decimal comma read as well.
+            const double t = QString::fromUtf8(cell.data(), qsizetype(cell.size()))
+                                 .replace(QLatin1Char(','), QLatin1Char('.'))
+                                 .toDouble(&ok);
+            if (ok) {
+                after = column;
+                added = TimeText(time, t).toStdString();
             }
         }
-        if (column < 0 || int(row.size()) <= column) continue;
-        bool ok = false;
-        // Tables saved with a decimal comma read as well.
-        const double t =
-            QString::fromStdString(stripped(row[column])).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok) continue;
-        row.insert(row.begin() + column + 1, TimeText(time, t).toStdString());
-        lines[k] = join(row);
+        if (k > 0) out += '\n';
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) out += '\t';
+            out += row[i];
+            if (int(i) == after) (out += '\t') += added;
+        }
     }
-    std::string out;
-    for (std::size_t k = 0; k < lines.size(); ++k) out += (k ? "\n" : "") + lines[k];
     return out;
 }
 

@@ -113,35 +113,12 @@ std::string TimeUnitInText(std::string_view text)
 
 namespace {
 
-// The first answer `find` gives for the head of the file, or else for the
-// heads of the run's files beside it with one of `kinds` as extension (the
-// run's own, by name, before the simulation's "mfsim" files).
-std::string FromRunFiles(const std::string& fileName, std::initializer_list<std::string_view> kinds,
-                         std::string (*find)(std::string_view))
+bool HasExtension(std::string_view name, std::initializer_list<std::string_view> kinds)
 {
-    if (std::string found = find(ReadHead(fileName)); !found.empty()) return found;
-    const std::string base = UpToFirstDot(Utf8FromPath(PathFromUtf8(fileName).filename()));
-    std::vector<TFolderEntry> candidates;
-    for (TFolderEntry& entry : RegularFilesBeside(fileName)) {
-        const std::size_t dot = entry.name.rfind('.');
-        if (dot == std::string::npos) continue;
-        const std::string stem = UpToFirstDot(entry.name);
-        if (!EqualsNoCase(stem, base) && !EqualsNoCase(stem, "mfsim")) continue;
-        const std::string_view extension = std::string_view(entry.name).substr(dot);
-        if (std::none_of(kinds.begin(), kinds.end(),
-                         [&](std::string_view kind) { return EqualsNoCase(extension, kind); }))
-            continue;
-        if (SameFileNamed(entry.path, fileName)) continue;
-        candidates.push_back(std::move(entry));
-    }
-    std::sort(candidates.begin(), candidates.end(), [&](const TFolderEntry& a, const TFolderEntry& b) {
-        const bool aOwn = EqualsNoCase(UpToFirstDot(a.name), base);
-        const bool bOwn = EqualsNoCase(UpToFirstDot(b.name), base);
-        return aOwn != bOwn ? aOwn : a.name < b.name;
-    });
-    for (const TFolderEntry& entry : candidates)
-        if (std::string found = find(ReadHead(entry.path)); !found.empty()) return found;
-    return {};
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && std::any_of(kinds.begin(), kinds.end(), [&](std::string_view kind) {
+               return EqualsNoCase(name.substr(dot), kind);
+           });
 }
 
 }  // namespace
@@ -177,14 +154,50 @@ std::vector<TPeriodStart> StressPeriodStarts(const std::vector<TPeriodTime>& tim
     return starts;
 }
 
+TRunTime RunTimeOf(const std::string& fileName, bool wantUnit, bool wantStart)
+{
+    TRunTime found;
+    auto done = [&] { return (!wantUnit || !found.Unit.empty()) && (!wantStart || !found.StartDate.empty()); };
+    // Each head is read once for both.
+    auto look = [&](const std::string& path, bool listing) {
+        const std::string head = ReadHead(path);
+        if (wantUnit && listing && found.Unit.empty()) found.Unit = TimeUnitInText(head);
+        if (wantStart && found.StartDate.empty()) found.StartDate = StartDateInText(head);
+    };
+    look(fileName, true);
+    if (done()) return found;
+    const std::string base = UpToFirstDot(Utf8FromPath(PathFromUtf8(fileName).filename()));
+    std::vector<TFolderEntry> candidates;
+    for (TFolderEntry& entry : RegularFilesBeside(fileName)) {
+        const std::string stem = UpToFirstDot(entry.name);
+        if (!EqualsNoCase(stem, base) && !EqualsNoCase(stem, "mfsim")) continue;
+        if (!HasExtension(entry.name, {".lst", ".list", ".out", ".nam", ".tdis"})) continue;
+        if (SameFileNamed(entry.path, fileName)) continue;
+        candidates.push_back(std::move(entry));
+    }
+    // The run's own files before the simulation's, each set by name.
+    std::sort(candidates.begin(), candidates.end(), [&](const TFolderEntry& a, const TFolderEntry& b) {
+        const bool aOwn = EqualsNoCase(UpToFirstDot(a.name), base);
+        const bool bOwn = EqualsNoCase(UpToFirstDot(b.name), base);
+        return aOwn != bOwn ? aOwn : a.name < b.name;
+    });
+    for (const TFolderEntry& entry : candidates) {
+        if (done()) break;
+        const bool listing = HasExtension(entry.name, {".lst", ".list", ".out"});
+        if (!wantStart && !listing) continue;
+        look(entry.path, listing);
+    }
+    return found;
+}
+
 std::string TimeUnitOfRun(const std::string& fileName)
 {
-    return FromRunFiles(fileName, {".lst", ".list", ".out"}, TimeUnitInText);
+    return RunTimeOf(fileName, true, false).Unit;
 }
 
 std::string StartDateOfRun(const std::string& fileName)
 {
-    return FromRunFiles(fileName, {".lst", ".list", ".out", ".nam", ".tdis"}, StartDateInText);
+    return RunTimeOf(fileName, false, true).StartDate;
 }
 
 }  // namespace quillon

@@ -25,6 +25,14 @@ std::string TimeUnitInText(std::string_view text);
 // states one.
 std::string TimeUnitOfRun(const std::string& fileName);
 
+// The unit and the start date of a model output (empty where none is found),
+// looked for as TimeUnitOfRun and StartDateOfRun do, each file read once.
+struct TRunTime {
+    std::string Unit;
+    std::string StartDate;
+};
+TRunTime RunTimeOf(const std::string& fileName, bool wantUnit = true, bool wantStart = true);
+
 // The start date of a model output: printed in the head of the file itself,
 // else in the head of a listing, name file or time-discretization file of
 // the same run beside it (the same name up to its first dot, or the

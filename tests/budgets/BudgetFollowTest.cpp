@@ -14,6 +14,7 @@
 
 #include "FixturePaths.h"
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "budgets/BudgetWindow.h"
 #include "budgets/reading/ListingFollow.h"
@@ -49,16 +50,8 @@ class BudgetFollowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetAppPrompts(&prompts);
-        CreateWindows();
         w = frmSectabReader;
         w->FollowFile().follower().setPollInterval(20);
-    }
-    void TearDown() override
-    {
-        DestroyWindows();
-        ResetProgramEnding();
-        SetAppPrompts(nullptr);
     }
     void Open(int source, const std::string& file)
     {
@@ -81,7 +74,8 @@ protected:
         }
         return s;
     }
-    ScriptedPrompts prompts;
+    ProgramWindows program;  // every window, answered by `prompts`
+    ScriptedPrompts& prompts = program.prompts;
     TfrmSectabReader* w = nullptr;
     ScratchFolder folder;
 };

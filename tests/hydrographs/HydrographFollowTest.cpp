@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "arrays/ArrayFileWriter.h"
 #include "chart/ChartModel.h"
@@ -58,16 +59,8 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        SetAppPrompts(&prompts);
-        CreateWindows();
         w = frmExtract;
         w->FollowFile().follower().setPollInterval(20);
-    }
-    void TearDown() override
-    {
-        DestroyWindows();
-        ResetProgramEnding();
-        SetAppPrompts(nullptr);
     }
     void Read(int kind, const std::string& file)
     {
@@ -92,7 +85,8 @@ protected:
         const auto m = kFollowing.match(w->FollowFile().statusText());
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
-    ScriptedPrompts prompts;
+    ProgramWindows program;  // every window, answered by `prompts`
+    ScriptedPrompts& prompts = program.prompts;
     TfrmExtract* w = nullptr;
     ScratchFolder folder;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "TestSupport.h"
+#include "TestWindows.h"
 #include "app/Windows.h"
 #include "chart/ChartModel.h"
 #include "lakes/LakeWindow.h"
@@ -27,16 +28,8 @@ class LakeFollowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetAppPrompts(&prompts);
-        CreateWindows();
         w = frmLakePlot;
         w->FollowFile().follower().setPollInterval(20);
-    }
-    void TearDown() override
-    {
-        DestroyWindows();
-        ResetProgramEnding();
-        SetAppPrompts(nullptr);
     }
     std::vector<std::vector<double>> Points(bool x) const
     {
@@ -45,7 +38,8 @@ protected:
             p.push_back(x ? w->chrtLake.series(i).xValues() : w->chrtLake.series(i).yValues());
         return p;
     }
-    ScriptedPrompts prompts;
+    ProgramWindows program;  // every window, answered by `prompts`
+    ScriptedPrompts& prompts = program.prompts;
     TfrmLakePlot* w = nullptr;
     ScratchFolder folder;
 };

@@ -23,7 +23,6 @@ constexpr std::string_view kTotalOutColumn = "TOTAL_OUT";
 constexpr std::string_view kPercentColumn = "PERCENT_DIFFERENCE";
 constexpr std::string_view kInSuffix = "_IN";
 constexpr std::string_view kOutSuffix = "_OUT";
-// The marker of the listing's time-unit line, as the listing reader reads it.
 
 // The fields of a line, each trimmed; a trailing empty field (the line ends
 // with a comma) is dropped.
