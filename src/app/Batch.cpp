@@ -157,6 +157,8 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
     // Windows whose last Open failed: their Save, image and chart data would
     // show the file before or nothing, so they write no file.
     std::set<TMyForm*> failedOpen;
+    // Controls that read a file into the chart shown (--add, --measured).
+    static const std::set<QString> controlOfFile = {QStringLiteral("AddFile"), QStringLiteral("MeasuredValues")};
     // After an unknown --window no window's command runs until a known one is
     // named: the window before it would write what was not asked of it.
     bool unknownWindow = false;
@@ -196,8 +198,12 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
                     break;
                 }
                 QString problem;
+                const int before = errors;
                 guarded(window, [&] { problem = it->second(value); });
                 if (!problem.isEmpty()) fail(QStringLiteral("Cannot set \"%1\": %2").arg(name, problem));
+                // A file added to the chart that could not be read leaves the
+                // chart without it: what follows writes nothing, as after a failed --open.
+                if (errors > before && controlOfFile.count(name)) failedOpen.insert(window);
                 break;
             }
             case BatchStep::Answer:

@@ -136,6 +136,16 @@ TEST_F(Compare, TwoRunsAndMeasuredHeadsInOneHydrograph)
                        "(1,1,1)\t2\t0.5\t0.5\t0.5\r\n(2,1,1)\t1\t0.5\t0.5\t0.5\r\n"))
         << table.toStdString();
 
+    // A file to compare or a table that cannot be read: an error, and nothing written after it.
+    for (const char* option : {"--add", "--measured"}) {
+        SCOPED_TRACE(option);
+        errors.clear();
+        const QString after = QString::fromStdString(quillon::testing::TempPath("after.txt"));
+        EXPECT_EQ(Run({"--window", "hydrographs", "--open", a, option, a + ".missing", "--save", after}, errors), 1);
+        EXPECT_TRUE(errors.contains("Error:")) << errors.toStdString();
+        EXPECT_FALSE(QFile::exists(after));
+    }
+
     // A table of wells no series is shown for: said.
     errors.clear();
     const QString names = QString::fromStdString(TempText("names.csv", "NAME,TIME,VALUE\nMW-1,10,3\n"));
