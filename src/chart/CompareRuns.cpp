@@ -90,6 +90,11 @@ void DrawComparedRuns(ChartModel& chart, const QString& firstLabel, const std::v
         s.title = runs.empty() ? own : firstLabel + QStringLiteral(": ") + own;
         first[own] = &s;
     }
+    // Differences get the right axis to themselves where the first run leaves
+    // it free; else each stays on its series' own axis (its own unit).
+    const bool rightTaken = std::any_of(first.begin(), first.end(), [](const auto& named) {
+        return named.second->active && named.second->onRightAxis();
+    });
     bool anyDifference = false;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const ComparedRun& run = runs[r];
@@ -127,7 +132,7 @@ void DrawComparedRuns(ChartModel& chart, const QString& firstLabel, const std::v
                           .arg(run.label, firstLabel, cs.title,
                                interpolated ? QStringLiteral(" (%1 interpolated)").arg(firstLabel) : QString());
             d.color = s.color;
-            d.verticalAxis = VerticalAxis::Right;
+            d.verticalAxis = rightTaken ? cs.axis : VerticalAxis::Right;
             d.lineStyle = LineStyle::Dot;
             d.markerStyle = MarkerStyle::Cross;
             d.markerVisible = true;
@@ -136,7 +141,7 @@ void DrawComparedRuns(ChartModel& chart, const QString& firstLabel, const std::v
             anyDifference = true;
         }
     }
-    if (anyDifference) chart.rightAxis().title = QStringLiteral("DIFFERENCE FROM %1").arg(firstLabel);
+    if (anyDifference && !rightTaken) chart.rightAxis().title = QStringLiteral("DIFFERENCE FROM %1").arg(firstLabel);
 }
 
 QString CompareShortfall(const std::vector<ComparedSeries>& first, const ComparedRun& run)

@@ -44,7 +44,8 @@ std::vector<ComparedSeries> SeriesOfChart(const ChartModel& chart);
 // Draws the compared runs after the first run's series (the chart's series
 // now, which get `firstLabel` before their titles). With `differences`, each
 // compared series also gets its difference from the first run's series of
-// the same title on the right axis (first run's values interpolated
+// the same title on the right axis — on its series' own axis where the first
+// run draws on the right axis itself — (first run's values interpolated
 // linearly where the times differ: said in its title). Series drawn by an
 // earlier call are replaced.
 void DrawComparedRuns(ChartModel& chart, const QString& firstLabel, const std::vector<ComparedRun>& runs,

@@ -62,6 +62,24 @@ TEST(CompareRuns, SeriesBesideTheFirstRunAndTheirDifferences)
     EXPECT_EQ(chart.seriesCount(), 2);
     EXPECT_EQ(cell.title, "(3,2,1)");
 
+    // A first run that draws on the right axis keeps it: each difference
+    // stays on its own series' axis, and the axis keeps its title.
+    ChartSeries& percent = chart.addSeries(SeriesKind::Line);
+    percent.title = "Percent Discrepancy";
+    percent.verticalAxis = VerticalAxis::Right;
+    percent.setData({0, 10}, {0.01, 0.02});
+    chart.rightAxis().title = "PERCENT DISCREPANCY (%)";
+    ComparedRun both{"/runs/d.lst",
+                     "d",
+                     {{"(3,2,1)", VerticalAxis::Left, {0, 10}, {2, 2}},
+                      {"Percent Discrepancy", VerticalAxis::Right, {0, 10}, {0.03, 0.02}}}};
+    DrawComparedRuns(chart, "a", {both}, true);
+    EXPECT_FALSE(Series(chart, "d − a: (3,2,1)").onRightAxis());
+    EXPECT_TRUE(Series(chart, "d − a: Percent Discrepancy").onRightAxis());
+    EXPECT_EQ(chart.rightAxis().title, "PERCENT DISCREPANCY (%)");
+    DrawComparedRuns(chart, "a", {}, false);
+    chart.removeSeries(percent);
+
     // What the second run lacks is said.
     const std::vector<ComparedSeries> first = {{"(3,2,1)", VerticalAxis::Left, {0, 10, 20}, {1, 2, 3}},
                                                {"(4,4,1)", VerticalAxis::Left, {0, 10, 20}, {1, 2, 3}}};
