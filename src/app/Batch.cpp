@@ -151,7 +151,9 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
         exitCode = 1;
     };
 
-    TMyForm* window = ChartWindowFor(ChartWindow::Calibration);
+    // The calibration window unless --window names another; made when a step
+    // first needs it.
+    TMyForm* window = nullptr;
     QSize size(1000, 700);
     bool plainEmf = false;
     // Windows whose last Open failed: their Save, image and chart data would
@@ -170,22 +172,19 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
             fail(QStringLiteral("\"%1\" was not done: the window named before it is unknown.").arg(step.value));
             continue;
         }
-        BatchCommands& commands = window->Batch();
+        if (forWindow && !window) window = ChartWindowFor(ChartWindow::Calibration);
+        BatchCommands noCommands;
+        BatchCommands& commands = forWindow ? window->Batch() : noCommands;
         switch (step.kind) {
             case BatchStep::Window: {
-                TMyForm* found = nullptr;
-                for (TMyForm* w : ChartWindowsInSwitchOrder())
-                    if (w->BatchName().compare(step.value, Qt::CaseInsensitive) == 0) found = w;
-                unknownWindow = !found;
-                if (!found) {
+                const std::optional<ChartWindow> kind = ChartWindowNamed(step.value);
+                unknownWindow = !kind;
+                if (!kind) {
                     fail(QStringLiteral("Unknown window \"%1\".").arg(step.value));
                     break;
                 }
-                window = found;
-                for (int i = 0; i < 8; ++i) {
-                    const auto kind = static_cast<ChartWindow>(i);
-                    if (ChartWindowFor(kind) == window) FormChoiceClick(ChartTypeAction(kind));
-                }
+                FormChoiceClick(ChartTypeAction(*kind));
+                window = ChartWindowFor(*kind);
                 window->resize(size);
                 break;
             }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <optional>
 
 #include "budgets/BudgetWindow.h"
 #include "budgets/ModelUnitsDialog.h"
@@ -26,26 +27,33 @@ namespace quillon {
 namespace {
 
 QAction* g_entries[8] = {};
+QMenu* g_sharedMenu = nullptr;
+bool g_created = false;
+// The windows made so far, in the order they were made.
+std::vector<QWidget*> g_made;
 
 struct EntryInfo {
     ChartWindow window;
     const char* objectName;
     const char* caption;
+    const char* batchName;
 };
 constexpr EntryInfo kEntries[8] = {
-    {ChartWindow::Calibration, "CalibrationPlots1", "Calibration Plots"},
-    {ChartWindow::WaterBudgets, "WaterBudgets1", "Water Budgets"},
-    {ChartWindow::Hydrographs, "Hydrographs1", "Hydrographs"},
-    {ChartWindow::Lakes, "LakePlots1", "Lake, Gage, and UZF Plots"},
-    {ChartWindow::Piper, "PiperDiagram1", "Piper Diagram"},
-    {ChartWindow::CellFlows, "CellWaterBudgets1", "Cell Water Budgets or Zeta"},
-    {ChartWindow::Farm, "miFarmBudgets", "Farm Budgets"},
-    {ChartWindow::Convert, "ConvertCellWaterBudgets1", "Convert Cell Budgets or Zeta"},
+    {ChartWindow::Calibration, "CalibrationPlots1", "Calibration Plots", "calibration"},
+    {ChartWindow::WaterBudgets, "WaterBudgets1", "Water Budgets", "budgets"},
+    {ChartWindow::Hydrographs, "Hydrographs1", "Hydrographs", "hydrographs"},
+    {ChartWindow::Lakes, "LakePlots1", "Lake, Gage, and UZF Plots", "lakes"},
+    {ChartWindow::Piper, "PiperDiagram1", "Piper Diagram", "piper"},
+    {ChartWindow::CellFlows, "CellWaterBudgets1", "Cell Water Budgets or Zeta", "cellflows"},
+    {ChartWindow::Farm, "miFarmBudgets", "Farm Budgets", "farm"},
+    {ChartWindow::Convert, "ConvertCellWaterBudgets1", "Convert Cell Budgets or Zeta", "convert"},
 };
 
 void BuildSharedMenu()
 {
-    auto* menu = new QMenu(QStringLiteral("Chart Type/Convert"), frmModChart);
+    // Owned here rather than by a window: any window may be the first made.
+    auto* menu = new QMenu(QStringLiteral("Chart Type/Convert"));
+    g_sharedMenu = menu;
     SetSharedChartTypeMenu(menu);
     menu->setObjectName(QStringLiteral("FormType1"));
     menu->menuAction()->setObjectName(QStringLiteral("FormType1"));
@@ -57,55 +65,88 @@ void BuildSharedMenu()
     }
 }
 
+// Tells `ref` to make a `Made` when first reached.
+template <class Made, class T>
+void MakeOnDemand(WindowRef<T>& ref)
+{
+    ref.setMaker([] {
+        auto* window = new Made;
+        g_made.push_back(window);
+        return window;
+    });
+}
+
+// Every reference, in the fixed order of AllWindows(); `act` gets each.
+template <class Act>
+void ForEachRef(Act act)
+{
+    act(frmModChart);
+    act(frmAbout);
+    act(frmFormat);
+    act(frmSectabReader);
+    act(frmLakePlot);
+    act(frmExtract);
+    act(frmPiperGraph);
+    act(frmPiperFormat);
+    act(frmEditCO3);
+    act(frmCellFlows);
+    act(frmConvertFlows);
+    act(frmBudgetPrecisionQuery);
+    act(frmFarm);
+    act(frmFarmFileType);
+    act(frmAquilexModelUnits);
+}
+
 }  // namespace
 
 void CreateWindows()
 {
-    QUILLON_CHECK(frmModChart == nullptr);
+    QUILLON_CHECK(!g_created);
+    g_created = true;
     ResetProgramEnding();
-    frmModChart = new TfrmModChart;
     BuildSharedMenu();
-    frmAbout = new TfrmAbout;
-    frmFormat = new TfrmFormat;
-    frmSectabReader = new TfrmSectabReader;
-    frmLakePlot = new TfrmLakePlot;
-    frmExtract = new TfrmExtract;
-    frmPiperGraph = new TfrmPiperGraph;
-    frmPiperFormat = new TfrmPiperFormat;
-    frmEditCO3 = new TfrmEditCO3;
-    frmCellFlows = new TfrmCellFlows;
-    frmConvertFlows = new TfrmConvertFlows;
-    frmBudgetPrecisionQuery = new TfrmBudgetPrecisionQuery;
-    frmFarm = new TfrmFarm;
-    frmFarmFileType = new TfrmFarmFileType;
-    frmAquilexModelUnits = new TfrmAquilexModelUnits;
+    MakeOnDemand<TfrmModChart>(frmModChart);
+    MakeOnDemand<TfrmAbout>(frmAbout);
+    MakeOnDemand<TfrmFormat>(frmFormat);
+    MakeOnDemand<TfrmSectabReader>(frmSectabReader);
+    MakeOnDemand<TfrmLakePlot>(frmLakePlot);
+    MakeOnDemand<TfrmExtract>(frmExtract);
+    MakeOnDemand<TfrmPiperGraph>(frmPiperGraph);
+    MakeOnDemand<TfrmPiperFormat>(frmPiperFormat);
+    MakeOnDemand<TfrmEditCO3>(frmEditCO3);
+    MakeOnDemand<TfrmCellFlows>(frmCellFlows);
+    MakeOnDemand<TfrmConvertFlows>(frmConvertFlows);
+    MakeOnDemand<TfrmBudgetPrecisionQuery>(frmBudgetPrecisionQuery);
+    MakeOnDemand<TfrmFarm>(frmFarm);
+    MakeOnDemand<TfrmFarmFileType>(frmFarmFileType);
+    MakeOnDemand<TfrmAquilexModelUnits>(frmAquilexModelUnits);
 }
 
 std::vector<QWidget*> AllWindows()
 {
-    return {frmModChart, frmAbout,        frmFormat,           frmSectabReader,
-            frmLakePlot, frmExtract,      frmPiperGraph,       frmPiperFormat,
-            frmEditCO3,  frmCellFlows,    frmConvertFlows,     frmBudgetPrecisionQuery,
-            frmFarm,     frmFarmFileType, frmAquilexModelUnits};
+    std::vector<QWidget*> windows;
+    ForEachRef([&](auto& ref) { windows.push_back(ref.get()); });
+    return windows;
+}
+
+std::vector<QWidget*> MadeWindows()
+{
+    return g_made;
 }
 
 void DestroyWindows()
 {
-    std::vector<QWidget*> windows = AllWindows();
-    // The shared menu belongs to the calibration window; the others only show it.
+    // No window is made while the others go.
+    ForEachRef([](auto& ref) { ref.setMaker(nullptr); });
+    const std::vector<QWidget*> windows = g_made;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) delete *it;
-    frmModChart = nullptr;
-    frmAbout = frmFormat = frmPiperFormat = frmEditCO3 = frmBudgetPrecisionQuery = frmFarmFileType =
-        frmAquilexModelUnits = nullptr;
-    frmSectabReader = nullptr;
-    frmLakePlot = nullptr;
-    frmExtract = nullptr;
-    frmPiperGraph = nullptr;
-    frmCellFlows = nullptr;
-    frmConvertFlows = nullptr;
-    frmFarm = nullptr;
+    g_made.clear();
+    ForEachRef([](auto& ref) { ref.forget(); });
     SetSharedChartTypeMenu(nullptr);
+    delete g_sharedMenu;
+    g_sharedMenu = nullptr;
     for (QAction*& a : g_entries) a = nullptr;
+    g_created = false;
 }
 
 QAction* ChartTypeAction(ChartWindow window)
@@ -138,6 +179,20 @@ TMyForm* ChartWindowFor(ChartWindow window)
     return nullptr;
 }
 
+std::optional<ChartWindow> ChartWindowNamed(const QString& batchName)
+{
+    for (const EntryInfo& e : kEntries)
+        if (batchName.compare(QLatin1String(e.batchName), Qt::CaseInsensitive) == 0) return e.window;
+    return std::nullopt;
+}
+
+QString ChartWindowBatchName(ChartWindow window)
+{
+    for (const EntryInfo& e : kEntries)
+        if (e.window == window) return QString::fromLatin1(e.batchName);
+    return {};
+}
+
 std::vector<TMyForm*> ChartWindowsInSwitchOrder()
 {
     return {frmModChart,   frmSectabReader, frmLakePlot,     frmExtract,
@@ -147,16 +202,16 @@ std::vector<TMyForm*> ChartWindowsInSwitchOrder()
 void FormChoiceClick(QAction* sender)
 {
     RunBeforeSwitchHooks();
-    std::vector<TMyForm*> list = ChartWindowsInSwitchOrder();
     TMyForm* target = nullptr;
     for (int i = 0; i < 8; ++i)
         if (sender && sender == g_entries[i]) target = ChartWindowFor(kEntries[i].window);
     QUILLON_CHECK(target != nullptr);
-    std::erase(list, target);
     target->show();
     target->raise();
     target->activateWindow();
-    for (TMyForm* w : list) w->hide();
+    // Only windows already made can be showing.
+    for (QWidget* w : g_made)
+        if (w != target && dynamic_cast<TMyForm*>(w)) w->hide();
 }
 
 }  // namespace quillon

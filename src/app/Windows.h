@@ -1,8 +1,10 @@
 #pragma once
-// Creates the program's long-lived windows once at start, in a fixed order,
-// fills in the references of ui/AppWindows.h, and builds the shared "Chart
-// Type/Convert" menu that switches among the eight chart windows.
+// Tells the references of ui/AppWindows.h how to make the program's
+// long-lived windows (each is made when first reached), and builds the shared
+// "Chart Type/Convert" menu that switches among the eight chart windows.
 
+#include <QString>
+#include <optional>
 #include <vector>
 
 #include "ui/AppWindows.h"
@@ -14,21 +16,27 @@ namespace quillon {
 
 class TMyForm;
 
-// Creates the fifteen windows in order (all hidden). Call once.
+// Builds the shared menu and readies the fifteen windows, none made yet.
+// Call once before DestroyWindows.
 void CreateWindows();
-// Destroys them (end of program, and between tests).
+// Destroys the windows made (end of program, and between tests).
 void DestroyWindows();
-// The windows in creation order, for tests.
+// All fifteen windows in a fixed order, made where not yet.
 std::vector<QWidget*> AllWindows();
+// The windows made so far, in the order they were made.
+std::vector<QWidget*> MadeWindows();
 
 // The eight entries of the shared menu.
 enum class ChartWindow { Calibration, WaterBudgets, Hydrographs, Lakes, Piper, CellFlows, Farm, Convert };
 QAction* ChartTypeAction(ChartWindow window);
-TMyForm* ChartWindowFor(ChartWindow window);
+TMyForm* ChartWindowFor(ChartWindow window);  // made where not yet
+// The window a batch name ("budgets", "farm" ...) stands for, any letter case.
+std::optional<ChartWindow> ChartWindowNamed(const QString& batchName);
+QString ChartWindowBatchName(ChartWindow window);
 // The eight chart windows in switching order: calibration, water budgets,
-// lake plots, hydrographs, Piper, cell budgets, converter, farm.
+// lake plots, hydrographs, Piper, cell budgets, converter, farm (all made).
 std::vector<TMyForm*> ChartWindowsInSwitchOrder();
-// Shows the window of the chosen entry and hides the seven others.
+// Shows the window of the chosen entry (made where not yet) and hides the others.
 void FormChoiceClick(QAction* sender);
 
 }  // namespace quillon

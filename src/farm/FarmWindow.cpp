@@ -187,7 +187,7 @@ void TfrmFarm::miOpenClick()
     else if (choice.filterIndex == 3)
         kind = FarmFileKind::Table;
     else {
-        auto* dialog = dynamic_cast<TfrmFarmFileType*>(frmFarmFileType);
+        auto* dialog = dynamic_cast<TfrmFarmFileType*>(frmFarmFileType.get());
         const bool accepted = dialog && AppPrompts().execDialog(*dialog) == QDialog::Accepted;
         if (!accepted || dialog->FileType() < 0) {
             AppPrompts().beep();

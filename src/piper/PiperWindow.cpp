@@ -241,7 +241,7 @@ void TfrmPiperGraph::RegisterBatchControls()
     // The format dialog's controls, applied as its OK button does.
     auto formatted = [this](std::function<BatchSetter(TfrmPiperFormat*)> make) -> BatchSetter {
         return [this, make](const QString& value) -> QString {
-            auto* dialog = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat);
+            auto* dialog = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat.get());
             if (!dialog) return QStringLiteral("The format dialog is missing.");
             dialog->LoadFrom(*this);
             const QString error = make(dialog)(value);

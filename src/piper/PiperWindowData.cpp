@@ -161,7 +161,7 @@ void TfrmPiperGraph::DataGrid1EditButtonClick(int col, int row)
         return;
     }
     if (col == pcCO3) {
-        auto* dialog = dynamic_cast<TfrmEditCO3*>(frmEditCO3);
+        auto* dialog = dynamic_cast<TfrmEditCO3*>(frmEditCO3.get());
         QUILLON_CHECK(dialog != nullptr);
         dialog->Prepare(DataGrid1->Cells(pcHCO3, row), DataType() == pdtMgPerL);
         if (AppPrompts().execDialog(*dialog) == QDialog::Accepted) {
@@ -320,7 +320,7 @@ void TfrmPiperGraph::SaveFile(const QString& fileName)
 
 void TfrmPiperGraph::sbFormatClick()
 {
-    auto* dialog = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat);
+    auto* dialog = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat.get());
     QUILLON_CHECK(dialog != nullptr);
     dialog->LoadFrom(*this);
     if (AppPrompts().execDialog(*dialog) != QDialog::Accepted) return;

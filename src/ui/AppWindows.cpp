@@ -6,21 +6,21 @@
 
 namespace quillon {
 
-TfrmModChart* frmModChart = nullptr;
-QDialog* frmAbout = nullptr;
-QDialog* frmFormat = nullptr;
-TfrmSectabReader* frmSectabReader = nullptr;
-TfrmLakePlot* frmLakePlot = nullptr;
-TfrmExtract* frmExtract = nullptr;
-TfrmPiperGraph* frmPiperGraph = nullptr;
-QDialog* frmPiperFormat = nullptr;
-QDialog* frmEditCO3 = nullptr;
-TfrmCellFlows* frmCellFlows = nullptr;
-TfrmConvertFlows* frmConvertFlows = nullptr;
-QDialog* frmBudgetPrecisionQuery = nullptr;
-TfrmFarm* frmFarm = nullptr;
-QDialog* frmFarmFileType = nullptr;
-QDialog* frmAquilexModelUnits = nullptr;
+WindowRef<TfrmModChart> frmModChart;
+WindowRef<QDialog> frmAbout;
+WindowRef<QDialog> frmFormat;
+WindowRef<TfrmSectabReader> frmSectabReader;
+WindowRef<TfrmLakePlot> frmLakePlot;
+WindowRef<TfrmExtract> frmExtract;
+WindowRef<TfrmPiperGraph> frmPiperGraph;
+WindowRef<QDialog> frmPiperFormat;
+WindowRef<QDialog> frmEditCO3;
+WindowRef<TfrmCellFlows> frmCellFlows;
+WindowRef<TfrmConvertFlows> frmConvertFlows;
+WindowRef<QDialog> frmBudgetPrecisionQuery;
+WindowRef<TfrmFarm> frmFarm;
+WindowRef<QDialog> frmFarmFileType;
+WindowRef<QDialog> frmAquilexModelUnits;
 
 namespace {
 QMenu* g_sharedMenu = nullptr;

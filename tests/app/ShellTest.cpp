@@ -7,15 +7,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTextStream>
 
+#include "app/Batch.h"
+#include "app/CommandLine.h"
+#include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
 #include "cellbudgets/ConvertWindow.h"
 #include "common/Errors.h"
-#include "app/CommandLine.h"
 #include "ui/HelpBrowser.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
-#include "app/Windows.h"
 
 using namespace quillon;
 
@@ -212,4 +214,35 @@ TEST_F(ShellTest, CalibrationFileIsHandedToTheCalibrationWindow)
     RunStartupCommand(ParseCommandLine({run}));
     EXPECT_EQ(frmModChart->CommandLineFile(), run);
     EXPECT_FALSE(ProgramEnding());
+}
+
+TEST_F(ShellTest, WindowsAreMadeWhenFirstReachedAndTheirBatchNamesAgree)
+{
+    EXPECT_TRUE(MadeWindows().empty());
+    // Switching makes the chosen window only.
+    FormChoiceClick(ChartTypeAction(ChartWindow::Lakes));
+    ASSERT_EQ(MadeWindows().size(), 1u);
+    EXPECT_EQ(MadeWindows()[0], ChartWindowFor(ChartWindow::Lakes));
+    EXPECT_TRUE(MadeWindows()[0]->isVisible());
+    // Another switch hides the one made before.
+    FormChoiceClick(ChartTypeAction(ChartWindow::Farm));
+    EXPECT_FALSE(ChartWindowFor(ChartWindow::Lakes)->isVisible());
+    EXPECT_EQ(MadeWindows().size(), 2u);
+
+    for (ChartWindow w : kAll) {
+        const QString name = ChartWindowBatchName(w);
+        EXPECT_EQ(ChartWindowFor(w)->BatchName(), name);
+        EXPECT_EQ(ChartWindowNamed(name.toUpper()), w);
+    }
+    EXPECT_FALSE(ChartWindowNamed("budget").has_value());
+}
+
+TEST_F(ShellTest, ABatchRunMakesOnlyTheWindowItRuns)
+{
+    QString errors;
+    QTextStream err(&errors);
+    const int code = RunBatch(ParseBatchArguments({"--window", "hydrographs", "--set", "TimeAxis=days"}), err);
+    EXPECT_EQ(code, 0) << errors.toStdString();
+    ASSERT_EQ(MadeWindows().size(), 1u);
+    EXPECT_EQ(MadeWindows()[0]->objectName(), "frmExtract");
 }

@@ -182,7 +182,7 @@ TEST_F(FarmWindowTest, AnyFileAsksTheTypeAndCancelReadsNothing)
     prompts.queueAnswer("Farm Demand-Supply file (FDS.OUT)");
     Open("FDS.OUT", 4);
     EXPECT_EQ(w->clbFarmsSupplyDef->Count(), 2);
-    EXPECT_EQ(dynamic_cast<TfrmFarmFileType*>(frmFarmFileType)->FileType(), 1);  // kept for the next time
+    EXPECT_EQ(dynamic_cast<TfrmFarmFileType*>(frmFarmFileType.get())->FileType(), 1);  // kept for the next time
 }
 
 TEST_F(FarmWindowTest, MissingDefFlagIsRefusedAndTheNextReadWorks)

@@ -72,8 +72,8 @@ TEST_F(PiperWindowTest, StartsWithOneCircleRowAndNothingModified)
     EXPECT_FALSE(w->DataModified());
     EXPECT_EQ(w->HelpContext(), 600);
     EXPECT_EQ(w->PageHelpContext(), 610);
-    EXPECT_NE(dynamic_cast<TfrmPiperFormat*>(frmPiperFormat), nullptr);
-    EXPECT_NE(dynamic_cast<TfrmEditCO3*>(frmEditCO3), nullptr);
+    EXPECT_NE(dynamic_cast<TfrmPiperFormat*>(frmPiperFormat.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TfrmEditCO3*>(frmEditCO3.get()), nullptr);
 }
 
 TEST_F(PiperWindowTest, TypedRowsAreEvaluatedAndPaintedRed)
@@ -232,7 +232,7 @@ TEST_F(PiperWindowTest, CarbonateDialogFillsTheCO3Cell)
 {
     w->rgDataType->SetItemIndex(pdtMgPerL);
     TypeRow(0, {"40.08", "12.155", "0", "0", "", "61.018", "0", "0", "100"});
-    auto* dialog = dynamic_cast<TfrmEditCO3*>(frmEditCO3);
+    auto* dialog = dynamic_cast<TfrmEditCO3*>(frmEditCO3.get());
     ASSERT_NE(dialog, nullptr);
     prompts.queueAnswer("pH=10.38");
     w->DataGrid1->ClickButton(pcCO3, 0);
@@ -440,7 +440,7 @@ TEST_F(PiperWindowTest, PagesAndDialogsShowTheirControls)
     w->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(w->PageHelpContext(), 620);
     Shot(w, "piper_plot.png");
-    auto* format = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat);
+    auto* format = dynamic_cast<TfrmPiperFormat*>(frmPiperFormat.get());
     format->LoadFrom(*w);
     // Under "Linked to Symbol" the colour Edit buttons are on and the legend's colours follow the symbols.
     EXPECT_TRUE(format->editButtons[3]->isEnabled());
@@ -454,7 +454,7 @@ TEST_F(PiperWindowTest, PagesAndDialogsShowTheirControls)
     format->dgLegend->SetEditText(1, 1, "Open Square");
     EXPECT_EQ(format->dgLegend->Cells(0, 1), QString::number(w->Settings().SymbolColors[psOpenSquare]));
     Shot(format, "piper_format.png");
-    auto* co3 = dynamic_cast<TfrmEditCO3*>(frmEditCO3);
+    auto* co3 = dynamic_cast<TfrmEditCO3*>(frmEditCO3.get());
     co3->Prepare("2", false);
     Shot(co3, "piper_co3.png");
 }
