@@ -29,30 +29,18 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchProcess.h"
 #include "budgets/reading/AquilexReader.h"
 #include "budgets/reading/ModelBudgetReaders.h"
 
 using namespace quillon;
+using namespace quillon::bench;
 
 namespace {
 
-std::string BenchFile(const char* name)
-{
-    const char* dir = std::getenv("QUILLON_BENCH_DIR");
-    return std::string(dir ? dir : "/tmp/qbench") + "/" + name;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 double WcSeconds(const std::string& path)
 {
-    std::string command = "wc -l < '" + path + "' > /dev/null";
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) return -1;
-    return Seconds(start);
+    return CommandSeconds("wc -l < '" + path + "' > /dev/null");
 }
 
 double PeakRssMiB()
@@ -104,22 +92,6 @@ void BM_ReadAquilexListingDense(benchmark::State& state)
         ReadAquilexListing(file, path, kAquilexMarker, nullptr);
         return file.Budgets.size();
     });
-}
-
-std::string QuillonProgram()
-{
-    if (const char* bin = std::getenv("QUILLON_BIN")) return bin;
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path().parent_path() / "quillon").string();
-}
-
-// Peak resident memory of the largest child waited for so far.
-double ChildPeakRssMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 void BatchCommand(benchmark::State& state, const char* name)
