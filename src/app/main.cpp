@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "app/Batch.h"
+#include "app/BundledFonts.h"
 #include "app/CommandLine.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
@@ -12,15 +13,11 @@
 
 namespace {
 
-// The platform of runs without a display. Qt's offscreen platform finds fonts
-// through fontconfig on Linux but only in its own fonts folder on Windows;
-// there, the minimal platform asks Windows for its fonts and draws them with
-// FreeType, as on Linux.
-#if defined(_WIN32)
-const char* const kHeadlessPlatform = "minimal:enable_fonts,freetype";
-#else
+// The platform of runs without a display: offscreen, which draws text with
+// FreeType from the fonts it is given. On Linux it finds the system's fonts
+// through fontconfig; on Windows it has only the fonts shipped beside the
+// program (registered at start), so that charts made there look as on Linux.
 const char* const kHeadlessPlatform = "offscreen";
-#endif
 
 }  // namespace
 
@@ -48,7 +45,8 @@ int main(int argc, char** argv)
         static QtMessageHandler previous = nullptr;
         previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
             if (text.startsWith(QLatin1String("This plugin does not support")) ||
-                text.startsWith(QLatin1String("QStandardPaths:")))
+                text.startsWith(QLatin1String("QStandardPaths:")) ||
+                text.startsWith(QLatin1String("QFontDatabase: Cannot find font directory")))
                 return;
             if (previous) previous(type, context, text);
         });
@@ -56,6 +54,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
+    // Charts drawn without a display use the fonts shipped beside the program,
+    // where it has them: the same text on every system.
+    if (unattended) quillon::UseBundledFonts(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
     const QString point = QLocale::system().decimalPoint();
     quillon::SetDecimalSeparator(point == QStringLiteral(",") ? ',' : '.');
 
