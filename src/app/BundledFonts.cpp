@@ -25,6 +25,7 @@ int UseBundledFonts(const QString& folder, const QString& defaultFamily, double 
     if (families.contains(defaultFamily)) {
         QFont font(defaultFamily);
         font.setPointSizeF(pointSize);
+        font.setHintingPreference(QFont::PreferVerticalHinting);
         QApplication::setFont(font);
     }
     return registered;

@@ -1,5 +1,6 @@
 #include "chart/ChartStyles.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStringList>
 #include <charconv>
@@ -263,6 +264,10 @@ QString SmallAxisLabel(const QString& text)
 QFont RenderFont(const QFont& font)
 {
     QFont f = font;
+    // Chart text is hinted as the program's own text is (batch runs on every
+    // system draw it alike).
+    if (f.hintingPreference() == QFont::PreferDefaultHinting)
+        f.setHintingPreference(QGuiApplication::font().hintingPreference());
     if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
         f.setPixelSize(int(std::lround(font.pointSizeF() * 96.0 / 72.0)));
     return f;
