@@ -76,20 +76,27 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     intro->setWordWrap(true);
     outer->addWidget(intro);
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    auto* left = new QVBoxLayout;
     btnOpenModelOutput = new QPushButton(QStringLiteral("Open a model output…"), this);
     btnOpenModelOutput->setObjectName(QStringLiteral("btnOpenModelOutput"));
     btnOpenModelOutput->setMinimumHeight(btnOpenModelOutput->sizeHint().height() * 3 / 2);
-    left->addWidget(btnOpenModelOutput);
-    left->addSpacing(8);
+    btnOpenModelOutput->setMinimumWidth(btnOpenModelOutput->sizeHint().width() * 2);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(btnOpenModelOutput);
+    buttonRow->addStretch();
+    outer->addSpacing(6);
+    outer->addLayout(buttonRow);
+    outer->addSpacing(10);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    auto* left = new QVBoxLayout;
     left->addWidget(Heading(QStringLiteral("Recent files"), this));
     lstRecentFiles = new QListWidget(this);
     lstRecentFiles->setObjectName(QStringLiteral("lstRecentFiles"));
     lstRecentFiles->setWordWrap(true);
+    lstRecentFiles->setSpacing(2);
     left->addWidget(lstRecentFiles, 1);
-    columns->addLayout(left, 1);
+    columns->addLayout(left, 2);
 
     auto* right = new QVBoxLayout;
     right->addWidget(Heading(QStringLiteral("Windows"), this));
@@ -101,9 +108,10 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
         auto* item = new QListWidgetItem(
             QStringLiteral("%1 — %2").arg(QString::fromUtf8(line.caption), QString::fromUtf8(line.reads)), lstWindows);
         item->setData(kWindowRole, static_cast<int>(line.window));
+        item->setToolTip(QStringLiteral("Show the %1 window").arg(QString::fromUtf8(line.caption)));
     }
     right->addWidget(lstWindows, 1);
-    columns->addLayout(right, 1);
+    columns->addLayout(right, 3);
     outer->addLayout(columns, 1);
 
     connect(btnOpenModelOutput, &QPushButton::clicked, this,
