@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -97,6 +99,16 @@ TEST(OpenAny, EachFileOpensInItsWindowWithItsSource)
         ExpectOnlyVisible(c.window());
     }
     EXPECT_TRUE(program.prompts.questions().isEmpty());
+
+    // "Open Any Model Output…" in another window's File menu does the same.
+    QAction* openAny = frmPiperGraph->OpenAnyAction();
+    EXPECT_EQ(openAny->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_EQ(frmPiperGraph->FileMenu()->actions().value(0), openAny);
+    program.prompts.queueFile(Example("transport.mls"));
+    openAny->trigger();
+    ExpectOnlyVisible(frmSectabReader);
+    EXPECT_EQ(frmSectabReader->rgDataSource->ItemIndex(), 6);
+    EXPECT_FALSE(program.prompts.errorShown());
 }
 
 // Two readings: asked once, naming both; the answer picks the window. Dropped
