@@ -112,7 +112,8 @@ OpenedModelOutput OpenModelOutput(const QString& fileName, QWidget* asking, TMyF
     }
     int pick = -1;
     for (std::size_t i = 0; i < kind.Readings.size() && preferred; ++i)
-        if (WindowOfReading(kind.Readings[i].Window) == preferred) pick = static_cast<int>(i);
+        if (ChartWindowBatchName(ChartWindowOf(kind.Readings[i].Window)) == preferred->BatchName())
+            pick = static_cast<int>(i);
     if (pick < 0 && kind.Readings.size() == 1) pick = 0;
     if (pick < 0) {
         QStringList choices;

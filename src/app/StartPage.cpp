@@ -21,25 +21,27 @@ namespace {
 
 struct WindowLine {
     ChartWindow window;
+    const char* objectName;  // the window's, by which it keeps its recent files
     const char* caption;
     const char* reads;
 };
 // In the order of the "Chart Type/Convert" menu.
 constexpr WindowLine kWindowLines[] = {
-    {ChartWindow::Calibration, "Calibration Plots",
+    {ChartWindow::Calibration, "frmModChart", "Calibration Plots",
      "model fit, sensitivities, parameters, predictions and sampling from the calibration program's files (._os, "
      "._sc, ._pc …)"},
-    {ChartWindow::WaterBudgets, "Water Budgets",
+    {ChartWindow::WaterBudgets, "frmSectabReader", "Water Budgets",
      "volumetric, mass and energy budgets in listings of the flow, zone-budget and transport models"},
-    {ChartWindow::Hydrographs, "Hydrographs",
+    {ChartWindow::Hydrographs, "frmExtract", "Hydrographs",
      "heads, drawdowns and concentrations at cells, and observation outputs, over time"},
-    {ChartWindow::Lakes, "Lake, Gage, and UZF Plots",
+    {ChartWindow::Lakes, "frmLakePlot", "Lake, Gage, and UZF Plots",
      "lake stages, volumes and budgets, stream gages and unsaturated-zone tables"},
-    {ChartWindow::Piper, "Piper Diagram", "water analyses typed in or read from Piper data files (.pgr)"},
-    {ChartWindow::CellFlows, "Cell Water Budgets or Zeta",
+    {ChartWindow::Piper, "frmPiperGraph", "Piper Diagram",
+     "water analyses typed in or read from Piper data files (.pgr)"},
+    {ChartWindow::CellFlows, "frmCellFlows", "Cell Water Budgets or Zeta",
      "flow rates or zeta surfaces of chosen cells from cell-by-cell budget and zeta files"},
-    {ChartWindow::Farm, "Farm Budgets", "farm budgets, demand and supply, farm-well and stream tables"},
-    {ChartWindow::Convert, "Convert Cell Budgets or Zeta",
+    {ChartWindow::Farm, "frmFarm", "Farm Budgets", "farm budgets, demand and supply, farm-well and stream tables"},
+    {ChartWindow::Convert, "frmConvertFlows", "Convert Cell Budgets or Zeta",
      "cell-by-cell budget and zeta files written out as text tables"},
 };
 
@@ -127,9 +129,9 @@ void TStartPage::FillRecentFiles()
 {
     lstRecentFiles->clear();
     for (const TRecentFile& recent : RecentFilesOfAllWindows()) {
+        // By the window's name, without making windows not yet reached.
         for (const WindowLine& line : kWindowLines) {
-            TMyForm* window = ChartWindowFor(line.window);
-            if (!window || window->objectName() != recent.window) continue;
+            if (QLatin1String(line.objectName) != recent.window) continue;
             auto* item = new QListWidgetItem(
                 QStringLiteral("%1 — %2").arg(QFileInfo(recent.fileName).fileName(), QString::fromUtf8(line.caption)),
                 lstRecentFiles);

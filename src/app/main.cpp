@@ -90,8 +90,9 @@ int main(int argc, char** argv)
     int result = quillon::RunStartupCommand(quillon::ParseCommandLine(arguments));
     if (!quillon::ProgramEnding()) {
         // A file given on the command line shows the window that opened it.
-        const auto windows = quillon::ChartWindowsInSwitchOrder();
-        if (std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
+        const auto windows = quillon::MadeWindows();
+        if (std::none_of(windows.begin(), windows.end(),
+                         [](QWidget* w) { return w->isVisible() && qobject_cast<quillon::TMyForm*>(w); }))
             quillon::frmModChart->show();
         result = QApplication::exec();
     }

@@ -76,17 +76,18 @@ TEST(OpenAny, EachFileOpensInItsWindowWithItsSource)
         int expected;
     };
     const Case cases[] = {
-        {Example("flow_model.lst"), [] { return frmSectabReader; },
+        {Example("flow_model.lst"), []() -> TMyForm* { return frmSectabReader.get(); },
          [] { return frmSectabReader->rgDataSource->ItemIndex(); }, 1},
-        {Example("hydrographs/observations.mto"), [] { return frmExtract; },
+        {Example("hydrographs/observations.mto"), []() -> TMyForm* { return frmExtract.get(); },
          [] { return frmExtract->rgProgramChoice->ItemIndex(); }, 1},
-        {Example("lakes/stream_reach.ggo"), [] { return frmLakePlot; },
+        {Example("lakes/stream_reach.ggo"), []() -> TMyForm* { return frmLakePlot.get(); },
          [] { return frmLakePlot->comboDataSource->currentIndex(); }, 2},
-        {Example("cellbudgets/old.bud"), [] { return frmCellFlows; },
+        {Example("cellbudgets/old.bud"), []() -> TMyForm* { return frmCellFlows.get(); },
          [] { return frmCellFlows->comboModelChoice->currentIndex(); }, 0},
-        {Example("farm/FDS.OUT"), [] { return frmFarm; }, [] { return frmFarm->openFilterIndex; }, 2},
-        {Example("calibration/run1._os"), [] { return frmModChart; }, [] { return -1; }, -1},
-        {Example("piper/water_types.pgr"), [] { return frmPiperGraph; }, [] { return -1; }, -1},
+        {Example("farm/FDS.OUT"), []() -> TMyForm* { return frmFarm.get(); }, [] { return frmFarm->openFilterIndex; },
+         2},
+        {Example("calibration/run1._os"), []() -> TMyForm* { return frmModChart.get(); }, [] { return -1; }, -1},
+        {Example("piper/water_types.pgr"), []() -> TMyForm* { return frmPiperGraph.get(); }, [] { return -1; }, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -106,7 +107,7 @@ TEST(OpenAny, EachFileOpensInItsWindowWithItsSource)
     EXPECT_EQ(frmPiperGraph->FileMenu()->actions().value(0), openAny);
     program.prompts.queueFile(Example("transport.mls"));
     openAny->trigger();
-    ExpectOnlyVisible(frmSectabReader);
+    ExpectOnlyVisible(frmSectabReader.get());
     EXPECT_EQ(frmSectabReader->rgDataSource->ItemIndex(), 6);
     EXPECT_FALSE(program.prompts.errorShown());
 }
@@ -122,25 +123,25 @@ TEST(OpenAny, TwoReadingsAskOnceAndADropPrefersItsWindow)
     ASSERT_EQ(program.prompts.questions().size(), 1);
     EXPECT_EQ(program.prompts.questions().first(),
               "This listing holds volumetric budgets and lake budgets: open it in Water Budgets or in Lakes?");
-    EXPECT_EQ(opened.window, frmLakePlot);
+    EXPECT_EQ(opened.window, frmLakePlot.get());
     EXPECT_TRUE(opened.opened);
-    ExpectOnlyVisible(frmLakePlot);
+    ExpectOnlyVisible(frmLakePlot.get());
 
     // Cancelled: nothing is opened, no window changes.
     EXPECT_FALSE(OpenModelOutput(listing, nullptr).chosen);
-    ExpectOnlyVisible(frmLakePlot);
+    ExpectOnlyVisible(frmLakePlot.get());
 
     FormChoiceClick(ChartTypeAction(ChartWindow::WaterBudgets));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(listing)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(frmSectabReader, &enter);
+    QCoreApplication::sendEvent(frmSectabReader.get(), &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(frmSectabReader, &drop);
+    QCoreApplication::sendEvent(frmSectabReader.get(), &drop);
     EXPECT_EQ(program.prompts.questions().size(), 2);  // the cancelled one, and no more
     EXPECT_EQ(frmSectabReader->rgDataSource->ItemIndex(), 1);
     EXPECT_TRUE(frmSectabReader->windowTitle().contains("lakes_and_budgets.lst"));
-    ExpectOnlyVisible(frmSectabReader);
+    ExpectOnlyVisible(frmSectabReader.get());
     EXPECT_FALSE(program.prompts.errorShown());
 }
 
@@ -162,14 +163,14 @@ TEST(OpenAny, AForeignFileIsAnErrorSayingWhatItLooksLike)
     EXPECT_EQ(program.prompts.shown()[0].text.toStdString(),
               "\"" + QDir::toNativeSeparators(picture).toStdString() +
                   "\" is not a kind of file Quillon reads (it looks like a PNG image).");
-    ExpectOnlyVisible(frmExtract);
+    ExpectOnlyVisible(frmExtract.get());
 
     // A listing on the command line opens in its window.
     program.prompts.clearShown();
     RunStartupCommand(ParseCommandLine({Example("transport.mls")}));
     EXPECT_FALSE(program.prompts.errorShown());
     EXPECT_EQ(frmSectabReader->rgDataSource->ItemIndex(), 6);
-    ExpectOnlyVisible(frmSectabReader);
+    ExpectOnlyVisible(frmSectabReader.get());
 }
 
 // The start page: its Open button, a recent file opened in the window it was
@@ -191,7 +192,7 @@ TEST(OpenAny, StartPageActions)
     // Open a model output…
     program.prompts.queueFile(Example("hydrographs/heads.bhd"));
     page->btnOpenModelOutput->click();
-    ExpectOnlyVisible(frmExtract);
+    ExpectOnlyVisible(frmExtract.get());
     EXPECT_FALSE(program.prompts.errorShown());
 
     // The recent files name their windows; a click opens the file there.
@@ -201,17 +202,17 @@ TEST(OpenAny, StartPageActions)
     EXPECT_EQ(page->lstRecentFiles->item(0)->text(), "heads.bhd — Hydrographs");
     frmExtract->rgProgramChoice->SetItemIndex(2);
     emit page->lstRecentFiles->itemClicked(page->lstRecentFiles->item(0));
-    ExpectOnlyVisible(frmExtract);
+    ExpectOnlyVisible(frmExtract.get());
     EXPECT_EQ(frmExtract->rgProgramChoice->ItemIndex(), 0);
 
     // A window's line shows the window.
     FormChoiceClick(ChartTypeAction(ChartWindow::Calibration));
     emit page->lstWindows->itemClicked(page->lstWindows->item(6));
-    ExpectOnlyVisible(frmFarm);
+    ExpectOnlyVisible(frmFarm.get());
 
     // A calibration file opened: the chart takes the page's place.
     OpenModelOutput(Example("calibration/run1._os"), nullptr);
-    ExpectOnlyVisible(frmModChart);
+    ExpectOnlyVisible(frmModChart.get());
     EXPECT_EQ(frmModChart->StartPage(), nullptr);
     EXPECT_TRUE(frmModChart->chartView->isVisible());
     EXPECT_FALSE(program.prompts.errorShown());
