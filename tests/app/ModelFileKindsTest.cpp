@@ -132,6 +132,8 @@ TEST(ModelFileKinds, ForeignFilesSayWhatTheyLookLike)
         {"chart.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "a PNG image"},
         {"report.pdf", "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n", "a PDF document"},
         {"empty.lst", "", "an empty file"},
+        // Two letters that mark a binary kind do not make text binary.
+        {"wells.txt", "MZ 12 wells\n", "text beginning \"MZ 12 wells\""},
         {"noise.dat", std::string("\x01\x02\x03\x04\0\0\x07\x08", 8), "binary data"},
     };
     for (const auto& c : cases) {

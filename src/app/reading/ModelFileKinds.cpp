@@ -358,7 +358,6 @@ std::string LooksLike(const FileEnds& ends)
         {"\x7f"
          "ELF"sv,
          "a program"},
-        {"MZ"sv, "a program"},
         {"{\\rtf"sv, "a rich-text document"},
         {"II*\0"sv, "a TIFF image"},
         {"MM\0*"sv, "a TIFF image"},
@@ -367,8 +366,12 @@ std::string LooksLike(const FileEnds& ends)
     };
     for (const Signature& s : kSignatures)
         if (head.substr(0, s.bytes.size()) == s.bytes) return s.looks;
-    if (head.substr(0, 2) == "BM" && ends.Size > 54) return "a bitmap image";
-    if (!IsText(head)) return "binary data";
+    if (!IsText(head)) {
+        // Two-letter marks, for binary files only: text may well begin so.
+        if (head.substr(0, 2) == "BM" && ends.Size > 54) return "a bitmap image";
+        if (head.substr(0, 2) == "MZ") return "a program";
+        return "binary data";
+    }
     const std::vector<std::string_view> lines = FirstLines(head, 50);
     for (std::string_view line : lines) {
         const std::string_view text = Trim(line);
