@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "app/OpenAny.h"
 #include "app/Windows.h"
 #include "ui/Guarded.h"
 #include "ui/HelpBrowser.h"
@@ -17,7 +18,9 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  quillon [FILE]                 open a calibration data-exchange file (run1._os ...)\n"
+        "  quillon [FILE...]              open each model output in the window that reads it: listings,\n"
+        "                                 head, budget and observation files, calibration files (run1._os),\n"
+        "                                 gage and farm tables, Piper files (a question where two fit)\n"
         "  quillon -convert FILE...       convert cell-budget or zeta files to text, then end\n"
         "                                 (exit code 1 when a file could not be converted)\n"
         "  quillon --batch OPTION...      run window commands without showing a window\n"
@@ -33,7 +36,10 @@ QString UsageText()
         "                       (column, row, layer, plot of the hydrograph window's first cell);\n"
         "                       a button as NAME=true, e.g. btnUpdatePlot=true, btnConvert=true\n"
         "  --answer TEXT        answer the next question or dialog (a time unit, Yes/No, a precision)\n"
-        "  --open FILE          the window's Open command with FILE\n"
+        "  --open FILE          the window's Open command with FILE; before any --window, the window\n"
+        "                       and data source that read FILE are chosen (as File > Open Any Model\n"
+        "                       Output does) and printed on standard output; where two fit, --answer\n"
+        "                       names the window (e.g. --answer Lakes)\n"
         "  --save FILE          the window's Save command (tab-delimited text) to FILE\n"
         "  --image FILE         save the chart as an image; the format follows the extension\n"
 #ifdef QUILLON_HAVE_SVG
@@ -164,6 +170,9 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
     // After an unknown --window no window's command runs until a known one is
     // named: the window before it would write what was not asked of it.
     bool unknownWindow = false;
+    // Until a --window is named, --open picks the window that reads the file.
+    bool windowNamed = false;
+    QTextStream out(stdout);
     for (const BatchStep& step : plan.steps) {
         const bool forWindow = step.kind == BatchStep::Set || step.kind == BatchStep::Open ||
                                step.kind == BatchStep::Save || step.kind == BatchStep::Image ||
@@ -172,11 +181,14 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
             fail(QStringLiteral("\"%1\" was not done: the window named before it is unknown.").arg(step.value));
             continue;
         }
-        if (forWindow && !window) window = ChartWindowFor(ChartWindow::Calibration);
+        // An --open before any --window makes the window that reads the file only.
+        const bool pickWindow = step.kind == BatchStep::Open && !windowNamed;
+        if (forWindow && !window && !pickWindow) window = ChartWindowFor(ChartWindow::Calibration);
         BatchCommands noCommands;
-        BatchCommands& commands = forWindow ? window->Batch() : noCommands;
+        BatchCommands& commands = forWindow && window ? window->Batch() : noCommands;
         switch (step.kind) {
             case BatchStep::Window: {
+                windowNamed = true;
                 const std::optional<ChartWindow> kind = ChartWindowNamed(step.value);
                 unknownWindow = !kind;
                 if (!kind) {
@@ -217,6 +229,34 @@ int RunBatch(const BatchPlan& plan, QTextStream& err)
                 break;
             }
             case BatchStep::Open:
+                if (pickWindow) {
+                    const int before = errors;
+                    const OpenedModelOutput opened = OpenModelOutput(step.value, nullptr);
+                    if (!opened.chosen) {
+                        if (errors == before)
+                            fail(QStringLiteral("\"%1\" was not opened: no --answer chose the window (%2).")
+                                     .arg(step.value, prompts.questions().value(prompts.questions().size() - 1)));
+                        // What follows would write the window shown before.
+                        if (!window) window = ChartWindowFor(ChartWindow::Calibration);
+                        failedOpen.insert(window);
+                        break;
+                    }
+                    window = opened.window;
+                    window->resize(size);
+                    const QString source = QString::fromStdString(opened.reading.SourceName);
+                    out << QStringLiteral("Opened \"%1\" in %2 (--window %3)%4.\n")
+                               .arg(step.value, ModelWindowCaption(opened.reading.Window), window->BatchName(),
+                                    source.isEmpty() ? QString() : QStringLiteral(", as \"%1\"").arg(source));
+                    out.flush();
+                    if (!opened.opened && errors == before)
+                        fail(QStringLiteral("Nothing was read from \"%1\".").arg(step.value));
+                    if (errors > before)
+                        failedOpen.insert(window);
+                    else
+                        failedOpen.erase(window);
+                    break;
+                }
+                [[fallthrough]];
             case BatchStep::Save:
             case BatchStep::Image:
             case BatchStep::ChartData:

@@ -1,12 +1,15 @@
 #include "app/CommandLine.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "app/OpenAny.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/reading/FileKinds.h"
 #include "cellbudgets/ConvertWindow.h"
+#include "ui/Guarded.h"
 #include "ui/Prompts.h"
 
 namespace quillon {
@@ -23,8 +26,15 @@ StartupCommand ParseCommandLine(const QStringList& arguments)
         }
         return command;
     }
-    const QString first = arguments.first();
-    if (QFileInfo(first).isFile() && CalibrationFileKind(first.toStdString()) != 0) command.calibrationFile = first;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 && QFileInfo(argument).isFile() && CalibrationFileKind(argument.toStdString()) != 0)
+            command.calibrationFile = argument;
+        else if (QFileInfo(argument).isFile())
+            command.files << argument;
+        else if (!argument.startsWith(QLatin1Char('-')))
+            command.missing << argument;
+    }
     return command;
 }
 
@@ -47,6 +57,10 @@ int RunStartupCommand(const StartupCommand& command)
         return ok ? 0 : 1;
     }
     if (!command.calibrationFile.isEmpty()) frmModChart->OpenFileFromCommandLine(command.calibrationFile);
+    for (const QString& name : command.missing)
+        AppPrompts().message(nullptr, MessageKind::Error,
+                             QStringLiteral("\"%1\" was not found.").arg(QDir::toNativeSeparators(name)));
+    for (const QString& file : command.files) guarded(nullptr, [&] { OpenModelOutput(file, nullptr); });
     return 0;
 }
 

@@ -12,13 +12,19 @@ struct StartupCommand {
     QStringList convertFiles;  // trimmed, existing files only
     // A first argument naming an existing calibration file.
     QString calibrationFile;
+    // Every other argument naming an existing file: any model output, each
+    // opened in the window that reads it.
+    QStringList files;
+    // Arguments that name no file (options aside).
+    QStringList missing;
 };
 
 // `arguments` excludes the program name.
 StartupCommand ParseCommandLine(const QStringList& arguments);
 
 // Acts on it once the windows exist: hands a calibration file to the
-// calibration window, or runs the converter unattended and ends the program.
+// calibration window and opens every other file in the window that reads
+// it, or runs the converter unattended and ends the program.
 // Returns the program's exit code: 1 when the unattended conversion failed.
 int RunStartupCommand(const StartupCommand& command);
 

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <optional>
 
+#include "app/OpenAny.h"
 #include "budgets/BudgetWindow.h"
 #include "budgets/ModelUnitsDialog.h"
 #include "calibration/CalibrationWindow.h"
@@ -120,6 +121,8 @@ void CreateWindows()
     MakeOnDemand<TfrmFarm>(frmFarm);
     MakeOnDemand<TfrmFarmFileType>(frmFarmFileType);
     MakeOnDemand<TfrmAquilexModelUnits>(frmAquilexModelUnits);
+    // Every window opens any model output, in the window that reads it.
+    InstallOpenAny();
 }
 
 std::vector<QWidget*> AllWindows()
@@ -145,6 +148,7 @@ void DestroyWindows()
     SetSharedChartTypeMenu(nullptr);
     delete g_sharedMenu;
     g_sharedMenu = nullptr;
+    SetOpenAnyHooks({});
     for (QAction*& a : g_entries) a = nullptr;
     g_created = false;
 }

@@ -1,14 +1,17 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTextStream>
+#include <algorithm>
 
 #include "app/Batch.h"
 #include "app/BundledFonts.h"
 #include "app/CommandLine.h"
+#include "app/StartPage.h"
 #include "app/Windows.h"
 #include "calibration/CalibrationWindow.h"
 #include "common/FileAccess.h"
 #include "common/NumberText.h"
+#include "ui/MyForm.h"
 #include "ui/Settings.h"
 
 namespace {
@@ -82,9 +85,15 @@ int main(int argc, char** argv)
     }
 
     quillon::CreateWindows();
+    // Nothing is open yet: the calibration window shows the start page.
+    quillon::ShowStartPage();
     int result = quillon::RunStartupCommand(quillon::ParseCommandLine(arguments));
     if (!quillon::ProgramEnding()) {
-        quillon::frmModChart->show();
+        // A file given on the command line shows the window that opened it.
+        const auto windows = quillon::MadeWindows();
+        if (std::none_of(windows.begin(), windows.end(),
+                         [](QWidget* w) { return w->isVisible() && qobject_cast<quillon::TMyForm*>(w); }))
+            quillon::frmModChart->show();
         result = QApplication::exec();
     }
     quillon::DestroyWindows();

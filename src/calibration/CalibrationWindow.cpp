@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -121,7 +122,9 @@ void TfrmModChart::BuildControls()
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(chartView, 1);
+    m_chartArea = new QStackedWidget(central);
+    m_chartArea->addWidget(chartView);
+    row->addWidget(m_chartArea, 1);
     row->addWidget(jvplChartControls);
     setCentralWidget(central);
 
@@ -201,8 +204,25 @@ void TfrmModChart::sbOpenFileClick()
     OpenFile(choice.fileName);
 }
 
+void TfrmModChart::ShowStartPage(QWidget* page)
+{
+    if (m_startPage) {
+        m_chartArea->removeWidget(m_startPage);
+        m_startPage->deleteLater();  // its own click may have led here
+        m_startPage = nullptr;
+    }
+    m_startPage = page;
+    if (page) {
+        m_chartArea->addWidget(page);
+        m_chartArea->setCurrentWidget(page);
+    } else {
+        m_chartArea->setCurrentWidget(chartView);
+    }
+}
+
 void TfrmModChart::OpenFile(const QString& fileName)
 {
+    ShowStartPage(nullptr);  // the chart takes its place
     WaitCursor wait;
     const QString previous = m_fileName;
     EnableCommands();

@@ -20,6 +20,7 @@
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QStackedWidget;
 class QTimer;
 
 namespace quillon {
@@ -67,6 +68,10 @@ public:
     // Opens a file as the open dialog does: lists its siblings, then draws it.
     void OpenFile(const QString& fileName);
     void OpenFileFromCommandLine(const QString& fileName);
+    // A page shown in the chart's place until this window opens a file (the
+    // window takes it); null removes the one shown.
+    void ShowStartPage(QWidget* page);
+    QWidget* StartPage() const { return m_startPage; }
     QString CommandLineFile() const { return m_commandLineFile; }
     // A file node picked in the tree (its path and group).
     void treecomboFilesChange(const QString& path, const QString& group);
@@ -161,6 +166,8 @@ private:
     ChartCommands* m_commands = nullptr;
     QLabel* m_status[2] = {nullptr, nullptr};
     QString m_commandLineFile;
+    QStackedWidget* m_chartArea = nullptr;
+    QWidget* m_startPage = nullptr;
     QString m_fileName;  // the file last drawn
     bool m_newFile = false;
     bool m_readFailed = false;  // the last drawing showed a read error
@@ -177,7 +184,7 @@ private:
     std::map<int, SeriesHandle> m_symbolSeries;  // "._os"/"._ww"/"._ws": series per plot symbol
     QString m_readErrors;
     TSamplingSeries m_samplingSeries;  // "._mcmc_par"/"._mcmc_pred": series per name
-    bool m_leftLogarithmic = false;  // the left axis was logarithmic before this drawing
+    bool m_leftLogarithmic = false;    // the left axis was logarithmic before this drawing
 };
 
 }  // namespace quillon

@@ -23,6 +23,7 @@ WindowRef<QDialog> frmFarmFileType;
 WindowRef<QDialog> frmAquilexModelUnits;
 
 namespace {
+OpenAnyHooks g_openAny;
 QMenu* g_sharedMenu = nullptr;
 bool g_ending = false;
 int g_nextHookId = 1;
@@ -32,6 +33,16 @@ std::map<int, std::function<void()>>& Hooks()
     return hooks;
 }
 }  // namespace
+
+void SetOpenAnyHooks(OpenAnyHooks hooks)
+{
+    g_openAny = std::move(hooks);
+}
+
+const OpenAnyHooks& OpenAny()
+{
+    return g_openAny;
+}
 
 QMenu* SharedChartTypeMenu()
 {

@@ -12,6 +12,8 @@
 
 class QDialog;
 class QMenu;
+class QString;
+class QWidget;
 
 namespace quillon {
 
@@ -85,5 +87,16 @@ void ResetProgramEnding();  // start of a run, and tests
 int AddBeforeSwitchHook(std::function<void()> hook);
 void RemoveBeforeSwitchHook(int id);
 void RunBeforeSwitchHooks();
+
+// Opening any model output in the window that reads it, whichever window
+// the user is in: a file dropped on `from`, and the command that asks for
+// the file. Filled in by the application at start; without it a window
+// opens files of its own kinds only.
+struct OpenAnyHooks {
+    std::function<void(QWidget* from, const QString& fileName)> openDropped;
+    std::function<void(QWidget* from)> openAskingForFile;
+};
+void SetOpenAnyHooks(OpenAnyHooks hooks);
+const OpenAnyHooks& OpenAny();
 
 }  // namespace quillon

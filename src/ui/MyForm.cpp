@@ -29,6 +29,15 @@ TMyForm::TMyForm(const QString& caption, int helpContext, QWidget* parent)
     resize(1000, 700);
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     m_exitAction = new QAction(QStringLiteral("&Exit"), this);
+    // First in the menu; each window's own Open for its own kinds follows.
+    m_openAnyAction = new QAction(QStringLiteral("Open Any Model Output…"), this);
+    m_openAnyAction->setObjectName(QStringLiteral("miOpenAny"));
+    m_openAnyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    m_openAnyAction->setVisible(false);  // until the program can open any file
+    m_fileMenu->addAction(m_openAnyAction);
+    connect(m_openAnyAction, &QAction::triggered, this, [this] {
+        if (OpenAny().openAskingForFile) guarded(this, [this] { OpenAny().openAskingForFile(this); });
+    });
     m_recentMenu = new QMenu(QStringLiteral("Recent Files"), this);
     m_fileMenu->addMenu(m_recentMenu);
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
@@ -104,6 +113,11 @@ void TMyForm::dropEvent(QDropEvent* event)
         guarded(this, [&] { onCompareDrop(file); });
         return;
     }
+    // Any model output: opened in the window that reads it, this one first.
+    if (OpenAny().openDropped) {
+        guarded(this, [&] { OpenAny().openDropped(this, file); });
+        return;
+    }
     guarded(this, [&] { OpenDroppedFile(file); });
 }
 
@@ -150,6 +164,7 @@ void TMyForm::showEvent(QShowEvent* event)
 {
     MergeSharedMenu();
     if (m_batch.open) m_recentMenu->menuAction()->setVisible(true);
+    m_openAnyAction->setVisible(static_cast<bool>(OpenAny().openAskingForFile));
     if (!m_placed) {
         m_placed = true;
         guarded(this, [this] { RestoreChoices(*this, objectName()); });

@@ -46,6 +46,8 @@ public:
     QMenu* FileMenu() const { return m_fileMenu; }
     QMenu* HelpMenu() const { return m_helpMenu; }
     QAction* ExitAction() const { return m_exitAction; }
+    // "Open Any Model Output…": any file, in the window that reads it.
+    QAction* OpenAnyAction() const { return m_openAnyAction; }
 
     // Help and About commands (menu handlers).
     void Help2Click();
@@ -90,6 +92,7 @@ private:
     bool m_wasMinimized = false;
     bool m_placed = false;
     QMenu* m_recentMenu = nullptr;
+    QAction* m_openAnyAction = nullptr;
     void FillRecentMenu();
     void KeepPlace();
 };

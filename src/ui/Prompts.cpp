@@ -14,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include "ui/ProgressFeedback.h"
@@ -28,10 +29,14 @@ Prompts* g_override = nullptr;
 QString Caption(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QStringLiteral("Information");
-    case MessageKind::Warning: return QStringLiteral("Warning");
-    case MessageKind::Error: return QStringLiteral("Error");
-    case MessageKind::Confirmation: return QStringLiteral("Confirm");
+        case MessageKind::Information:
+            return QStringLiteral("Information");
+        case MessageKind::Warning:
+            return QStringLiteral("Warning");
+        case MessageKind::Error:
+            return QStringLiteral("Error");
+        case MessageKind::Confirmation:
+            return QStringLiteral("Confirm");
     }
     return {};
 }
@@ -39,10 +44,14 @@ QString Caption(MessageKind kind)
 QMessageBox::Icon Icon(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Confirmation: return QMessageBox::Question;
+        case MessageKind::Information:
+            return QMessageBox::Information;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Confirmation:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -89,7 +98,8 @@ QStringList FilterNamesFromPipes(const QString& filter)
         QString name = parts[i];
         const QString patterns = QString(parts[i + 1]).replace(';', ' ');
         // Qt reads the patterns from the parentheses; keep a name that already shows them.
-        if (!name.contains('(' + patterns + ')')) name += " (" + patterns + ')';
+        if (!name.contains('(' + patterns + ')'))
+            name += " (" + patterns + ')';
         else {
             // Qt takes the last parenthesised group as the patterns.
             name = name.left(name.lastIndexOf('(')).trimmed() + " (" + patterns + ')';
@@ -99,7 +109,10 @@ QStringList FilterNamesFromPipes(const QString& filter)
     return names;
 }
 
-QString QtFilterFromPipes(const QString& filter) { return FilterNamesFromPipes(filter).join(";;"); }
+QString QtFilterFromPipes(const QString& filter)
+{
+    return FilterNamesFromPipes(filter).join(";;");
+}
 
 // ---------------------------------------------------------------------------
 
@@ -210,6 +223,19 @@ bool DesktopPrompts::question(QWidget* parent, const QString& text, MessageKind 
     return box.exec() == QMessageBox::Yes;
 }
 
+int DesktopPrompts::choose(QWidget* parent, const QString& text, const QStringList& choices)
+{
+    ModalScope scope(nullptr, parent);
+    QMessageBox box(QMessageBox::Question, Caption(MessageKind::Confirmation), text, QMessageBox::Cancel,
+                    AskingWindow(parent));
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    box.exec();
+    const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return it == buttons.end() ? -1 : static_cast<int>(it - buttons.begin());
+}
+
 int DesktopPrompts::execDialog(QDialog& dialog)
 {
     ModalScope scope(&dialog, nullptr);
@@ -277,7 +303,10 @@ QPageLayout::Orientation DesktopPrompts::printerOrientation()
     return m_printer ? m_printer->pageLayout().orientation() : kChartPageOrientation;
 }
 
-void DesktopPrompts::beep() { QApplication::beep(); }
+void DesktopPrompts::beep()
+{
+    QApplication::beep();
+}
 
 // ---------------------------------------------------------------------------
 
@@ -361,6 +390,22 @@ bool ScriptedPrompts::question(QWidget*, const QString& text, MessageKind)
     return false;
 }
 
+int ScriptedPrompts::choose(QWidget*, const QString& text, const QStringList& choices)
+{
+    m_questions << text;
+    QString answer;
+    if (!takeAnswer(answer)) return -1;
+    const QString a = answer.trimmed();
+    if (a.compare(QStringLiteral("cancel"), Qt::CaseInsensitive) == 0) return -1;
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i].compare(a, Qt::CaseInsensitive) == 0) return i;
+    bool number = false;
+    const int n = a.toInt(&number);
+    if (number && n >= 1 && n <= choices.size()) return n - 1;
+    unfitAnswer(answer, QStringLiteral("the question \"%1\" (%2)").arg(text, choices.join(QStringLiteral(", "))));
+    return -1;
+}
+
 void ScriptedPrompts::unfitAnswer(const QString& answer, const QString& asked)
 {
     message(nullptr, MessageKind::Error,
@@ -409,7 +454,10 @@ bool ScriptedPrompts::chooseFont(QWidget*, QFont& font)
     return true;
 }
 
-bool ScriptedPrompts::printSetup(QWidget*, QPrinter&) { return true; }
+bool ScriptedPrompts::printSetup(QWidget*, QPrinter&)
+{
+    return true;
+}
 
 void ScriptedPrompts::printPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
 {
@@ -480,6 +528,9 @@ Prompts& AppPrompts()
     return desktop;
 }
 
-void SetAppPrompts(Prompts* prompts) { g_override = prompts; }
+void SetAppPrompts(Prompts* prompts)
+{
+    g_override = prompts;
+}
 
 }  // namespace quillon

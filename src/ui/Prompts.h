@@ -25,7 +25,7 @@ enum class MessageKind { Information, Warning, Error, Confirmation };
 // Filter strings are written as the program has them, "Text|*.txt|All|*.*";
 // the filter index is 1-based, as the program counts.
 struct FileChoice {
-    QString fileName;   // empty when the user cancelled
+    QString fileName;  // empty when the user cancelled
     int filterIndex = 1;
 };
 
@@ -52,6 +52,9 @@ public:
     virtual void message(QWidget* parent, MessageKind kind, const QString& text) = 0;
     // Yes/No question; true for Yes.
     virtual bool question(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Confirmation) = 0;
+    // A question answered by one of `choices` (a button each, and Cancel);
+    // the index of the choice, -1 when cancelled.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
     // Runs a modal dialog; returns QDialog::Accepted or QDialog::Rejected.
     virtual int execDialog(QDialog& dialog) = 0;
     // Colour and font choices; false when cancelled.
@@ -89,6 +92,7 @@ public:
                         const QString& initialFile, const QString& defaultExt) override;
     void message(QWidget* parent, MessageKind kind, const QString& text) override;
     bool question(QWidget* parent, const QString& text, MessageKind kind) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& choices) override;
     int execDialog(QDialog& dialog) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
@@ -139,6 +143,8 @@ public:
                         const QString& initialFile, const QString& defaultExt) override;
     void message(QWidget* parent, MessageKind kind, const QString& text) override;
     bool question(QWidget* parent, const QString& text, MessageKind kind) override;
+    // Answered by a choice's text (any case) or its number (1 is the first).
+    int choose(QWidget* parent, const QString& text, const QStringList& choices) override;
     int execDialog(QDialog& dialog) override;
     bool chooseColor(QWidget* parent, QColor& color) override;
     bool chooseFont(QWidget* parent, QFont& font) override;
@@ -190,6 +196,10 @@ public:
     bool question(QWidget* parent, const QString& text, MessageKind kind) override
     {
         return m_beneath.question(parent, text, kind);
+    }
+    int choose(QWidget* parent, const QString& text, const QStringList& choices) override
+    {
+        return m_beneath.choose(parent, text, choices);
     }
     int execDialog(QDialog& dialog) override { return m_beneath.execDialog(dialog); }
     bool chooseColor(QWidget* parent, QColor& color) override { return m_beneath.chooseColor(parent, color); }

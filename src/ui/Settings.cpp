@@ -72,6 +72,21 @@ void AddRecentFile(const QString& window, const QString& fileName)
     while (files.size() > 10) files.removeLast();
     WriteSetting(window + QStringLiteral("/recentFiles"), files);
     WriteSetting(window + QStringLiteral("/lastFolder"), QFileInfo(path).absolutePath());
+    // The list of all windows: "window<TAB>path" (no window name holds a tab).
+    QStringList all = ReadSetting(QStringLiteral("recentFilesOfAllWindows")).toStringList();
+    all.removeIf([&](const QString& entry) { return entry.section(QLatin1Char('\t'), 1) == path; });
+    all.prepend(window + QLatin1Char('\t') + path);
+    while (all.size() > 10) all.removeLast();
+    WriteSetting(QStringLiteral("recentFilesOfAllWindows"), all);
+}
+
+QList<TRecentFile> RecentFilesOfAllWindows()
+{
+    QList<TRecentFile> files;
+    for (const QString& entry : ReadSetting(QStringLiteral("recentFilesOfAllWindows")).toStringList())
+        if (entry.contains(QLatin1Char('\t')))
+            files.push_back({entry.section(QLatin1Char('\t'), 1), entry.section(QLatin1Char('\t'), 0, 0)});
+    return files;
 }
 
 namespace {

@@ -27,6 +27,14 @@ void WriteFileSetting(const QString& fileName, const QString& name, const QStrin
 QStringList RecentFiles(const QString& window);
 void AddRecentFile(const QString& window, const QString& fileName);
 
+// The last files opened in any window, newest first (at most 10), each with
+// the window that opened it (its object name, as AddRecentFile was given it).
+struct TRecentFile {
+    QString fileName;
+    QString window;
+};
+QList<TRecentFile> RecentFilesOfAllWindows();
+
 // A file chosen in an open dialog joins Recent Files only once it was read:
 // the dialog offers it, an error or warning shown before the command ends
 // drops it, and the end of the outermost guarded command adds it when the

@@ -38,6 +38,16 @@ constexpr SourceMarker kMarkers[] = {
 
 }  // namespace
 
+std::vector<int> BudgetSourcesInText(std::string_view text, std::string_view firstLine)
+{
+    std::vector<int> found;
+    if (IsSectabCsv(firstLine)) found.push_back(0);
+    if (IsAquilexBudgetCsv(firstLine)) found.push_back(2);
+    for (const SourceMarker& m : kMarkers)
+        if (text.find(m.marker) != std::string_view::npos) found.push_back(m.source);
+    return found;
+}
+
 int SniffOtherBudgetSource(const std::string& fileName, int current)
 {
     std::string head;
@@ -46,12 +56,8 @@ int SniffOtherBudgetSource(const std::string& fileName, int current)
     } catch (...) {
         return -1;
     }
-    std::vector<int> found;
     const std::string_view firstLine = std::string_view(head).substr(0, head.find_first_of("\r\n"));
-    if (IsSectabCsv(firstLine)) found.push_back(0);
-    if (IsAquilexBudgetCsv(firstLine)) found.push_back(2);
-    for (const SourceMarker& m : kMarkers)
-        if (head.find(m.marker) != std::string::npos) found.push_back(m.source);
+    const std::vector<int> found = BudgetSourcesInText(head, firstLine);
     for (int source : found)
         if (source == current) return -1;
     return found.empty() ? -1 : found.front();

@@ -4,6 +4,8 @@
 // right one.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -16,5 +18,10 @@ inline constexpr std::size_t kSniffBytes = 4 << 20;
 // hold (for comma-separated budget files: whose header is its first line), other than `current`; -1 when there is none,
 // when the file holds a marker of `current` itself, or when the file cannot be read.
 int SniffOtherBudgetSource(const std::string& fileName, int current);
+
+// Every data source whose budget marker `text` (the start of a file, or any
+// stretch of it) holds, most telling first; `firstLine` is the file's first
+// line, which tells the comma-separated budget files.
+std::vector<int> BudgetSourcesInText(std::string_view text, std::string_view firstLine);
 
 }  // namespace quillon

@@ -31,31 +31,32 @@ bool IsObservationCsvHeader(std::string_view line)
     return first == "TIME" || first == "TOTIM";
 }
 
+void TLakeMarks::NoteLine(std::string_view line, std::int64_t lineNumber)
+{
+    if (lineNumber == 1 && IsObservationCsvHeader(line)) Found[3] = true;
+    if (line.find("STAGE/VOLUME RELATION FOR LAKE") != std::string_view::npos) Found[0] = true;
+    if (line.find("SOLUTE BUDGETS FOR LAKES") != std::string_view::npos) Found[1] = true;
+    if (lineNumber <= 10 && IsGageHeader(line)) Found[2] = true;
+}
+
 int SniffOtherLakeSource(const std::string& fileName, int current)
 {
-    bool found[4] = {};
+    TLakeMarks marks;
     try {
-        found[3] = Qx6OutputIsBinary(fileName);
+        marks.Found[3] = Qx6OutputIsBinary(fileName);
     } catch (...) {
         // Neither form of the observation output: the text is looked at below.
     }
     try {
         TTextLineReader reader(fileName);
         std::string_view line;
-        bool first = true;
-        while (reader.Position() < kSniffBytes && reader.ReadLine(line)) {
-            if (first && IsObservationCsvHeader(line)) found[3] = true;
-            first = false;
-            if (line.find("STAGE/VOLUME RELATION FOR LAKE") != std::string_view::npos) found[0] = true;
-            if (line.find("SOLUTE BUDGETS FOR LAKES") != std::string_view::npos) found[1] = true;
-            if (reader.LineNumber() <= 10 && IsGageHeader(line)) found[2] = true;
-        }
+        while (reader.Position() < kSniffBytes && reader.ReadLine(line)) marks.NoteLine(line, reader.LineNumber());
     } catch (...) {
         return -1;
     }
-    if (current >= 0 && current < 4 && found[current]) return -1;
+    if (current >= 0 && current < 4 && marks.Found[current]) return -1;
     for (int source : {3, 2, 1, 0})
-        if (found[source]) return source;
+        if (marks.Found[source]) return source;
     return -1;
 }
 

@@ -3,7 +3,9 @@
 // window reads, so that a file opened under the wrong data source can name the
 // right one.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quillon {
 
@@ -16,5 +18,14 @@ int SniffOtherLakeSource(const std::string& fileName, int current);
 // A first line "time,NAME1,NAME2,…" (the time word any letter case, names
 // possibly quoted): the newest version's observation output as text.
 bool IsObservationCsvHeader(std::string_view line);
+
+// The marks of the lake window's sources met so far, line by line: a lake
+// stage/volume table (AQUILEX), lake solute budgets (TRANSIX or PELIX), a
+// gage header in the first ten lines, an observation CSV header first.
+struct TLakeMarks {
+    bool Found[4] = {};
+    // `lineNumber` counts from 1.
+    void NoteLine(std::string_view line, std::int64_t lineNumber);
+};
 
 }  // namespace quillon
