@@ -111,7 +111,8 @@ TEST_F(ChartLayoutExamples, DefaultChartsAreWholeAndReadable)
             EXPECT_TRUE(legend["drawn"].toInt() == legend["total"].toInt() || legend["more"].toBool());
             // A legend stands beside the plot, not over it.
             const QJsonObject frame = layout["frame"].toObject();
-            if (legend["width"].toInt() > 0)
+            if (legend["width"].toInt() > 0) {
                 EXPECT_GE(legend["left"].toInt(), frame["left"].toInt() + frame["width"].toInt());
+            }
         }
 }

@@ -89,8 +89,12 @@ TEST(BudgetBars, EveryBarNamedColouredApartAndThePercentOnItsOwnAxis)
             if (axis["side"] == "bottom") bottomTicks << t.toString();
             if (axis["side"] == "right") rightTicks << t.toString();
         }
-        if (axis["side"] == "left") EXPECT_DOUBLE_EQ(axis["min"].toDouble(), 0);
-        if (axis["side"] == "right") EXPECT_LT(axis["max"].toDouble(), 1);
+        if (axis["side"] == "left") {
+            EXPECT_DOUBLE_EQ(axis["min"].toDouble(), 0);
+        }
+        if (axis["side"] == "right") {
+            EXPECT_LT(axis["max"].toDouble(), 1);
+        }
     }
     EXPECT_EQ(bottomTicks.size(), 20);
     EXPECT_EQ(bottomTicks.front(), "In: STORAGE");

@@ -285,7 +285,9 @@ TEST_F(BudgetWindowReadTest, SeriesOfOneChartNeverShareAColour)
     w->RebuildChart();
     expectDistinct("after the user's choice");
     for (int i = 0; i < w->chartSECTAB.seriesCount(); ++i)
-        if (w->chartSECTAB.series(i).title == title) EXPECT_EQ(w->chartSECTAB.series(i).color, taken);
+        if (w->chartSECTAB.series(i).title == title) {
+            EXPECT_EQ(w->chartSECTAB.series(i).color, taken);
+        }
 }
 
 TEST_F(BudgetWindowReadTest, ManySeriesStillGetDistinctColours)

@@ -409,7 +409,9 @@ TEST_F(PiperWindowTest, ClosingGoesOnOnlyWhenTheTableIsSavedOrGivenUp)
         EXPECT_EQ(ProgramEnding(), c.closes);
         EXPECT_EQ(prompts.errorShown(), c.errorShown);
         // The table is still there to save when the window stays.
-        if (!c.closes) EXPECT_EQ(w->DataGrid1->Cells(pcTDS, 0), "5");
+        if (!c.closes) {
+            EXPECT_EQ(w->DataGrid1->Cells(pcTDS, 0), "5");
+        }
         EXPECT_EQ(QFile::exists(c.saveAs), !c.saveAs.isEmpty() && c.closes);
     }
 }

@@ -31,7 +31,6 @@ TEST(DialogOwner, ADialogMadeAtStartBelongsToTheAskingWindowWhileShown)
         progress.feedback()->progress(500, 1000);
         return progress.dialogVisible();
     }));
-    const bool progressShown = progress.dialogVisible();
 
     struct Seen {
         QWidget* parent = nullptr;
