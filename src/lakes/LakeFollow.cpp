@@ -18,17 +18,6 @@ namespace quillon {
 
 namespace {
 
-// The file's size when it ends with a whole line; -1 while a line is still
-// being written.
-std::int64_t SizeAtLineEnd(const std::string& path)
-{
-    TInputFile file(path);
-    if (file.Size() == 0) return 0;
-    char last = 0;
-    if (file.ReadAt(file.Size() - 1, &last, 1) != 1) return -1;
-    return last == '\n' ? file.Size() : -1;
-}
-
 std::size_t TimesHeld(int source, const TLakeListing& listing, const std::vector<TPelixLakeTime>& pelix,
                       const TGageFile& gage)
 {
@@ -98,7 +87,7 @@ long long TfrmLakePlot::FollowStep()
 long long TfrmLakePlot::FollowWholeStep()
 {
     const std::string path = m_fileName.toStdString();
-    const std::int64_t size = SizeAtLineEnd(path);
+    const std::int64_t size = SizeAtWholeLine(path);
     // A line still being written waits; so does a file that did not change.
     if (size < 0 || size == m_followedSize) return 0;
     TLakeListing listing;
