@@ -18,6 +18,7 @@
 #include "budgets/reading/BudgetCsvReader.h"
 #include "budgets/reading/ListingFollow.h"
 #include "chart/ChartCommands.h"
+#include "common/FileAccess.h"
 #include "common/TextUtil.h"
 #include "ui/FollowFileCommand.h"
 #include "ui/Prompts.h"
@@ -70,12 +71,61 @@ void TfrmSectabReader::BuildFollow()
 QString TfrmSectabReader::FollowRefusal() const
 {
     const int source = rgDataSource->ItemIndex();
-    if ((source == dsAquilex || source == dsAquilex6) && !IsAquilexBudgetCsvFile(m_fileName.toStdString())) return {};
-    return QStringLiteral("Following is offered for the listings of the AQUILEX flow models; open one to follow it.");
+    if (source == dsAquilex || source == dsAquilex6) return {};
+    // The other models' budgets run over many lines with nothing that closes
+    // one: a budget still being written could not be told from a whole one.
+    return QStringLiteral(
+        "Following is offered for the listings and budget files of the AQUILEX flow models; open one to follow "
+        "it.");
+}
+
+namespace {
+
+bool FollowsBudgetCsv(int source, const QString& fileName)
+{
+    return source == dsAquilex6 && IsAquilexBudgetCsvFile(fileName.toStdString());
+}
+
+}  // namespace
+
+long long TfrmSectabReader::FollowCsvStep(bool restart)
+{
+    // One row per time step: a whole line is a whole budget. The file is
+    // read whole again (its header names the columns) and the budgets past
+    // those shown are added.
+    const std::string path = m_fileName.toStdString();
+    const std::int64_t size = SizeAtWholeLine(path);
+    if (!restart && (size < 0 || size == m_followState->offset)) return 0;
+    auto file = std::make_unique<TBudgetFile>();
+    if (size > 0) {
+        file->LineReader.OpenFile(path);
+        const std::string unit = m_file ? m_file->TimeUnit : std::string();
+        // Asked (when the listing beside does not tell) only when reading anew.
+        ReadAquilexBudgetCsv(*file, [this, restart, unit] {
+            return restart && unit.empty() ? AskModelTimeUnit(this).toStdString() : unit;
+        });
+    }
+    m_followState->offset = size;
+    const std::size_t shown = restart || !m_file ? 0 : m_file->Budgets.size();
+    bool extends = file->Budgets.size() >= shown;
+    for (std::size_t i = 0; extends && i < shown; ++i)
+        extends = file->Budgets[i]->Title == m_file->Budgets[i]->Title &&
+                  file->Budgets[i]->TimeStepCaption() == m_file->Budgets[i]->TimeStepCaption();
+    if (restart || !extends) {
+        const QString name = m_fileName;
+        ShowFile(std::move(file), name);
+        return static_cast<long long>(m_file->Budgets.size());
+    }
+    const std::size_t now = file->Budgets.size();
+    m_file = std::move(file);
+    if (now > shown) ShowAppendedBudgets(shown);
+    return static_cast<long long>(now - shown);
 }
 
 long long TfrmSectabReader::FollowRestart()
 {
+    m_followState->parts.clear();
+    if (FollowsBudgetCsv(rgDataSource->ItemIndex(), m_fileName)) return FollowCsvStep(true);
     const std::string listing = m_fileName.toStdString();
     const std::string_view marker = MarkerOf(rgDataSource->ItemIndex());
     // Up to the last whole budget; what comes after is read when it is whole.
@@ -96,6 +146,7 @@ long long TfrmSectabReader::FollowRestart()
 
 long long TfrmSectabReader::FollowStep()
 {
+    if (FollowsBudgetCsv(rgDataSource->ItemIndex(), m_fileName)) return FollowCsvStep(false);
     auto part = std::make_unique<TBudgetFile>();
     // The unit was told (or given) with the start of the listing.
     const std::int64_t end =

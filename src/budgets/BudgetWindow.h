@@ -107,6 +107,8 @@ private:
     QString FollowRefusal() const;
     long long FollowRestart();
     long long FollowStep();
+    // The newest flow model's budget file, read whole again as it grows by whole rows.
+    long long FollowCsvStep(bool restart);
     // Budgets appended to the file shown: the lists and the chart grow.
     void ShowAppendedBudgets(std::size_t first);
     void FindPeriodStarts();

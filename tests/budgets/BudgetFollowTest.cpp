@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -134,6 +135,57 @@ TEST_F(BudgetFollowTest, ListingWrittenInPiecesEndsAsAnOpenOfTheWhole)
         EXPECT_EQ(whole.periodLines.size(), c.periodLines);
         EXPECT_FALSE(prompts.errorShown());
     }
+}
+
+// The newest flow model's budget file: one row per time step, so a whole
+// row is a whole budget; a row being written waits.
+TEST_F(BudgetFollowTest, BudgetFileRowsWrittenInPiecesEndAsAnOpenOfTheWhole)
+{
+    const std::string fixture = ReadWholeFileText(quillon::test::FixturePath("budgets/flow6.lak.bud.csv"));
+    std::string csv = fixture.substr(0, fixture.find('\n') + 1);
+    const int columns = static_cast<int>(std::count(csv.begin(), csv.end(), ','));
+    for (int step = 1; step <= 12; ++step) {
+        std::string row = std::to_string(step * 1.25);
+        for (int c = 1; c <= columns; ++c) row += "," + std::to_string(c == columns ? 0.01 * step : c + 0.5 * step);
+        csv += row + "\n";
+    }
+    const std::size_t twoRows = csv.find('\n', csv.find('\n', csv.find('\n') + 1) + 1) + 1;
+    const std::string path = folder.Write("run.lak.bud.csv", csv.substr(0, twoRows));
+    w->rgPlotType->SetItemIndex(1);
+    Open(dsAquilex6, path);
+    ASSERT_EQ(w->Budgets().size(), 2u);
+    w->FollowFile().action()->setChecked(true);
+    ASSERT_TRUE(w->FollowFile().following());
+    EXPECT_EQ(w->FollowFile().records(), 2);
+
+    // Half a row: nothing added yet.
+    const std::size_t half = twoRows + (csv.find('\n', twoRows) - twoRows) / 2;
+    Append(path, csv.substr(twoRows, half - twoRows));
+    w->FollowFile().follower().check();
+    EXPECT_EQ(w->Budgets().size(), 2u);
+
+    std::size_t at = half;
+    QTimer writer;
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        Append(path, csv.substr(at, 41));
+        at += 41;
+        if (at >= csv.size()) writer.stop();
+    });
+    writer.start(3);
+    EXPECT_TRUE(WaitUntil([&] { return !writer.isActive() && w->comboTimeStep->count() == 12; }));
+    const Shown followed = Now();
+    EXPECT_EQ(w->FollowFile().records(), 12);
+    ASSERT_FALSE(followed.y.empty());
+
+    Open(dsAquilex6, path);
+    const Shown whole = Now();
+    EXPECT_EQ(followed.budgets, whole.budgets);
+    EXPECT_EQ(followed.steps, whole.steps);
+    EXPECT_EQ(followed.in, whole.in);
+    EXPECT_EQ(followed.out, whole.out);
+    EXPECT_EQ(followed.x, whole.x);
+    EXPECT_EQ(followed.y, whole.y);
+    EXPECT_FALSE(prompts.errorShown());
 }
 
 // The cut falls after the last time summary, wherever the pieces end.
