@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 
@@ -118,7 +119,9 @@ long long TfrmSectabReader::FollowCsvStep(bool restart)
     }
     const std::size_t now = file->Budgets.size();
     m_file = std::move(file);
-    if (now > shown) ShowAppendedBudgets(shown);
+    std::vector<const TBudget*> added;
+    for (std::size_t i = shown; i < now; ++i) added.push_back(m_file->Budgets[i].get());
+    if (!added.empty()) ShowAppendedBudgets(added);
     return static_cast<long long>(now - shown);
 }
 
@@ -160,20 +163,28 @@ long long TfrmSectabReader::FollowStep()
     std::map<std::string, int> numbered;
     for (const TBudgetPtr& budget : m_file->Budgets)
         if (budget->StressPeriod == "0") ++numbered[budget->Title];
+    // Each goes after the budgets of its kind, where a read of the whole
+    // listing puts it: the list (and the saved table) keeps that order.
+    std::vector<const TBudget*> added;
+    TBudgetList& budgets = m_file->Budgets;
     for (TBudgetPtr& budget : part->Budgets) {
         if (budget->StressPeriod == "0") budget->TimeStep = std::to_string(++numbered[budget->Title]);
-        m_file->Budgets.push_back(std::move(budget));
+        const int rank = AquilexBudgetRank(budget->Title);
+        const auto at = std::upper_bound(budgets.begin(), budgets.end(), rank,
+                                         [](int r, const TBudgetPtr& b) { return r < AquilexBudgetRank(b->Title); });
+        added.push_back(budget.get());
+        budgets.insert(at, std::move(budget));
     }
     part->Budgets.clear();
     // Only the memory the budgets live in is kept, not the part's copy.
     part->LineReader.Clear();
     part->FilteredCopy.Delete();
     m_followState->parts.push_back(std::move(part));
-    if (m_file->Budgets.size() > first) ShowAppendedBudgets(first);
+    if (!added.empty()) ShowAppendedBudgets(added);
     return static_cast<long long>(m_file->Budgets.size() - first);
 }
 
-void TfrmSectabReader::ShowAppendedBudgets(std::size_t first)
+void TfrmSectabReader::ShowAppendedBudgets(const std::vector<const TBudget*>& added)
 {
     // New titles join the list; the time steps and terms of the title shown
     // are added to its lists, checked as their "all" boxes say.
@@ -183,8 +194,8 @@ void TfrmSectabReader::ShowAppendedBudgets(std::size_t first)
     FindPeriodStarts();
     {
         const QSignalBlocker blockZone(comboZone), blockStep(comboTimeStep);
-        for (std::size_t i = first; i < m_file->Budgets.size(); ++i) {
-            const TBudget& b = *m_file->Budgets[i];
+        for (const TBudget* budget : added) {
+            const TBudget& b = *budget;
             if (zones.insert(b.Title).second) comboZone->addItem(QString::fromStdString(b.Title));
             if (b.Title != zone) continue;
             comboTimeStep->addItem(QString::fromStdString(b.TimeStepCaption()));

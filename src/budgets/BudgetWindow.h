@@ -110,7 +110,7 @@ private:
     // The newest flow model's budget file, read whole again as it grows by whole rows.
     long long FollowCsvStep(bool restart);
     // Budgets appended to the file shown: the lists and the chart grow.
-    void ShowAppendedBudgets(std::size_t first);
+    void ShowAppendedBudgets(const std::vector<const TBudget*>& added);
     void FindPeriodStarts();
 
     std::unique_ptr<TBudgetFile> m_file = std::make_unique<TBudgetFile>();

@@ -42,6 +42,10 @@ void Append(const std::string& path, const std::string& bytes)
 struct Shown {
     // Per title: time step, time and discrepancy of each budget, in order.
     std::map<std::string, std::vector<std::string>> budgets;
+    // Title and time step of every budget, in the order of the list (and of
+    // the saved table); the saved table itself.
+    std::vector<std::string> order;
+    std::string saved;
     QStringList steps, in, out;
     std::vector<std::vector<double>> x, y;
     std::vector<std::pair<double, QString>> periodLines;
@@ -60,11 +64,17 @@ protected:
         prompts.queueFile(QString::fromStdString(file));
         w->btnReadClick();
     }
-    Shown Now() const
+    Shown Now()
     {
         Shown s;
-        for (const auto& b : w->Budgets())
+        const std::string saved = folder.Path("saved.txt");
+        prompts.queueFile(QString::fromStdString(saved));
+        w->btnSaveClick();
+        s.saved = ReadWholeFileText(saved);
+        for (const auto& b : w->Budgets()) {
             s.budgets[b->Title].push_back(b->TimeStepCaption() + " | " + b->Time + " | " + b->PercentDiscrepancy);
+            s.order.push_back(b->Title + " | " + b->TimeStepCaption());
+        }
         for (int i = 0; i < w->comboTimeStep->count(); ++i) s.steps << w->comboTimeStep->itemText(i);
         for (int i = 0; i < w->clbIn->Count(); ++i) s.in << w->clbIn->Items(i);
         for (int i = 0; i < w->clbOut->Count(); ++i) s.out << w->clbOut->Items(i);
@@ -125,6 +135,8 @@ TEST_F(BudgetFollowTest, ListingWrittenInPiecesEndsAsAnOpenOfTheWhole)
         const Shown whole = Now();
         EXPECT_EQ(records, static_cast<long long>(w->Budgets().size()));
         EXPECT_EQ(followed.budgets, whole.budgets);
+        EXPECT_EQ(followed.order, whole.order);
+        EXPECT_EQ(followed.saved, whole.saved);
         EXPECT_EQ(followed.steps, whole.steps);
         EXPECT_EQ(followed.in, whole.in);
         EXPECT_EQ(followed.out, whole.out);
