@@ -21,6 +21,7 @@
 #include "chart/ChartCommands.h"
 #include "common/FileAccess.h"
 #include "common/TextUtil.h"
+#include "ui/FileFollower.h"
 #include "ui/FollowFileCommand.h"
 #include "ui/Prompts.h"
 #include "widgets/CheckListBox.h"
@@ -61,6 +62,7 @@ void TfrmSectabReader::BuildFollow()
     FollowHooks hooks;
     hooks.fileName = [this] { return m_fileRead ? m_fileName : QString(); };
     hooks.refusal = [this] { return FollowRefusal(); };
+    hooks.resume = [this] { return FollowResume(); };
     hooks.restart = [this] { return FollowRestart(); };
     hooks.step = [this] { return FollowStep(); };
     hooks.noun = QStringLiteral("budgets");
@@ -88,6 +90,22 @@ bool FollowsBudgetCsv(int source, const QString& fileName)
 }
 
 }  // namespace
+
+long long TfrmSectabReader::FollowResume()
+{
+    // A listing unchanged since it was opened, whose read took whole budgets
+    // only: following goes on after them, without reading it again.
+    const int source = rgDataSource->ItemIndex();
+    if (!m_readWhole || (source != dsAquilex && source != dsAquilex6) || FollowsBudgetCsv(source, m_fileName))
+        return -1;
+    const TFileGlance now = LookAtFollowedFile(m_fileName);
+    if (!OnlyGrew(m_readGlance, now) || now.size != m_readGlance.size) return -1;
+    const std::int64_t end = WholeReadEnd(m_fileName.toStdString(), MarkerOf(source));
+    if (end < 0) return -1;
+    m_followState->parts.clear();
+    m_followState->offset = end;
+    return static_cast<long long>(m_file->Budgets.size());
+}
 
 long long TfrmSectabReader::FollowCsvStep(bool restart)
 {

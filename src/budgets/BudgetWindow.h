@@ -12,6 +12,7 @@
 #include "budgets/reading/BudgetFile.h"
 #include "chart/ChartModel.h"
 #include "chart/CompareRuns.h"
+#include "common/FileAccess.h"
 #include "common/NumberLists.h"
 #include "common/RunTime.h"
 #include "ui/MyForm.h"
@@ -105,6 +106,7 @@ private:
     void SetChartCommandsEnabled(bool enabled);
     void BuildFollow();
     QString FollowRefusal() const;
+    long long FollowResume();
     long long FollowRestart();
     long long FollowStep();
     // The newest flow model's budget file, read whole again as it grows by whole rows.
@@ -133,6 +135,9 @@ private:
     bool m_rebuilding = false;
     FollowFileCommand* m_follow = nullptr;
     BudgetFollowState* m_followState = nullptr;  // a child: goes after m_file
+    // The file as the last open found it, and whether that read took it whole.
+    TFileGlance m_readGlance;
+    bool m_readWhole = false;
 };
 
 }  // namespace quillon

@@ -18,6 +18,8 @@
 #include "TestWindows.h"
 #include "app/Windows.h"
 #include "budgets/BudgetWindow.h"
+#include "budgets/reading/AquilexReader.h"
+#include "budgets/reading/ListingFilter.h"
 #include "budgets/reading/ListingFollow.h"
 #include "chart/ChartModel.h"
 #include "common/FileAccess.h"
@@ -149,6 +151,53 @@ TEST_F(BudgetFollowTest, ListingWrittenInPiecesEndsAsAnOpenOfTheWhole)
     }
 }
 
+// Opened when its last budget was whole and nothing was begun after it, a
+// listing is followed from there on: it is not read again, and the chart
+// keeps the user's zoom.
+TEST_F(BudgetFollowTest, SwitchedOnAfterAnOpenOfWholeBudgetsGoesOnFromIt)
+{
+    for (const char* fixture : {"aquilex.lst", "flow6.lst"}) {
+        SCOPED_TRACE(fixture);
+        const int source = std::string(fixture) == "aquilex.lst" ? 1 : 2;
+        const std::string listing = ReadWholeFileText(quillon::test::FixturePath(std::string("budgets/") + fixture));
+        const std::string path = folder.Path(std::string("whole_") + fixture);
+        const std::size_t firstEnd = listing.find('\n', listing.find("TOTAL TIME")) + 1;
+        folder.Write(std::string("whole_") + fixture, listing.substr(0, firstEnd));
+        w->rgPlotType->SetItemIndex(1);
+        Open(source, path);
+        ASSERT_FALSE(w->Budgets().empty());
+        const std::size_t opened = w->Budgets().size();
+        w->chartSECTAB.bottomAxis().setMinMax(-5, 5);
+        w->FollowFile().action()->setChecked(true);
+        ASSERT_TRUE(w->FollowFile().following());
+        EXPECT_EQ(w->FollowFile().records(), static_cast<long long>(opened));
+        EXPECT_FALSE(w->chartSECTAB.bottomAxis().automatic);
+        EXPECT_EQ(w->chartSECTAB.bottomAxis().minimum, -5);
+        EXPECT_EQ(w->chartSECTAB.bottomAxis().maximum, 5);
+
+        std::size_t at = firstEnd;
+        QTimer writer;
+        QObject::connect(&writer, &QTimer::timeout, [&] {
+            Append(path, listing.substr(at, 89));
+            at += 89;
+            if (at >= listing.size()) writer.stop();
+        });
+        writer.start(3);
+        EXPECT_TRUE(WaitUntil([&] { return !writer.isActive() && w->comboTimeStep->count() == 2; }));
+        EXPECT_EQ(w->chartSECTAB.bottomAxis().maximum, 5);
+        const Shown followed = Now();
+        const long long records = w->FollowFile().records();
+        Open(source, path);
+        const Shown whole = Now();
+        EXPECT_EQ(records, static_cast<long long>(w->Budgets().size()));
+        EXPECT_EQ(followed.order, whole.order);
+        EXPECT_EQ(followed.budgets, whole.budgets);
+        EXPECT_EQ(followed.saved, whole.saved);
+        EXPECT_EQ(followed.y, whole.y);
+        EXPECT_FALSE(prompts.errorShown());
+    }
+}
+
 // The newest flow model's budget file: one row per time step, so a whole
 // row is a whole budget; a row being written waits.
 TEST_F(BudgetFollowTest, BudgetFileRowsWrittenInPiecesEndAsAnOpenOfTheWhole)
@@ -222,6 +271,33 @@ TEST(ListingFollow, WholeBudgetsEndAfterTheLastTimeSummary)
         SCOPED_TRACE(c.written);
         const std::string path = folder.Write("run.lst", text.substr(0, c.written));
         EXPECT_EQ(WholeBudgetsEnd(path, c.from), c.expected);
+    }
+}
+
+// A whole read took whole budgets only when nothing after the last time
+// summary begins a budget block.
+TEST(ListingFollow, WholeReadEndsAfterWholeBudgetsOnly)
+{
+    ScratchFolder folder;
+    const std::string head =
+        "HEADER\n VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 1\n  IN 1\n"
+        " TOTAL TIME 5\n";
+    const auto end = static_cast<std::int64_t>(head.size());
+    struct Case {
+        const char* name;
+        std::string after;
+        std::int64_t expected;
+    } cases[] = {
+        {"nothing after", "", end},
+        {"heads printed after", "\n HEAD IN LAYER 1 AT END OF TIME STEP 2\n 1.0 2.0\n", end},
+        {"a budget begun", "\n VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 2\n  IN", -1},
+        {"a package's budget begun", "\n LAK-1 BUDGET FOR ENTIRE MODEL AT END OF TIME STEP 2\n", -1},
+        {"a stream table begun", std::string("\n ") + std::string(kStreamFlowHeader) + "\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write("run.lst", head + c.after);
+        EXPECT_EQ(WholeReadEnd(path, kAquilexMarker), c.expected);
     }
 }
 
