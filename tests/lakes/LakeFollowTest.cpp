@@ -89,8 +89,10 @@ void ExpectSameValues(const std::vector<std::vector<double>>& a, const std::vect
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
         ASSERT_EQ(a[i].size(), b[i].size()) << i;
-        for (std::size_t k = 0; k < a[i].size(); ++k)
-            if (!(std::isnan(a[i][k]) && std::isnan(b[i][k]))) EXPECT_EQ(a[i][k], b[i][k]) << i << "," << k;
+        for (std::size_t k = 0; k < a[i].size(); ++k) {
+            const bool same = (std::isnan(a[i][k]) && std::isnan(b[i][k])) || a[i][k] == b[i][k];
+            EXPECT_TRUE(same) << i << "," << k << ": " << a[i][k] << " and " << b[i][k];
+        }
     }
 }
 
