@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 
@@ -18,7 +19,9 @@
 #include "budgets/reading/BudgetCsvReader.h"
 #include "budgets/reading/ListingFollow.h"
 #include "chart/ChartCommands.h"
+#include "common/FileAccess.h"
 #include "common/TextUtil.h"
+#include "ui/FileFollower.h"
 #include "ui/FollowFileCommand.h"
 #include "ui/Prompts.h"
 #include "widgets/CheckListBox.h"
@@ -59,6 +62,7 @@ void TfrmSectabReader::BuildFollow()
     FollowHooks hooks;
     hooks.fileName = [this] { return m_fileRead ? m_fileName : QString(); };
     hooks.refusal = [this] { return FollowRefusal(); };
+    hooks.resume = [this] { return FollowResume(); };
     hooks.restart = [this] { return FollowRestart(); };
     hooks.step = [this] { return FollowStep(); };
     hooks.noun = QStringLiteral("budgets");
@@ -70,12 +74,79 @@ void TfrmSectabReader::BuildFollow()
 QString TfrmSectabReader::FollowRefusal() const
 {
     const int source = rgDataSource->ItemIndex();
-    if ((source == dsAquilex || source == dsAquilex6) && !IsAquilexBudgetCsvFile(m_fileName.toStdString())) return {};
-    return QStringLiteral("Following is offered for the listings of the AQUILEX flow models; open one to follow it.");
+    if (source == dsAquilex || source == dsAquilex6) return {};
+    // The other models' budgets run over many lines with nothing that closes
+    // one: a budget still being written could not be told from a whole one.
+    return QStringLiteral(
+        "Following is offered for the listings and budget files of the AQUILEX flow models; open one to follow "
+        "it.");
+}
+
+namespace {
+
+bool FollowsBudgetCsv(int source, const QString& fileName)
+{
+    return source == dsAquilex6 && IsAquilexBudgetCsvFile(fileName.toStdString());
+}
+
+}  // namespace
+
+long long TfrmSectabReader::FollowResume()
+{
+    // A listing unchanged since it was opened, whose read took whole budgets
+    // only: following goes on after them, without reading it again.
+    const int source = rgDataSource->ItemIndex();
+    if (!m_readWhole || (source != dsAquilex && source != dsAquilex6) || FollowsBudgetCsv(source, m_fileName))
+        return -1;
+    const TFileGlance now = LookAtFollowedFile(m_fileName);
+    if (!OnlyGrew(m_readGlance, now) || now.size != m_readGlance.size) return -1;
+    const std::int64_t end = WholeReadEnd(m_fileName.toStdString(), MarkerOf(source));
+    if (end < 0) return -1;
+    m_followState->parts.clear();
+    m_followState->offset = end;
+    return static_cast<long long>(m_file->Budgets.size());
+}
+
+long long TfrmSectabReader::FollowCsvStep(bool restart)
+{
+    // One row per time step: a whole line is a whole budget. The file is
+    // read whole again (its header names the columns) and the budgets past
+    // those shown are added.
+    const std::string path = m_fileName.toStdString();
+    const std::int64_t size = SizeAtWholeLine(path);
+    if (!restart && (size < 0 || size == m_followState->offset)) return 0;
+    auto file = std::make_unique<TBudgetFile>();
+    if (size > 0) {
+        file->LineReader.OpenFile(path);
+        const std::string unit = m_file ? m_file->TimeUnit : std::string();
+        // Asked (when the listing beside does not tell) only when reading anew.
+        ReadAquilexBudgetCsv(*file, [this, restart, unit] {
+            return restart && unit.empty() ? AskModelTimeUnit(this).toStdString() : unit;
+        });
+    }
+    m_followState->offset = size;
+    const std::size_t shown = restart || !m_file ? 0 : m_file->Budgets.size();
+    bool extends = file->Budgets.size() >= shown;
+    for (std::size_t i = 0; extends && i < shown; ++i)
+        extends = file->Budgets[i]->Title == m_file->Budgets[i]->Title &&
+                  file->Budgets[i]->TimeStepCaption() == m_file->Budgets[i]->TimeStepCaption();
+    if (restart || !extends) {
+        const QString name = m_fileName;
+        ShowFile(std::move(file), name);
+        return static_cast<long long>(m_file->Budgets.size());
+    }
+    const std::size_t now = file->Budgets.size();
+    m_file = std::move(file);
+    std::vector<const TBudget*> added;
+    for (std::size_t i = shown; i < now; ++i) added.push_back(m_file->Budgets[i].get());
+    if (!added.empty()) ShowAppendedBudgets(added);
+    return static_cast<long long>(now - shown);
 }
 
 long long TfrmSectabReader::FollowRestart()
 {
+    m_followState->parts.clear();
+    if (FollowsBudgetCsv(rgDataSource->ItemIndex(), m_fileName)) return FollowCsvStep(true);
     const std::string listing = m_fileName.toStdString();
     const std::string_view marker = MarkerOf(rgDataSource->ItemIndex());
     // Up to the last whole budget; what comes after is read when it is whole.
@@ -96,6 +167,7 @@ long long TfrmSectabReader::FollowRestart()
 
 long long TfrmSectabReader::FollowStep()
 {
+    if (FollowsBudgetCsv(rgDataSource->ItemIndex(), m_fileName)) return FollowCsvStep(false);
     auto part = std::make_unique<TBudgetFile>();
     // The unit was told (or given) with the start of the listing.
     const std::int64_t end =
@@ -109,20 +181,28 @@ long long TfrmSectabReader::FollowStep()
     std::map<std::string, int> numbered;
     for (const TBudgetPtr& budget : m_file->Budgets)
         if (budget->StressPeriod == "0") ++numbered[budget->Title];
+    // Each goes after the budgets of its kind, where a read of the whole
+    // listing puts it: the list (and the saved table) keeps that order.
+    std::vector<const TBudget*> added;
+    TBudgetList& budgets = m_file->Budgets;
     for (TBudgetPtr& budget : part->Budgets) {
         if (budget->StressPeriod == "0") budget->TimeStep = std::to_string(++numbered[budget->Title]);
-        m_file->Budgets.push_back(std::move(budget));
+        const int rank = AquilexBudgetRank(budget->Title);
+        const auto at = std::upper_bound(budgets.begin(), budgets.end(), rank,
+                                         [](int r, const TBudgetPtr& b) { return r < AquilexBudgetRank(b->Title); });
+        added.push_back(budget.get());
+        budgets.insert(at, std::move(budget));
     }
     part->Budgets.clear();
     // Only the memory the budgets live in is kept, not the part's copy.
     part->LineReader.Clear();
     part->FilteredCopy.Delete();
     m_followState->parts.push_back(std::move(part));
-    if (m_file->Budgets.size() > first) ShowAppendedBudgets(first);
+    if (!added.empty()) ShowAppendedBudgets(added);
     return static_cast<long long>(m_file->Budgets.size() - first);
 }
 
-void TfrmSectabReader::ShowAppendedBudgets(std::size_t first)
+void TfrmSectabReader::ShowAppendedBudgets(const std::vector<const TBudget*>& added)
 {
     // New titles join the list; the time steps and terms of the title shown
     // are added to its lists, checked as their "all" boxes say.
@@ -132,8 +212,8 @@ void TfrmSectabReader::ShowAppendedBudgets(std::size_t first)
     FindPeriodStarts();
     {
         const QSignalBlocker blockZone(comboZone), blockStep(comboTimeStep);
-        for (std::size_t i = first; i < m_file->Budgets.size(); ++i) {
-            const TBudget& b = *m_file->Budgets[i];
+        for (const TBudget* budget : added) {
+            const TBudget& b = *budget;
             if (zones.insert(b.Title).second) comboZone->addItem(QString::fromStdString(b.Title));
             if (b.Title != zone) continue;
             comboTimeStep->addItem(QString::fromStdString(b.TimeStepCaption()));

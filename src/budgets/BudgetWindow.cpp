@@ -30,6 +30,7 @@
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 #include "ui/AppWindows.h"
+#include "ui/FileFollower.h"
 #include "ui/FollowFileCommand.h"
 #include "ui/Guarded.h"
 #include "ui/ProgressFeedback.h"
@@ -407,6 +408,8 @@ bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
     // The file is read beside the one shown, so that a cancelled read gives
     // the window back as it was.
     auto next = std::make_unique<TBudgetFile>();
+    m_readWhole = false;
+    m_readGlance = LookAtFollowedFile(fileName);
     try {
         RunReader(*next, fileName);
     } catch (const ECancelled&) {
@@ -426,6 +429,7 @@ bool TfrmSectabReader::ReadChosenFile(const QString& fileName)
         throw;
     }
     ShowFile(std::move(next), fileName);
+    m_readWhole = true;
     return !m_file->Budgets.empty();
 }
 

@@ -12,6 +12,7 @@
 #include "budgets/reading/BudgetFile.h"
 #include "chart/ChartModel.h"
 #include "chart/CompareRuns.h"
+#include "common/FileAccess.h"
 #include "common/NumberLists.h"
 #include "common/RunTime.h"
 #include "ui/MyForm.h"
@@ -105,10 +106,13 @@ private:
     void SetChartCommandsEnabled(bool enabled);
     void BuildFollow();
     QString FollowRefusal() const;
+    long long FollowResume();
     long long FollowRestart();
     long long FollowStep();
+    // The newest flow model's budget file, read whole again as it grows by whole rows.
+    long long FollowCsvStep(bool restart);
     // Budgets appended to the file shown: the lists and the chart grow.
-    void ShowAppendedBudgets(std::size_t first);
+    void ShowAppendedBudgets(const std::vector<const TBudget*>& added);
     void FindPeriodStarts();
 
     std::unique_ptr<TBudgetFile> m_file = std::make_unique<TBudgetFile>();
@@ -131,6 +135,9 @@ private:
     bool m_rebuilding = false;
     FollowFileCommand* m_follow = nullptr;
     BudgetFollowState* m_followState = nullptr;  // a child: goes after m_file
+    // The file as the last open found it, and whether that read took it whole.
+    TFileGlance m_readGlance;
+    bool m_readWhole = false;
 };
 
 }  // namespace quillon

@@ -20,6 +20,8 @@
 #include "chart/ChartView.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
+#include "ui/FileFollower.h"
+#include "ui/FollowFileCommand.h"
 #include "ui/Guarded.h"
 #include "ui/Prompts.h"
 #include "widgets/BatchControls.h"
@@ -179,6 +181,7 @@ void TfrmCellFlows::BuildControls()
     dgCells->OnEndUpdate = follow;
     dgCells->OnSetEditText = [follow](int, int, const QString&) { follow(); };
     SetScanned(false);
+    BuildFollow();
     resize(1000, 760);
 }
 
@@ -276,6 +279,9 @@ void TfrmCellFlows::OpenFile(const QString& fileName)
         ShowMessage(scan.Message);
         return;
     }
+    m_follow->stop();  // a file opened anew is no longer followed
+    m_flowFollower.reset();
+    m_readWhole = false;
     m_fileName = fileName;
     lblCounts->setText(InitialCounts());
     clbDataSets->Clear();
@@ -292,6 +298,12 @@ void TfrmCellFlows::OpenFile(const QString& fileName)
     if (failure) std::rethrow_exception(failure);  // what was found is listed
     if (!m_scan.Ok) return;
     SetScanned(true);
+    ShowCounts();
+    btnUpdatePlotClick();
+}
+
+void TfrmCellFlows::ShowCounts()
+{
     const int layers = std::abs(m_scan.LayerCount);
     lblCounts->setText(
         QStringLiteral("Columns: %1, Rows: %2, Layers: %3").arg(m_scan.ColCount).arg(m_scan.RowCount).arg(layers));
@@ -300,7 +312,6 @@ void TfrmCellFlows::OpenFile(const QString& fileName)
         dgCells->Columns(c).Max = maxima[c];
         dgCells->Columns(c).CheckMax = true;
     }
-    btnUpdatePlotClick();
 }
 
 CellFlowChartRequest TfrmCellFlows::CurrentRequest() const
@@ -328,12 +339,19 @@ void TfrmCellFlows::btnUpdatePlotClick()
     std::vector<std::size_t> rowOf;  // the request's cell row of each cell read
     const std::vector<TCellFlowCell> cells = CellsToRead(request, rowOf, refused);
     TCellFlowRead read;
+    bool whole = false;
     // What was read before an error is plotted all the same.
     const auto plot = [&] {
         BuildCellFlowChart(chartFlow, request, ByRequestRow(read, rowOf, request.cells.size()));
+        m_plotRequest = request;
+        m_readCells = cells;
+        m_readRowOf = rowOf;
+        m_read = std::move(read);
+        m_readWhole = whole && m_read.Message.Text.empty() && m_read.Place.Records == m_scan.Place.Records;
         if (m_compare) m_compare->refresh();
     };
     const bool fresh = Format() == TCellBudgetFormat::New;
+    m_readGlance = LookAtFollowedFile(m_fileName);
     RunThenFinish(
         [&] {
             ReadCellFlows(
@@ -345,9 +363,16 @@ void TfrmCellFlows::btnUpdatePlotClick()
                                     static_cast<int>(std::lround(double(kProgressMaximum) * position / (2.0 * size))));
                 },
                 read);
+            whole = true;
         },
         plot);
-    ShowMessage(read.Message);
+    ShowMessage(m_read.Message);
+    // Following: it goes on from this read (from the file's start when this
+    // read did not take the whole file).
+    if (m_follow->following()) {
+        const long long shown = FollowResume();
+        m_follow->setRecords(shown >= 0 ? shown : FollowRestart());
+    }
     if (!refused.isEmpty()) AppPrompts().message(this, MessageKind::Warning, refused.join('\n'));
 }
 
@@ -368,7 +393,8 @@ std::vector<TCellFlowCell> TfrmCellFlows::CellsToRead(const CellFlowChartRequest
     return cells;
 }
 
-TCellFlowRead TfrmCellFlows::ByRequestRow(TCellFlowRead& read, const std::vector<std::size_t>& rowOf, std::size_t rows)
+TCellFlowRead TfrmCellFlows::ByRequestRow(const TCellFlowRead& read, const std::vector<std::size_t>& rowOf,
+                                          std::size_t rows)
 {
     TCellFlowRead shown;
     shown.BottomAxisTitle = read.BottomAxisTitle;
@@ -376,7 +402,7 @@ TCellFlowRead TfrmCellFlows::ByRequestRow(TCellFlowRead& read, const std::vector
     for (std::size_t d = 0; d < read.Points.size(); ++d) {
         shown.Points[d].resize(rows);
         for (std::size_t k = 0; k < read.Points[d].size() && k < rowOf.size(); ++k)
-            shown.Points[d][rowOf[k]] = std::move(read.Points[d][k]);
+            shown.Points[d][rowOf[k]] = read.Points[d][k];
     }
     return shown;
 }

@@ -11,6 +11,7 @@
 #include "cellbudgets/core/CellFlowReading.h"
 #include "chart/ChartModel.h"
 #include "chart/CompareRuns.h"
+#include "common/FileAccess.h"
 #include "ui/MyForm.h"
 
 class QComboBox;
@@ -24,6 +25,7 @@ namespace quillon {
 
 class ChartView;
 class ChartCommands;
+class FollowFileCommand;
 class TCheckListBox;
 class TLumoDataGrid4;
 
@@ -66,6 +68,8 @@ public:
     const std::vector<TCellFlowDataSet>& DataSets() const { return m_scan.DataSets; }
     const TCellFlowScan& LastScan() const { return m_scan; }
     CellFlowChartRequest CurrentRequest() const;
+    // "Follow File" (CellFlowFollow.cpp).
+    FollowFileCommand& FollowFile() const { return *m_follow; }
 
 private:
     void BuildControls();
@@ -82,7 +86,29 @@ private:
     std::vector<ComparedSeries> ComparedRunOf(const QString& fileName);
     static std::vector<TCellFlowCell> CellsToRead(const CellFlowChartRequest& request, std::vector<std::size_t>& rowOf,
                                                   QStringList& refused);
-    static TCellFlowRead ByRequestRow(TCellFlowRead& read, const std::vector<std::size_t>& rowOf, std::size_t rows);
+    static TCellFlowRead ByRequestRow(const TCellFlowRead& read, const std::vector<std::size_t>& rowOf,
+                                      std::size_t rows);
+    void BuildFollow();
+    QString FollowRefusal() const;
+    long long FollowResume();
+    long long FollowRestart();
+    long long FollowStep();
+    // Lists the data sets found since `from` (a restart's list keeps the
+    // check marks of the names it had).
+    void ListDataSets(std::size_t from);
+    void ShowCounts();
+    // What the chart shows of the last read: the request it was made for,
+    // the cells read (and their rows of the request), the points per cell
+    // read, and whether that read took the whole file as scanned.
+    CellFlowChartRequest m_plotRequest;
+    std::vector<TCellFlowCell> m_readCells;
+    std::vector<std::size_t> m_readRowOf;
+    TCellFlowRead m_read;
+    bool m_readWhole = false;
+    TFileGlance m_readGlance;  // the file as the read found it
+    QStringList m_followChecked;
+    FollowFileCommand* m_follow = nullptr;
+    std::unique_ptr<TCellFlowFollower> m_flowFollower;
     ChartCommands* m_commands = nullptr;
     bool m_gridChanging = false;
     qint64 m_lastEvents = 0;

@@ -324,4 +324,13 @@ TFileGlance GlanceAtFile(const std::string& fileName, std::size_t headBytes)
     return glance;
 }
 
+std::int64_t SizeAtWholeLine(const std::string& fileName)
+{
+    TInputFile file(fileName);
+    if (file.Size() == 0) return 0;
+    char last = 0;
+    if (file.ReadAt(file.Size() - 1, &last, 1) != 1) return -1;
+    return last == '\n' ? file.Size() : -1;
+}
+
 }  // namespace quillon

@@ -52,6 +52,11 @@ struct TFileGlance {
 };
 TFileGlance GlanceAtFile(const std::string& fileName, std::size_t headBytes);
 
+// The size of a text file another program writes when it ends with a whole
+// line (or is empty); -1 while a line is still being written. EInOutError as
+// TInputFile.
+std::int64_t SizeAtWholeLine(const std::string& fileName);
+
 // The whole content of a (small) file; EInOutError as TInputFile.
 std::string ReadWholeFileText(const std::string& fileName);
 

@@ -1,12 +1,19 @@
 // The hydrograph window's "Follow File": heads, drawdowns and concentrations
 // (binary or formatted) and the observation utility's output (text or
-// binary) are read on as the model writes them.
+// binary) are read on as the model writes them. The other kinds are read
+// whole again as the file grows (by whole lines for text files; a KELVO
+// file's reader leaves out an unfinished record itself): their readers take
+// the file's names or header from its start and hold no place to go on from.
 #include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <algorithm>
 
 #include "chart/ChartCommands.h"
+#include "common/Errors.h"
+#include "common/Feedback.h"
+#include "common/FileAccess.h"
 #include "hydrographs/HydrographWindow.h"
 #include "hydrographs/reading/HydrographExtract.h"
 #include "ui/FollowFileCommand.h"
@@ -24,13 +31,31 @@ bool ReadsPointTable(int kind)
     return kind == hkHeads || kind == hkConcentrations;
 }
 
+bool ReadsOn(int kind)
+{
+    return kind == hkHeads || kind == hkConcentrations || kind == hkQx6;
+}
+
+std::size_t TimesHeld(const THydroData& data)
+{
+    std::size_t times = 0;
+    for (const THydroSeries& s : data.Series) times = std::max(times, s.X.size());
+    return times;
+}
+
+// RAII: a whole read made while following.
+struct FollowRead {
+    bool& flag;
+    explicit FollowRead(bool& f) : flag(f) { flag = true; }
+    ~FollowRead() { flag = false; }
+};
+
 }  // namespace
 
 void TfrmExtract::BuildFollow()
 {
     FollowHooks hooks;
     hooks.fileName = [this] { return m_fileRead ? m_fileName : QString(); };
-    hooks.refusal = [this] { return FollowRefusal(); };
     hooks.restart = [this] { return FollowRestart(); };
     hooks.step = [this] { return FollowStep(); };
     m_follow = new FollowFileCommand(this, hooks);
@@ -38,18 +63,19 @@ void TfrmExtract::BuildFollow()
     m_commands->toolBar()->insertAction(m_commands->windowTools(), m_follow->action());
 }
 
-QString TfrmExtract::FollowRefusal() const
-{
-    if (m_readKind == hkHeads || m_readKind == hkConcentrations || m_readKind == hkQx6) return {};
-    return QStringLiteral(
-        "Following is offered for head, drawdown and concentration files and for the observation "
-        "utility's output; read one of those to follow it.");
-}
-
 long long TfrmExtract::FollowRestart()
 {
     const std::string path = m_fileName.toStdString();
     m_appendReader.reset();
+    m_followedSize = -1;
+    if (!ReadsOn(m_readKind)) {
+        // Empty until the file holds whole lines.
+        m_data.Clear();
+        m_savedTable.clear();
+        RichEdit1->clear();
+        RefreshChart(false);
+        return FollowWholeStep();
+    }
     m_data.Clear();
     m_savedTable.clear();
     RichEdit1->clear();
@@ -88,6 +114,7 @@ long long TfrmExtract::FollowRestart()
 
 long long TfrmExtract::FollowStep()
 {
+    if (!ReadsOn(m_readKind)) return FollowWholeStep();
     if (!m_appendReader) return 0;
     std::vector<std::size_t> before;
     for (const THydroSeries& s : m_data.Series) before.push_back(s.X.size());
@@ -107,6 +134,53 @@ long long TfrmExtract::FollowStep()
         RichEdit1->appendPlainText(fresh.join('\n'));
     RefreshChart(false);
     return static_cast<long long>(added);
+}
+
+long long TfrmExtract::FollowWholeStep()
+{
+    const std::string path = m_fileName.toStdString();
+    const std::int64_t size = m_readKind == hkKelvo ? GlanceAtFile(path, 0).size : SizeAtWholeLine(path);
+    // A line still being written waits; so does a file that did not change.
+    if (size < 0 || size == m_followedSize) return 0;
+    const std::size_t before = TimesHeld(m_data);
+    THydroData shown = std::move(m_data);
+    try {
+        const FollowRead reading(m_followRead);
+        m_data.Clear();
+        Feedback quiet;
+        // The grids keep their rows (and the Plot choices in them) while the
+        // file names the same cells or observations.
+        RunKindOnFile(
+            m_readKind, m_fileName, quiet,
+            [this](const std::vector<TObservationCell>& cells) {
+                bool same = dgDataPoints->RowCount() - 1 == static_cast<int>(cells.size());
+                for (std::size_t i = 0; same && i < cells.size(); ++i) {
+                    const int r = static_cast<int>(i) + 1;
+                    same = dgDataPoints->Cells(0, r) == QString::number(cells[i].Column) &&
+                           dgDataPoints->Cells(1, r) == QString::number(cells[i].Row) &&
+                           dgDataPoints->Cells(2, r) == QString::number(cells[i].Layer);
+                }
+                if (!same) ShowCellRows(cells);
+            },
+            [this](const std::vector<std::string>& names, bool plot) {
+                bool same = dgDataNodes->RowCount() - 1 == static_cast<int>(names.size());
+                for (std::size_t i = 0; same && i < names.size(); ++i)
+                    same = dgDataNodes->Cells(0, static_cast<int>(i) + 1) == QString::fromStdString(names[i]);
+                if (!same) ShowNameRows(names, plot);
+            });
+    } catch (const EInOutError&) {
+        // A record that goes on in lines still being written: what is shown
+        // stays until it is whole.
+        m_data = std::move(shown);
+        return 0;
+    }
+    m_followedSize = size;
+    m_savedTable.clear();
+    for (const std::string& line : m_data.Table) m_savedTable << QString::fromStdString(line);
+    RichEdit1->setPlainText(m_savedTable.join('\n'));
+    RefreshChart(false);
+    const std::size_t after = TimesHeld(m_data);
+    return static_cast<long long>(after > before ? after - before : 0);
 }
 
 }  // namespace quillon

@@ -375,32 +375,37 @@ void TfrmExtract::RunKind(int kind, const QString& fileName)
     };
     feedback.cancelled = [this] { return m_cancel; };
 
-    auto cellRows = [this](const std::vector<TObservationCell>& cells) {
-        dgDataPoints->setVisible(true);
-        SetRowCount(static_cast<int>(cells.size()));
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const int r = static_cast<int>(i) + 1;
-            dgDataPoints->SetCells(0, r, QString::number(cells[i].Column));
-            dgDataPoints->SetCells(1, r, QString::number(cells[i].Row));
-            dgDataPoints->SetCells(2, r, QString::number(cells[i].Layer));
-            dgDataPoints->SetCells(3, r, QStringLiteral("No"));
-        }
-    };
-    auto nameRows = [this](const std::vector<std::string>& names, bool plot) {
-        dgDataNodes->setVisible(true);
-        SetRowCount(static_cast<int>(names.size()));
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const int r = static_cast<int>(i) + 1;
-            dgDataNodes->SetCells(0, r, QString::fromStdString(names[i]));
-            dgDataNodes->SetCells(1, r, plot ? QStringLiteral("Yes") : QStringLiteral("No"));
-        }
-    };
-
     // The precision message is the program's own; the file it is about is added.
     try {
-        RunKindOnFile(kind, fileName, feedback, cellRows, nameRows);
+        RunKindOnFile(
+            kind, fileName, feedback, [this](const std::vector<TObservationCell>& cells) { ShowCellRows(cells); },
+            [this](const std::vector<std::string>& names, bool plot) { ShowNameRows(names, plot); });
     } catch (const EPrecisionReadError& e) {
         throw EPrecisionReadError(std::string(e.what()) + "\n\n" + path);
+    }
+}
+
+void TfrmExtract::ShowCellRows(const std::vector<TObservationCell>& cells)
+{
+    dgDataPoints->setVisible(true);
+    SetRowCount(static_cast<int>(cells.size()));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        dgDataPoints->SetCells(0, r, QString::number(cells[i].Column));
+        dgDataPoints->SetCells(1, r, QString::number(cells[i].Row));
+        dgDataPoints->SetCells(2, r, QString::number(cells[i].Layer));
+        dgDataPoints->SetCells(3, r, QStringLiteral("No"));
+    }
+}
+
+void TfrmExtract::ShowNameRows(const std::vector<std::string>& names, bool plot)
+{
+    dgDataNodes->setVisible(true);
+    SetRowCount(static_cast<int>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        dgDataNodes->SetCells(0, r, QString::fromStdString(names[i]));
+        dgDataNodes->SetCells(1, r, plot ? QStringLiteral("Yes") : QStringLiteral("No"));
     }
 }
 
@@ -439,7 +444,8 @@ void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& fee
             break;
         }
         case hkMt3dObservations:
-            if (!ExtractMt3dObservations(path, m_data, &feedback, cellRows))
+            // Following, a file without observations yet is no news.
+            if (!ExtractMt3dObservations(path, m_data, &feedback, cellRows) && !m_followRead)
                 AppPrompts().message(this, MessageKind::Warning, QStringLiteral("The file is empty."));
             break;
         case hkTransix:
@@ -484,7 +490,7 @@ void TfrmExtract::RunKindOnFile(int kind, const QString& fileName, Feedback& fee
                 rgVelda->SetItemIndex(std::min(selected, static_cast<int>(items.size()) - 1));
                 return elevations;
             };
-            if (!ExtractVelda(kind, path, options, m_data, &feedback, header)) {
+            if (!ExtractVelda(kind, path, options, m_data, &feedback, header) && !m_followRead) {
                 if (kind != hkVelda0997) AppPrompts().beep();
                 AppPrompts().message(this, MessageKind::Warning,
                                      fileName + QStringLiteral(" contains no observation nodes."));

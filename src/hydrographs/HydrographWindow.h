@@ -138,10 +138,14 @@ private:
     // The series titles of the grid's cells, "(column,row,layer)" as typed.
     std::vector<std::string> CellTitlesOfGrid() const;
     QString UnitText() const;
+    // The grids' rows of a file's cells or names (Plot "No", or as `plot` says).
+    void ShowCellRows(const std::vector<TObservationCell>& cells);
+    void ShowNameRows(const std::vector<std::string>& names, bool plot);
     void BuildFollow();
-    QString FollowRefusal() const;
     long long FollowRestart();
     long long FollowStep();
+    // The kinds read whole: read whole again as the file grows.
+    long long FollowWholeStep();
 
     THydroData m_data;
     // Files compared with the one shown, read with the same cells and choices.
@@ -173,6 +177,8 @@ private:
     QAction* m_saveAction = nullptr;
     FollowFileCommand* m_follow = nullptr;
     std::unique_ptr<THydroAppendReader> m_appendReader;
+    std::int64_t m_followedSize = -1;  // the size of the file at its last whole read while following
+    bool m_followRead = false;         // a whole read while following
 };
 
 }  // namespace quillon

@@ -282,9 +282,6 @@ void TfrmLakePlot::ReadFile(const QString& fileName)
     m_commands->setTimeFile(m_fileName, QString());
 }
 
-namespace {
-
-// The window's reader for each data source, without its display.
 void ReadLakeSource(int source, const std::string& path, TLakeListing& listing, std::vector<TPelixLakeTime>& pelix,
                     TGageFile& gage)
 {
@@ -301,8 +298,6 @@ void ReadLakeSource(int source, const std::string& path, TLakeListing& listing, 
             ReadPelixLakes(lines, pelix);
     }
 }
-
-}  // namespace
 
 std::vector<ComparedSeries> TfrmLakePlot::ComparedRunOf(const QString& fileName)
 {

@@ -27,6 +27,10 @@ class ChartView;
 class ChartCommands;
 class FollowFileCommand;
 
+// The window's reader for each data source, without its display.
+void ReadLakeSource(int source, const std::string& path, TLakeListing& listing, std::vector<TPelixLakeTime>& pelix,
+                    TGageFile& gage);
+
 class TfrmLakePlot : public TMyForm {
     Q_OBJECT
 public:
@@ -76,6 +80,9 @@ private:
     void BuildFollow();
     long long FollowRestart();
     long long FollowStep();
+    // Gage files and listings are read whole again as they grow.
+    long long FollowWholeStep();
+    void ShowFollowedData(bool graphsAnew);
 
     TLakeListing m_listing;
     std::vector<TPelixLakeTime> m_pelix;
@@ -100,6 +107,7 @@ private:
     std::vector<QAction*> m_profileActions;  // label and box of the depth or time
     FollowFileCommand* m_follow = nullptr;
     std::unique_ptr<TQx6ObsFollower> m_obsFollower;
+    std::int64_t m_followedSize = -1;  // the size of the file at its last whole read while following
 };
 
 }  // namespace quillon

@@ -34,7 +34,7 @@ void FileFollower::start(const QString& fileName)
 {
     stop();
     m_fileName = fileName;
-    const TFileGlance glance = GlanceAtFile(fileName.toStdString(), kHeadBytes);
+    const TFileGlance glance = LookAtFollowedFile(fileName);
     m_size = glance.size;
     m_head = glance.head;
     m_active = true;
@@ -64,7 +64,7 @@ void FileFollower::check()
         bool& flag;
         ~Done() { flag = false; }
     } done{m_checking};
-    const TFileGlance glance = GlanceAtFile(m_fileName.toStdString(), kHeadBytes);
+    const TFileGlance glance = LookAtFollowedFile(m_fileName);
     if (!glance.exists) {
         stop();
         emit vanished();
@@ -72,9 +72,7 @@ void FileFollower::check()
     }
     if (!glance.readable) return;  // held by the writer for a moment
     watch();
-    // The bytes both looks saw must agree, else the file was written anew.
-    const std::size_t common = std::min(glance.head.size(), m_head.size());
-    const bool anew = glance.size < m_size || glance.head.compare(0, common, m_head, 0, common) != 0;
+    const bool anew = !OnlyGrew({true, true, m_size, m_head}, glance);
     const bool more = glance.size > m_size;
     m_size = glance.size;
     m_head = glance.head;
@@ -82,6 +80,19 @@ void FileFollower::check()
         emit rewritten();
     else if (more)
         emit grew();
+}
+
+TFileGlance LookAtFollowedFile(const QString& fileName)
+{
+    return GlanceAtFile(fileName.toStdString(), kHeadBytes);
+}
+
+bool OnlyGrew(const TFileGlance& before, const TFileGlance& now)
+{
+    if (!before.exists || !now.exists || !before.readable || !now.readable) return false;
+    // The bytes both looks saw must agree, else the file was written anew.
+    const std::size_t common = std::min(before.head.size(), now.head.size());
+    return now.size >= before.size && now.head.compare(0, common, before.head, 0, common) == 0;
 }
 
 QString FollowingStatus(const QTime& lastUpdate, long long count, const QString& noun)

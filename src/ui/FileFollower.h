@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/FileAccess.h"
+
 class QFileSystemWatcher;
 class QTimer;
 
@@ -52,6 +54,12 @@ private:
     bool m_active = false;
     bool m_checking = false;
 };
+
+// The look a follower takes at a file: its size and first bytes.
+TFileGlance LookAtFollowedFile(const QString& fileName);
+// Whether the file seen in `now` is the one seen in `before`, only longer or
+// as long: the bytes both looks saw agree.
+bool OnlyGrew(const TFileGlance& before, const TFileGlance& now);
 
 // "Following — last update hh:mm:ss, N budgets" (`noun` "budgets" or "records").
 QString FollowingStatus(const QTime& lastUpdate, long long count, const QString& noun);

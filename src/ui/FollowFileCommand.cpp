@@ -1,12 +1,14 @@
 #include "ui/FollowFileCommand.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTime>
+#include <utility>
 
 #include "ui/FileFollower.h"
 #include "ui/Guarded.h"
@@ -31,6 +33,7 @@ FollowFileCommand::FollowFileCommand(QMainWindow* window, FollowHooks hooks)
     connect(m_follower, &FileFollower::grew, this, &FollowFileCommand::grew);
     connect(m_follower, &FileFollower::rewritten, this, &FollowFileCommand::rewritten);
     connect(m_follower, &FileFollower::vanished, this, &FollowFileCommand::vanished);
+    m_window->installEventFilter(this);
 }
 
 FollowFileCommand::~FollowFileCommand() = default;
@@ -47,6 +50,7 @@ QString FollowFileCommand::statusText() const
 
 void FollowFileCommand::stop()
 {
+    m_pending = Pending::Nothing;
     m_follower->stop();
     m_status->clear();
     const QSignalBlocker block(m_action);
@@ -68,7 +72,43 @@ void FollowFileCommand::toggled(bool on)
         return;
     }
     m_follower->start(fileName);
-    restart();
+    m_pending = Pending::Nothing;
+    long long shown = -1;
+    if (m_hooks.resume && !run([&] { shown = m_hooks.resume(); })) return;
+    if (shown < 0) {
+        restart();
+        return;
+    }
+    // What was written between the read shown and now is read at once.
+    m_records = shown;
+    long long added = 0;
+    if (!run([&] { added = m_hooks.step(); })) return;
+    m_records += added;
+    showStatus();
+}
+
+void FollowFileCommand::setRecords(long long records)
+{
+    m_records = records;
+    if (following()) showStatus();
+}
+
+bool FollowFileCommand::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::Hide) {
+            m_hidden = true;
+        } else if (event->type() == QEvent::Show && m_hidden) {
+            m_hidden = false;
+            const Pending pending = std::exchange(m_pending, Pending::Nothing);
+            // Queued: the window finishes showing before the read.
+            if (pending == Pending::Restart)
+                QMetaObject::invokeMethod(this, &FollowFileCommand::rewritten, Qt::QueuedConnection);
+            else if (pending == Pending::Grew)
+                QMetaObject::invokeMethod(this, &FollowFileCommand::grew, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool FollowFileCommand::run(const std::function<void()>& read)
@@ -80,6 +120,7 @@ bool FollowFileCommand::run(const std::function<void()>& read)
 
 void FollowFileCommand::restart()
 {
+    if (!following()) return;
     m_records = 0;
     // The follower's own look also starts here, so that what it saw is what was read.
     if (run([this] { m_records = m_hooks.restart(); })) showStatus();
@@ -87,6 +128,11 @@ void FollowFileCommand::restart()
 
 void FollowFileCommand::grew()
 {
+    if (!following()) return;
+    if (m_hidden) {
+        if (m_pending == Pending::Nothing) m_pending = Pending::Grew;
+        return;
+    }
     long long added = 0;
     if (!run([&] { added = m_hooks.step(); })) return;
     m_records += added;
@@ -95,6 +141,11 @@ void FollowFileCommand::grew()
 
 void FollowFileCommand::rewritten()
 {
+    if (!following()) return;
+    if (m_hidden) {
+        m_pending = Pending::Restart;
+        return;
+    }
     m_window->statusBar()->showMessage(QStringLiteral("\"%1\" was written anew: reading it from the start.")
                                            .arg(QFileInfo(m_follower->fileName()).fileName()),
                                        10000);

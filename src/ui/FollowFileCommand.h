@@ -27,6 +27,10 @@ struct FollowHooks {
     std::function<long long()> restart;
     // Reads what was appended; returns the records (budgets) added.
     std::function<long long()> step;
+    // Continues from what the window shows when that read is still the
+    // file's (the file only grew since): returns the records shown, or -1
+    // when the file must be read from its start. Unset: always from the start.
+    std::function<long long()> resume;
     QString noun = QStringLiteral("records");
 };
 
@@ -44,6 +48,14 @@ public:
     QString statusText() const;
     // Stops without a word (a new file is read, the window closes).
     void stop();
+    // The window read its file again while following it and goes on from
+    // there: `records` are shown now.
+    void setRecords(long long records);
+
+protected:
+    // A hidden window keeps looking at its file but reads what was written
+    // only when it is shown again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void toggled(bool on);
@@ -61,6 +73,10 @@ private:
     QAction* m_action;
     QLabel* m_status;
     long long m_records = 0;
+    // What waits for the window to be shown again.
+    enum class Pending { Nothing, Grew, Restart };
+    bool m_hidden = false;
+    Pending m_pending = Pending::Nothing;
 };
 
 }  // namespace quillon

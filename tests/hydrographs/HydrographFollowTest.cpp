@@ -17,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include "FixturePaths.h"
 #include "TestSupport.h"
 #include "TestWindows.h"
 #include "app/Windows.h"
@@ -197,18 +198,86 @@ TEST_F(HydrographFollowTest, ObservationCsvWrittenByAnotherThread)
     EXPECT_FALSE(prompts.errorShown());
 }
 
-// Files whose kind is read whole only: the command says so and does not follow.
-TEST_F(HydrographFollowTest, KindsReadWholeAreNotFollowed)
+std::string FixtureText(const std::string& name)
 {
-    const std::string path = folder.Write("table.csv", "time,a\n1,2\n");
-    w->cbPlot->setChecked(true);
-    Read(9, path);
-    ASSERT_FALSE(prompts.errorShown());
-    w->FollowFile().action()->setChecked(true);
-    EXPECT_FALSE(w->FollowFile().following());
-    EXPECT_FALSE(w->FollowFile().action()->isChecked());
-    ASSERT_FALSE(prompts.shown().empty());
-    EXPECT_EQ(prompts.shown().back().kind, MessageKind::Information);
+    std::ifstream in(quillon::test::FixturePath("arrays/") + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The kinds read whole are read whole again as the file grows by whole lines
+// (a KELVO file: by whole records); the rows of the grids and their Plot
+// choices stay while the file names the same places.
+TEST_F(HydrographFollowTest, KindsReadWholeAreReadAgainAsTheyGrow)
+{
+    ArrayFileWriter kelvo(8);
+    kelvo.Int(-2).Int(4).Int(0).Raw("HD_A                ", 20).Raw("HD_B                ", 20);
+    for (int t = 1; t <= 6; ++t) kelvo.Real(t).Real(10 + t).Real(20 - t);
+    std::string table = " TIME  SFR-NODE  CONC\n (T)  (-)  (M/L3)\n";
+    for (int t = 1; t <= 8; ++t)
+        table += " " + std::to_string(t) + ".0 3 0." + std::to_string(t) + "\n " + std::to_string(t) + ".0 7 0.0" +
+                 std::to_string(t) + "\n";
+    struct Case {
+        const char* name;
+        int kind;
+        std::string bytes;
+        std::size_t opened;  // the bytes written when the file was read
+        std::size_t piece;
+    };
+    const std::string mt3d = FixtureText("observations.mto"), transix = FixtureText("observations.oba"),
+                      velda = FixtureText("velda2d.obs");
+    const auto lineAfter = [](const std::string& text, std::size_t from) { return text.find('\n', from) + 1; };
+    const std::vector<Case> cases = {
+        {"MT3D observations", 1, mt3d, lineAfter(mt3d, mt3d.size() / 2), 5},
+        {"TRANSIX observations", 3, transix, lineAfter(transix, transix.size() / 2), 7},
+        {"VELDA observations", 5, velda, lineAfter(velda, velda.size() / 2), 6},
+        {"KELVO output", 7, kelvo.bytes, 4 + 4 + 4 + 40 + 3 * 8, 5},
+        {"time table", 9, table, lineAfter(table, table.size() / 3), 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::string path = scratch.Write("run.out", c.bytes.substr(0, c.opened));
+        w->cbPlot->setChecked(false);
+        Read(c.kind, path);
+        ASSERT_FALSE(prompts.errorShown());
+        const std::size_t timesBefore = w->Data().Series.empty() ? 0 : w->Data().Series.front().X.size();
+        TLumoDataGrid4* rows = c.kind == 1 || c.kind == 3 ? w->dgDataPoints : w->dgDataNodes;
+        const int plotColumn = rows == w->dgDataPoints ? 3 : 1;
+        rows->SetCells(plotColumn, 1, QStringLiteral("Yes"));
+        const std::vector<bool> visible = w->SeriesVisibility(false);
+        w->FollowFile().action()->setChecked(true);
+        ASSERT_TRUE(w->FollowFile().following());
+
+        std::size_t at = c.opened;
+        QTimer writer;
+        QObject::connect(&writer, &QTimer::timeout, [&] {
+            Append(path, c.bytes.substr(at, c.piece));
+            at += c.piece;
+            if (at >= c.bytes.size()) writer.stop();
+        });
+        writer.start(3);
+        EXPECT_TRUE(WaitUntil([&] { return !writer.isActive(); }));
+        // The last piece read.
+        w->FollowFile().follower().check();
+        const THydroData followed = w->Data();
+        const QStringList followedTable = w->SavedTable();
+        ASSERT_FALSE(followed.Series.empty());
+        EXPECT_GT(followed.Series.front().X.size(), timesBefore);
+        EXPECT_EQ(rows->Cells(plotColumn, 1), QStringLiteral("Yes"));
+        EXPECT_EQ(w->SeriesVisibility(false), visible);
+        EXPECT_EQ(w->ChartHydExtractor.series(0).xValues(), followed.Series.front().X);
+
+        // A fresh read of the whole file.
+        w->FollowFile().action()->setChecked(false);
+        Read(c.kind, path);
+        ASSERT_EQ(w->Data().Series.size(), followed.Series.size());
+        for (std::size_t i = 0; i < followed.Series.size(); ++i) {
+            EXPECT_EQ(w->Data().Series[i].X, followed.Series[i].X) << i;
+            EXPECT_EQ(w->Data().Series[i].Y, followed.Series[i].Y) << i;
+        }
+        EXPECT_EQ(w->SavedTable(), followedTable);
+        EXPECT_FALSE(prompts.errorShown());
+    }
 }
 
 }  // namespace

@@ -286,6 +286,25 @@ private:
 
 }  // namespace
 
+int AquilexBudgetRank(std::string_view title)
+{
+    if (title == "CUMULATIVE" || title == "RATES") return 0;
+    if (title == "Stream Flow" || title == "Stream-Aquifer") return 1;
+    constexpr int kPackageRank = 2;
+    for (std::size_t i = 0; i < std::size(kPackages); ++i)
+        if (title == kPackages[i].cumulativeTitle || title == kPackages[i].rateTitle)
+            return kPackageRank + static_cast<int>(i);
+    constexpr int kSwiRank = 100;
+    for (std::string_view stem : {"SWI Cumulative Budget Zone ", "SWI Budget Rates Zone "})
+        if (title.substr(0, stem.size()) == stem) {
+            int zone = 0;
+            if (TryStrToInt(std::string(title.substr(stem.size())), zone) && zone > 0 && zone < 1000000)
+                return kSwiRank + zone;
+        }
+    if (title == "Stream Unsat Zone Cum Bud" || title == "Stream Unsat Zone Bud Rates") return kSwiRank + 1000000;
+    return kSwiRank + 1000001;
+}
+
 std::string ReadAquilexBudgets(TBudgetFile& file, std::string_view marker, const TTimeUnitQuery& askTimeUnit)
 {
     AquilexParser parser(file);

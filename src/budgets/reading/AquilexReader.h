@@ -25,4 +25,12 @@ void ReadAquilexListing(TBudgetFile& file, const std::string& listing, std::stri
 // time unit ("" when none).
 std::string ReadAquilexBudgets(TBudgetFile& file, std::string_view marker, const TTimeUnitQuery& askTimeUnit);
 
+// Where a budget of this title stands in a read of the listing: the reader
+// takes the whole-model budgets of every step first, then the stream-flow
+// tables, each package's budgets, the SWI zones' (zone by zone) and the
+// budgets beneath streams; within one of these, step by step. Budgets of a
+// part of the listing read later go in by this rank, so that the list is
+// the one a read of the whole listing gives.
+int AquilexBudgetRank(std::string_view title);
+
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "budgets/reading/AquilexReader.h"
+#include "budgets/reading/ListingFilter.h"
 #include "common/AtomicFile.h"
 #include "common/FileAccess.h"
 
@@ -48,6 +49,26 @@ std::int64_t WholeBudgetsEnd(const std::string& listing, std::int64_t from)
         carry.append(text.substr(lineStart));
         at += static_cast<std::int64_t>(got);
     }
+    return end;
+}
+
+std::int64_t WholeReadEnd(const std::string& listing, std::string_view marker)
+{
+    const std::int64_t size = TInputFile(listing).Size();
+    std::int64_t end = 0;
+    for (std::int64_t window = kBlock;; window *= 2) {
+        const std::int64_t start = std::max<std::int64_t>(0, size - window);
+        end = WholeBudgetsEnd(listing, start);
+        if (end > start || start == 0) break;
+    }
+    constexpr std::int64_t kMostTail = 64 << 20;
+    if (size - end > kMostTail) return -1;
+    TInputFile file(listing);
+    std::string tail(static_cast<std::size_t>(size - end), '\0');
+    tail.resize(file.ReadAt(end, tail.data(), tail.size()));
+    if (tail.find(marker) != std::string::npos || tail.find(kStreamFlowHeader) != std::string::npos) return -1;
+    for (std::string_view m : AquilexBlockMarkers())
+        if (tail.find(m) != std::string::npos) return -1;
     return end;
 }
 

@@ -17,6 +17,13 @@ namespace quillon {
 // written since hold none. Reads the listing from `from` only.
 std::int64_t WholeBudgetsEnd(const std::string& listing, std::int64_t from);
 
+// Where a read of the whole listing as it is now took whole budgets only:
+// the end of its last time-summary line, when nothing after that line begins
+// a budget block (`marker`, a package's marker or the stream-flow table);
+// -1 when something does (or the bytes after it are too many to look at).
+// Reads the listing's end only, back to its last time summary.
+std::int64_t WholeReadEnd(const std::string& listing, std::string_view marker);
+
 // Writes bytes [from, to) of `listing` to `piece`, whole or not at all.
 void CopyListingPart(const std::string& listing, std::int64_t from, std::int64_t to, const std::string& piece);
 

@@ -94,7 +94,25 @@ public:
     {
         m_double = m_stream.Size() > 0 && GetBudgetPrecision(m_stream, precision);
     }
+    // A file whose precision is known, from `place` on.
+    NewSource(const std::string& path, bool doublePrecision, const TCellFlowPlace& place)
+        : m_stream(path), m_double(doublePrecision)
+    {
+        m_record.ColCount = place.ColCount;
+        m_record.RowCount = place.RowCount;
+        m_record.LayerCount = place.LayerCount;
+        if (place.Offset <= m_stream.Size()) m_stream.Seek(place.Offset);
+    }
     bool Empty() const { return m_stream.Size() == 0; }
+    bool DoublePrecision() const { return m_double; }
+    // The place after the record just read.
+    void Mark(TCellFlowPlace& place) const
+    {
+        place.Offset = m_stream.Position();
+        place.ColCount = m_record.ColCount;
+        place.RowCount = m_record.RowCount;
+        place.LayerCount = m_record.LayerCount;
+    }
     // The cells whose values Next picks (1-based col, row, layer).
     void SetCells(const std::vector<TCellFlowCell>& cells)
     {
@@ -150,6 +168,54 @@ TCellFlowDataSet& DataSetNamed(std::vector<TCellFlowDataSet>& sets, const std::s
         if (EqualsNoCase(d.Name, name)) return d;
     sets.push_back({name, {}});
     return sets.back();
+}
+
+// Lists record k under its term and, for a face, under the opposite face.
+void ListRecord(std::vector<TCellFlowDataSet>& sets, const std::string& label, int k)
+{
+    const std::string name = TrimCopy(TitleCaseLabel(label));
+    DataSetNamed(sets, name).Records.Add(k);
+    const std::string opposite = OppositeFace(name);
+    if (!opposite.empty()) DataSetNamed(sets, opposite).Records.Add(-(k + 1));
+}
+
+// The cells to pick: those asked for and the neighbours of derived faces.
+std::vector<TCellFlowCell> NeededCells(const std::vector<TCellFlowCell>& cells)
+{
+    std::vector<TCellFlowCell> needed = cells;
+    for (const TCellFlowCell& c : cells)
+        for (const Face& f : kFaces) {
+            TCellFlowCell n = c;
+            NeighbourCell(f.opposite, n.Col, n.Row, n.Layer);
+            if (n.Col >= 1 && n.Row >= 1 && n.Layer >= 1) needed.push_back(n);
+        }
+    return needed;
+}
+
+// Adds the current record's values at `cells` to data set `d` (negated: the
+// opposite face, taken at the neighbouring cell).
+void AddRecordPoints(RecordSource& source, const TCellFlowDataSet& dataSet, std::size_t d, bool negated,
+                     const std::vector<TCellFlowCell>& cells, double time, TCellFlowRead& read)
+{
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        double y;
+        if (!negated) {
+            y = source.Value(cells[c].Col, cells[c].Row, cells[c].Layer);
+        } else {
+            TCellFlowCell n = cells[c];
+            NeighbourCell(dataSet.Name, n.Col, n.Row, n.Layer);
+            y = (n.Col < 1 || n.Row < 1 || n.Layer < 1) ? 0.0 : -source.Value(n.Col, n.Row, n.Layer);
+        }
+        TCellFlowPoints& p = read.Points[d][c];
+        if (time >= 0) {
+            p.X.push_back(time);
+            read.BottomAxisTitle = "Time";
+        } else {
+            p.X.push_back(static_cast<double>(p.X.size() + 1));
+            read.BottomAxisTitle = "Stored Time Step";
+        }
+        p.Y.push_back(y);
+    }
 }
 
 }  // namespace
@@ -222,13 +288,12 @@ void ScanCellFlows(const std::string& path, TCellBudgetFormat format, const TBud
                 scan.Message.Text += "\n\n" + source->ErrorText();
             return;
         }
-        const std::string name = TrimCopy(TitleCaseLabel(label));
-        if (name == "Flow-ja-face") continue;
-        DataSetNamed(scan.DataSets, name).Records.Add(k);
-        const std::string opposite = OppositeFace(name);
-        if (!opposite.empty()) DataSetNamed(scan.DataSets, opposite).Records.Add(-(k + 1));
-        ++k;
+        if (fresh) fresh->Mark(scan.Place);
+        if (IsFlowJaFace(label)) continue;
+        ListRecord(scan.DataSets, label, k);
+        scan.Place.Records = ++k;
     }
+    if (fresh) scan.DoublePrecision = fresh->DoublePrecision();
     scan.Ok = true;
 }
 
@@ -239,16 +304,8 @@ void ReadCellFlows(const std::string& path, TCellBudgetFormat format, const std:
     read = TCellFlowRead{};
     read.Points.assign(dataSets.size(), std::vector<TCellFlowPoints>(cells.size()));
 
-    // The neighbours of derived faces are picked too.
-    std::vector<TCellFlowCell> needed = cells;
-    for (const TCellFlowCell& c : cells)
-        for (const Face& f : kFaces) {
-            TCellFlowCell n = c;
-            NeighbourCell(f.opposite, n.Col, n.Row, n.Layer);
-            if (n.Col >= 1 && n.Row >= 1 && n.Layer >= 1) needed.push_back(n);
-        }
-
     std::unique_ptr<RecordSource> source;
+    NewSource* fresh = nullptr;
     if (format == TCellBudgetFormat::Old96) {
         auto old = std::make_unique<OldSource>();
         int cols, rows, layers;
@@ -256,12 +313,14 @@ void ReadCellFlows(const std::string& path, TCellBudgetFormat format, const std:
         if (old->Open(path, cols, rows, layers) != 0) return;
         source = std::move(old);
     } else {
-        auto fresh = std::make_unique<NewSource>(path, precision);
-        fresh->Record().ColCount = gridCols;
-        fresh->Record().RowCount = gridRows;
-        fresh->Record().LayerCount = gridLayers;
-        fresh->SetCells(needed);
-        source = std::move(fresh);
+        auto made = std::make_unique<NewSource>(path, precision);
+        made->Record().ColCount = gridCols;
+        made->Record().RowCount = gridRows;
+        made->Record().LayerCount = gridLayers;
+        made->SetCells(NeededCells(cells));
+        made->Mark(read.Place);
+        fresh = made.get();
+        source = std::move(made);
     }
 
     // Which data sets each record number feeds, and whether negated.
@@ -281,7 +340,10 @@ void ReadCellFlows(const std::string& path, TCellBudgetFormat format, const std:
         double time = -1;
         const int ierr = source->Next(label, time);
         if (progress) progress(source->Position(), source->Size());
-        if (ierr == 0 && IsFlowJaFace(label)) continue;
+        if (ierr == 0 && IsFlowJaFace(label)) {
+            if (fresh) fresh->Mark(read.Place);
+            continue;
+        }
         if (time >= 0)
             lastTime = time;
         else
@@ -293,31 +355,70 @@ void ReadCellFlows(const std::string& path, TCellBudgetFormat format, const std:
                 read.Message.Text += "\n\n" + source->ErrorText();
             break;
         }
-        if (k < byRecord.size()) {
-            for (const auto& [d, negated] : byRecord[k]) {
-                for (std::size_t c = 0; c < cells.size(); ++c) {
-                    double y;
-                    if (!negated) {
-                        y = source->Value(cells[c].Col, cells[c].Row, cells[c].Layer);
-                    } else {
-                        TCellFlowCell n = cells[c];
-                        NeighbourCell(dataSets[d].Name, n.Col, n.Row, n.Layer);
-                        y = (n.Col < 1 || n.Row < 1 || n.Layer < 1) ? 0.0 : -source->Value(n.Col, n.Row, n.Layer);
-                    }
-                    TCellFlowPoints& p = read.Points[d][c];
-                    if (time >= 0) {
-                        p.X.push_back(time);
-                        read.BottomAxisTitle = "Time";
-                    } else {
-                        p.X.push_back(static_cast<double>(p.X.size() + 1));
-                        read.BottomAxisTitle = "Stored Time Step";
-                    }
-                    p.Y.push_back(y);
-                }
-            }
-        }
+        if (k < byRecord.size())
+            for (const auto& [d, negated] : byRecord[k])
+                AddRecordPoints(*source, dataSets[d], d, negated, cells, time, read);
         ++k;
+        if (fresh) {
+            fresh->Mark(read.Place);
+            read.Place.Records = static_cast<int>(k);
+            read.Place.LastTime = lastTime;
+        }
     }
+}
+
+TCellFlowFollower::TCellFlowFollower(std::string path, bool doublePrecision, std::vector<TCellFlowCell> cells,
+                                     TCellFlowPlace place)
+    : m_path(std::move(path)), m_double(doublePrecision), m_cells(std::move(cells)), m_place(place)
+{
+}
+
+std::size_t TCellFlowFollower::ReadAppended(TCellFlowScan& scan, TCellFlowRead& read)
+{
+    NewSource source(m_path, m_double, m_place);
+    // Shorter than what was read: the follower of the file starts over.
+    if (source.Size() < m_place.Offset) return 0;
+    source.SetCells(NeededCells(m_cells));
+    std::size_t added = 0;
+    while (source.Position() < source.Size()) {
+        std::string label;
+        double time = -1;
+        try {
+            if (source.Next(label, time) != 0) break;
+        } catch (const EInOutError&) {
+            break;  // cut short: the rest of the record is still being written
+        } catch (const ERangeError&) {
+            break;  // declares more data than the file holds yet
+        }
+        if (IsFlowJaFace(label)) {
+            source.Mark(m_place);
+            continue;
+        }
+        if (time >= 0)
+            m_place.LastTime = time;
+        else
+            time = m_place.LastTime;
+        const int k = m_place.Records;
+        ListRecord(scan.DataSets, label, k);
+        read.Points.resize(scan.DataSets.size(), std::vector<TCellFlowPoints>(m_cells.size()));
+        for (std::size_t d = 0; d < scan.DataSets.size(); ++d) {
+            const std::vector<int>& records = scan.DataSets[d].Records.values();
+            if (records.empty()) continue;
+            if (records.back() == k) AddRecordPoints(source, scan.DataSets[d], d, false, m_cells, time, read);
+            if (records.back() == -(k + 1)) AddRecordPoints(source, scan.DataSets[d], d, true, m_cells, time, read);
+        }
+        source.Mark(m_place);
+        m_place.Records = k + 1;
+        scan.ColCount = m_place.ColCount;
+        scan.RowCount = m_place.RowCount;
+        scan.LayerCount = m_place.LayerCount;
+        ++added;
+    }
+    scan.Place = m_place;
+    scan.DoublePrecision = m_double;
+    scan.Ok = true;
+    read.Place = m_place;
+    return added;
 }
 
 }  // namespace quillon

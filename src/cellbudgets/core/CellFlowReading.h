@@ -47,13 +47,27 @@ struct TCellFlowMessage {
     bool Beep = false;
 };
 
+// Where a read of a new-format file stands: after its last whole record.
+struct TCellFlowPlace {
+    std::int64_t Offset = 0;
+    int Records = 0;         // the records counted so far ("Flow-ja-face" not counted)
+    double LastTime = -1.0;  // the time a record without times takes
+    // The dimensions the next record's read starts from (a compaction list
+    // numbers its cells on the grid of the record before).
+    int ColCount = 0;
+    int RowCount = 0;
+    int LayerCount = 0;
+};
+
 struct TCellFlowScan {
     bool Ok = false;
     std::vector<TCellFlowDataSet> DataSets;
     int ColCount = 0;
     int RowCount = 0;
-    int LayerCount = 0;        // may be negative
-    TCellFlowMessage Message;  // empty when none
+    int LayerCount = 0;            // may be negative
+    TCellFlowMessage Message;      // empty when none
+    bool DoublePrecision = false;  // new format: 8-byte reals
+    TCellFlowPlace Place;          // new format: after the last record scanned
 };
 
 // Progress as bytes read of the file's size.
@@ -81,6 +95,7 @@ struct TCellFlowRead {
     std::vector<std::vector<TCellFlowPoints>> Points;
     std::string BottomAxisTitle;  // "Time" or "Stored Time Step"; empty before any point
     TCellFlowMessage Message;
+    TCellFlowPlace Place;  // new format: after the last record read
 };
 
 // Reads the values of every cell row for every data set over the file's
@@ -89,5 +104,29 @@ struct TCellFlowRead {
 void ReadCellFlows(const std::string& path, TCellBudgetFormat format, const std::vector<TCellFlowDataSet>& dataSets,
                    const std::vector<TCellFlowCell>& cells, int gridCols, int gridRows, int gridLayers,
                    const TBudgetPrecisionPrompt& precision, const TCellFlowProgress& progress, TCellFlowRead& read);
+
+// Reading a new-format file while the model writes it: each step opens the
+// file, reads the whole records written since the step before (a record still
+// being written waits for the next step), adds their terms to the scan's data
+// sets and their values at the cells to the read, and closes the file. Once
+// the file is complete, the scan's data sets and the read's points equal
+// those of ScanCellFlows and ReadCellFlows of the whole file.
+class TCellFlowFollower {
+public:
+    // From `place` on (the start, or where a whole read stopped, with the
+    // scan and read it left).
+    TCellFlowFollower(std::string path, bool doublePrecision, std::vector<TCellFlowCell> cells,
+                      TCellFlowPlace place = {});
+    // Returns the records added. Errors as the whole read raises them for
+    // whole records (a cell outside a record's array...).
+    std::size_t ReadAppended(TCellFlowScan& scan, TCellFlowRead& read);
+    const TCellFlowPlace& Place() const { return m_place; }
+
+private:
+    std::string m_path;
+    bool m_double;
+    std::vector<TCellFlowCell> m_cells;
+    TCellFlowPlace m_place;
+};
 
 }  // namespace quillon
