@@ -107,10 +107,6 @@ bool IsDateWord(const std::string& word)
 {
     return IsDateColumnName(word);
 }
-bool IsActiveWord(const std::string& word)
-{
-    return FarmColumnKey(word) == "ACTIVE";
-}
 
 // A word of a farm budget header that is no budget column: time, date, IDs,
 // period, step and the like.
