@@ -74,6 +74,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -95,6 +96,10 @@ private:
     QAction* m_openAnyAction = nullptr;
     void FillRecentMenu();
     void KeepPlace();
+    // Wholly on a screen, no larger than its free area.
+    void KeepOnScreen();
+    void ScreensChanged();
+    bool m_framePending = false;
 };
 
 }  // namespace quillon
