@@ -66,6 +66,8 @@ void TfrmCellFlows::BuildControls()
     miOpenFile = new QAction(QStringLiteral("&Open File"), this);
     miUpdatePlot = new QAction(QStringLiteral("&Update Plot"), this);
     miExportData = new QAction(QStringLiteral("&Export Data"), this);
+    miOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    miExportData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction* a : {miOpenFile, miUpdatePlot, miExportData}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);

@@ -124,8 +124,14 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     miPlainEmf->setCheckable(true);
     connect(miPlainEmf, &QAction::toggled, this, [this](bool on) { m_imageOptions.plainEmf = on; });
     miZoomIn = action(QStringLiteral("Zoom &in"), &ChartCommands::zoomInMenuClick);
+    miZoomOut = action(QStringLiteral("Zoom &out"), &ChartCommands::zoomOutStepClick);
     miZoomExtents = action(QStringLiteral("Zoom &extents"), &ChartCommands::zoomOutClick);
     miPan = action(QStringLiteral("&Pan"), &ChartCommands::panMenuClick);
+    // The same keys in every chart window, shown beside the menu items.
+    miZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    miZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    miZoomExtents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    miPan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     miFormatChart = action(QStringLiteral("&Format chart"), &ChartCommands::formatClick);
     miFormatChartOld = action(QStringLiteral("Format chart (&old style)"), &ChartCommands::oldFormatClick);
     miDockToolbar = action(QStringLiteral("&Undock Toolbar"), &ChartCommands::dockClick);
@@ -242,15 +248,21 @@ void ChartCommands::addFileMenuItems(QMenu* file)
 QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
 {
     QMenu* menu = menuBar->addMenu(QStringLiteral("&Configure"));
-    menu->addAction(miZoomIn);
-    menu->addAction(miZoomExtents);
-    menu->addAction(miPan);
+    addZoomMenuItems(menu);
     menu->addAction(miFormatChart);
     menu->addAction(miFormatChartOld);
     if (miValuesToIgnore) menu->addAction(miValuesToIgnore);
     if (miTimeAxis) menu->addAction(miTimeAxis);
     m_configureMenu = menu;
     return menu;
+}
+
+void ChartCommands::addZoomMenuItems(QMenu* menu)
+{
+    menu->addAction(miZoomIn);
+    menu->addAction(miZoomOut);
+    menu->addAction(miZoomExtents);
+    menu->addAction(miPan);
 }
 
 QAction* ChartCommands::addValuesToIgnore(const QString& key)
@@ -508,9 +520,9 @@ void ChartCommands::addDockMenuItem(QMenuBar* menuBar)
 
 void ChartCommands::setCommandsEnabled(bool enabled)
 {
-    for (QAction* a :
-         {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miSaveChartData, miPrintSetup,
-          miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart, miFormatChartOld})
+    for (QAction* a : {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miSaveChartData,
+                       miPrintSetup, miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomOut, miZoomExtents, miPan,
+                       miFormatChart, miFormatChartOld})
         a->setEnabled(enabled);
 }
 
@@ -560,6 +572,12 @@ void ChartCommands::zoomOutClick()
         sbPan->setChecked(false);
         applyToggles();
     });
+}
+
+void ChartCommands::zoomOutStepClick()
+{
+    // One wheel notch back, about the middle of the plot area.
+    guarded(m_window, [&] { ZoomAbout(m_chart, m_chart.plotRect.center(), 1 / 0.8); });
 }
 
 void ChartCommands::panClick()

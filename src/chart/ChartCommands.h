@@ -108,6 +108,7 @@ public:
     QAction* miSaveChartData;
     QAction* miPlainEmf;  // checked: EMF images without EMF+ records
     QAction* miZoomIn;
+    QAction* miZoomOut;  // one step, as the mouse wheel does
     QAction* miZoomExtents;
     QAction* miPan;
     QAction* miFormatChart;
@@ -123,6 +124,8 @@ public:
     void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image, Save Chart Data
     QMenu* addConfigureMenu(QMenuBar* menuBar);  // "&Configure"
     void addDockMenuItem(QMenuBar* menuBar);     // "&Undock Toolbar"
+    // Zoom in, zoom out, zoom extents and pan (the Configure menu has them).
+    void addZoomMenuItems(QMenu* menu);
 
     // Gives the chart a "Values to ignore" list (time-series windows): on
     // with the usual flags unless the window kept another list under `key`;
@@ -172,6 +175,7 @@ public:
     void zoomInClick();
     void zoomInMenuClick();
     void zoomOutClick();
+    void zoomOutStepClick();
     void panClick();
     void panMenuClick();
     void printClick();

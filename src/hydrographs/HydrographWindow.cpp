@@ -117,6 +117,8 @@ void TfrmExtract::BuildControls()
     QAction* saveCells = action(QStringLiteral("&Save Cell Locations"), &TfrmExtract::SaveCellLocationsClick);
     m_saveAction = action(QStringLiteral("S&ave Heads or Drawdown"), &TfrmExtract::btnSaveClick);
     m_saveAction->setEnabled(false);
+    readFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction* a : {readCells, readFile, saveCells, m_saveAction}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
     BuildFollow();
@@ -150,6 +152,7 @@ void TfrmExtract::BuildControls()
     QAction* formatChart = menuBar()->addAction(QStringLiteral("Format &Chart"));
     connect(formatChart, &QAction::triggered, this, [this] { guarded(this, [this] { m_commands->formatClick(); }); });
     m_fileCommands.push_back(formatChart);
+    m_commands->addZoomMenuItems(menuBar()->addMenu(QStringLiteral("&Configure")));
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
 
