@@ -10,7 +10,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include "chart/FormatDialog.h"
 #include "chart/TimeAxisDialog.h"
 #include "chart/ToolIcons.h"
+#include "chart/ToolbarRows.h"
 #include "chart/ValuesToIgnoreList.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
@@ -155,6 +158,8 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     m_toolBar->addSeparator();
     m_toolBar->addAction(BitBtnClose);
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    // A narrow window wraps the toolbar instead of hiding its last buttons.
+    m_rows = new ToolbarRows(window, m_toolBar);
     connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
     // A floating toolbar dropped on the window's top strip docks there.
     m_toolBar->installEventFilter(this);
@@ -534,6 +539,11 @@ bool ChartCommands::panDown() const
 {
     return sbPan->isChecked();
 }
+std::vector<QToolBar*> ChartCommands::toolBarRows() const
+{
+    return m_rows->rows();
+}
+
 bool ChartCommands::toolbarDocked() const
 {
     return !m_toolBar->isWindow();
@@ -835,18 +845,28 @@ void ChartCommands::dockFromMenuOrSwitch()
 void ChartCommands::undock()
 {
     m_floatLeftStrip = false;
-    // Float at the same screen place, as wide as the window's client area.
-    const QPoint topLeft = m_window->mapToGlobal(QPoint(0, m_window->menuBar() ? m_window->menuBar()->height() : 0));
-    const QRect place(topLeft, QSize(m_window->width(), m_toolBar->height()));
+    // As wide as the window's client area (one row again), beside the
+    // window: above it, below it or at a side, wherever the screen has
+    // room, so that it never covers the menu bar.
+    m_rows->merge();
+    const QSize size(m_window->width(), m_toolBar->sizeHint().height());
+    // Its title bar, until the window manager tells.
+    const QSize frame(0, m_toolBar->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QScreen* screen = m_window->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QPoint at = FloatingToolbarPlace(m_window->frameGeometry(), size + frame, room);
     m_window->removeToolBar(m_toolBar);
     m_toolBar->setParent(m_window, Qt::Tool);
-    m_toolBar->setGeometry(place);
+    m_toolBar->resize(size);
+    m_toolBar->move(at);
 }
 
 void ChartCommands::dock()
 {
     m_toolBar->setParent(m_window, Qt::Widget);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->show();
+    m_rows->arrange();
 }
 
 void ChartCommands::dockClick()

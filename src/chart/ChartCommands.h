@@ -29,6 +29,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "chart/ChartExport.h"
 #include "chart/ChartHooks.h"
@@ -49,6 +50,7 @@ namespace quillon {
 
 class ChartModel;
 class ChartView;
+class ToolbarRows;
 struct ChartMouse;
 
 struct ChartCommandsOptions {
@@ -119,6 +121,9 @@ public:
     // before which a window inserts its own controls), then print, format,
     // old-style format, save image and close.
     QToolBar* toolBar() const { return m_toolBar; }
+    // Every row of the toolbar (more than one while the window is too
+    // narrow for it), the first one first.
+    std::vector<QToolBar*> toolBarRows() const;
     QAction* windowTools() const { return m_windowTools; }
     // Standard menu places.
     void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image, Save Chart Data
@@ -247,6 +252,7 @@ private:
     QString timeAxisShortfall() const;
     void setTimeDisplay(TimeDisplay display);
     QMenu* m_configureMenu = nullptr;
+    ToolbarRows* m_rows = nullptr;
     QString m_ignoreKey;
     void setValuesToIgnore(const ValuesToIgnore& values);
     bool m_floatLeftStrip = false;
