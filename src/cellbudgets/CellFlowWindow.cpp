@@ -129,6 +129,10 @@ void TfrmCellFlows::BuildControls()
     countRow->addWidget(btnPlotAll);
     countRow->addWidget(btnPlotNone);
     right->addLayout(countRow);
+    // The three cell grids do not share an order: each says its own.
+    auto* order = new QLabel(QStringLiteral("Cell order: Column, Row, Layer"), controls);
+    order->setObjectName(QStringLiteral("lblCellOrder"));
+    right->addWidget(order);
     dgCells = new TLumoDataGrid4(controls);
     dgCells->SetColCount(4);
     dgCells->SetRowCount(2);

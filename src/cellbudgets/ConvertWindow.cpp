@@ -113,6 +113,10 @@ void TfrmConvertFlows::BuildControls()
     }
     rdgCellsToExport->AutoIncreaseRowCount = true;
     rdgCellsToExport->AutoDistributeText = true;
+    // The three cell grids do not share an order: each says its own.
+    auto* order = new QLabel(QStringLiteral("Cell order: Layer, Row, Column"), central);
+    order->setObjectName(QStringLiteral("lblCellOrder"));
+    cellsPanel->addWidget(order);
     cellsPanel->addWidget(rdgCellsToExport, 1);
     middle->addLayout(cellsPanel, 2);
     layout->addLayout(middle, 1);

@@ -195,6 +195,10 @@ void TfrmExtract::BuildControls()
     plot.ComboUsed = true;
     plot.LimitToList = true;
     dgDataPoints->ApplyColumnLayout();
+    // The three cell grids do not share an order: each says its own.
+    auto* order = new QLabel(QStringLiteral("Cell order: Column, Row, Layer"), m_controls);
+    order->setObjectName(QStringLiteral("lblCellOrder"));
+    left->addWidget(order);
     left->addWidget(dgDataPoints, 1);
 
     dgDataNodes = new TLumoDataGrid4(m_controls);
