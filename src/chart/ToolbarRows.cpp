@@ -55,6 +55,23 @@ std::vector<QToolBar*> ToolbarRows::rows() const
 bool ToolbarRows::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) arrange();
+    // Shown at the size it already had, or a button shown, hidden or
+    // widened (a box that appears for some choices): once the layout settled.
+    const bool rowChanged =
+        watched != m_window && (event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded ||
+                                event->type() == QEvent::ActionRemoved);
+    if ((watched == m_window && event->type() == QEvent::Show) || (rowChanged && !m_busy)) {
+        if (!m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_queued = false;
+                    arrange();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     if (watched == m_first && event->type() == QEvent::EnabledChange)
         for (QToolBar* row : m_more) row->setEnabled(m_first->isEnabled());
     return QObject::eventFilter(watched, event);
@@ -134,6 +151,7 @@ void ToolbarRows::distribute(const std::vector<int>& starts)
         row->setFloatable(false);
         row->setAllowedAreas(Qt::TopToolBarArea);
         row->setEnabled(m_first->isEnabled());
+        row->installEventFilter(this);
         m_window->addToolBarBreak(Qt::TopToolBarArea);
         m_window->addToolBar(Qt::TopToolBarArea, row);
         m_more.push_back(row);

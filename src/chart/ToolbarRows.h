@@ -47,6 +47,7 @@ private:
     QToolBar* m_first;
     std::vector<QToolBar*> m_more;
     bool m_busy = false;
+    bool m_queued = false;
 };
 
 }  // namespace quillon

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -195,6 +197,8 @@ void TfrmExtract::BuildControls()
     plot.ComboUsed = true;
     plot.LimitToList = true;
     dgDataPoints->ApplyColumnLayout();
+    // All four columns in the panel's width at the window's first size.
+    dgDataPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The three cell grids do not share an order: each says its own.
     auto* order = new QLabel(QStringLiteral("Cell order: Column, Row, Layer"), m_controls);
     order->setObjectName(QStringLiteral("lblCellOrder"));
@@ -264,7 +268,15 @@ void TfrmExtract::BuildControls()
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->addWidget(m_controls, 1);
+    // On a low screen the controls scroll rather than push the window off it.
+    auto* scroll = new QScrollArea(side);
+    scroll->setObjectName(QStringLiteral("controlsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_controls);
+    scroll->setMinimumWidth(m_controls->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    sideLayout->addWidget(scroll, 1);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), side);
     btnCancel->setEnabled(false);
     sideLayout->addWidget(btnCancel);
