@@ -66,6 +66,14 @@ TMyForm::TMyForm(const QString& caption, int helpContext, QWidget* parent)
     connect(qApp, &QGuiApplication::screenRemoved, this, [this] { ScreensChanged(); });
 }
 
+TMyForm::~TMyForm()
+{
+    // QWidget's destructor, after this, still moves the focus and may hear
+    // from the screens: nothing of the window's may answer then.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (QScreen* screen : QGuiApplication::screens()) QObject::disconnect(screen, nullptr, this, nullptr);
+}
+
 void TMyForm::ScreensChanged()
 {
     // After Qt has moved its windows off a removed screen.

@@ -35,6 +35,7 @@ class TMyForm : public QMainWindow {
     Q_OBJECT
 public:
     TMyForm(const QString& caption, int helpContext, QWidget* parent = nullptr);
+    ~TMyForm() override;
 
     int HelpContext() const { return m_helpContext; }
     void SetHelpContext(int context) { m_helpContext = context; }
