@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "common/FileAccess.h"
 #include "common/NumberText.h"
 #include "ui/Settings.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     quillon::SetSettingsEnabled(false);
+    // And the files the program makes for itself (filtered listings).
+    QTemporaryDir cache;
+    quillon::SetCacheFolder(cache.path().toStdString());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/StartPage.h"
 #include "app/Windows.h"
+#include "budgets/reading/ListingFilter.h"
 #include "calibration/CalibrationWindow.h"
 #include "common/FileAccess.h"
 #include "common/NumberText.h"
@@ -69,6 +71,10 @@ int main(int argc, char** argv)
     const bool noSettings = arguments.removeAll(QStringLiteral("--no-settings")) > 0;
     QApplication::setOrganizationName(QStringLiteral("Quillon"));
     quillon::SetSettingsEnabled(!batch && !noSettings);
+    // Files the program makes for itself go to the user's cache folder; the
+    // ones a crashed run left there go now.
+    quillon::SetCacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString());
+    quillon::RemoveStaleFilteredCopies(quillon::CacheFolder());
 
     if (batch) {
         arguments.removeFirst();

@@ -68,6 +68,8 @@ void TfrmCellFlows::BuildControls()
     miOpenFile = new QAction(QStringLiteral("&Open File"), this);
     miUpdatePlot = new QAction(QStringLiteral("&Update Plot"), this);
     miExportData = new QAction(QStringLiteral("&Export Data"), this);
+    miOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    miExportData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction* a : {miOpenFile, miUpdatePlot, miExportData}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);
@@ -129,6 +131,10 @@ void TfrmCellFlows::BuildControls()
     countRow->addWidget(btnPlotAll);
     countRow->addWidget(btnPlotNone);
     right->addLayout(countRow);
+    // The three cell grids do not share an order: each says its own.
+    auto* order = new QLabel(QStringLiteral("Cell order: Column, Row, Layer"), controls);
+    order->setObjectName(QStringLiteral("lblCellOrder"));
+    right->addWidget(order);
     dgCells = new TLumoDataGrid4(controls);
     dgCells->SetColCount(4);
     dgCells->SetRowCount(2);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,7 +76,18 @@ void TfrmConvertFlows::BuildControls()
         if (col == 1 && ExtensionIsRed(row)) color = Qt::red;
     };
     rdgExportFiles->OnStateChange = [this](int, int, TCheckBoxState) { rdgExportFiles->viewport()->update(); };
-    middle->addWidget(rdgExportFiles, 3);
+    auto* termsPanel = new QVBoxLayout;
+    termsPanel->addWidget(rdgExportFiles, 1);
+    auto* selectRow = new QHBoxLayout;
+    btnSelectAll = new QPushButton(QStringLiteral("Select All"), central);
+    btnSelectNone = new QPushButton(QStringLiteral("Select None"), central);
+    btnSelectAll->setEnabled(false);
+    btnSelectNone->setEnabled(false);
+    selectRow->addWidget(btnSelectAll);
+    selectRow->addWidget(btnSelectNone);
+    selectRow->addStretch();
+    termsPanel->addLayout(selectRow);
+    middle->addLayout(termsPanel, 3);
 
     auto* cellsPanel = new QVBoxLayout;
     rgCellsToExport = new TRadioGroup(QStringLiteral("Cells to Export"),
@@ -101,6 +113,10 @@ void TfrmConvertFlows::BuildControls()
     }
     rdgCellsToExport->AutoIncreaseRowCount = true;
     rdgCellsToExport->AutoDistributeText = true;
+    // The three cell grids do not share an order: each says its own.
+    auto* order = new QLabel(QStringLiteral("Cell order: Layer, Row, Column"), central);
+    order->setObjectName(QStringLiteral("lblCellOrder"));
+    cellsPanel->addWidget(order);
     cellsPanel->addWidget(rdgCellsToExport, 1);
     middle->addLayout(cellsPanel, 2);
     layout->addLayout(middle, 1);
@@ -128,6 +144,8 @@ void TfrmConvertFlows::BuildControls()
     };
     connect(btnBrowse, &QPushButton::clicked, this, run(&TfrmConvertFlows::btnBrowseClick));
     connect(btnConvert, &QPushButton::clicked, this, run(&TfrmConvertFlows::btnConvertClick));
+    connect(btnSelectAll, &QPushButton::clicked, this, [this] { guarded(this, [this] { SelectAllTerms(true); }); });
+    connect(btnSelectNone, &QPushButton::clicked, this, [this] { guarded(this, [this] { SelectAllTerms(false); }); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { Help2Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     rgCellsToExport->OnClick = run(&TfrmConvertFlows::rgCellsToExportClick);
@@ -217,7 +235,36 @@ void TfrmConvertFlows::FillTermGrid()
         grid->SetCells(2, i + 1, holders.join(QStringLiteral(", ")));
     }
     btnConvert->setEnabled(!terms.empty());
+    btnSelectAll->setEnabled(!terms.empty());
+    btnSelectNone->setEnabled(!terms.empty());
+    // Files of a new choice start with an empty bar.
+    pbProgress->setValue(0);
     grid->viewport()->update();
+}
+
+void TfrmConvertFlows::SelectAllTerms(bool checked)
+{
+    for (int row = 1; row <= static_cast<int>(m_scan.Terms.size()) && row < rdgExportFiles->RowCount(); ++row)
+        rdgExportFiles->SetChecked(0, row, checked);
+    rdgExportFiles->viewport()->update();
+}
+
+QString ConvertDoneText(const std::vector<std::string>& written)
+{
+    if (written.empty()) return QStringLiteral("Done. No file was written.");
+    QStringList folders, names, paths;
+    for (const std::string& file : written) {
+        const QFileInfo info(QString::fromStdString(file));
+        if (!folders.contains(info.absolutePath())) folders << info.absolutePath();
+        names << info.fileName();
+        paths << QDir::toNativeSeparators(info.absoluteFilePath());
+    }
+    const QString count =
+        written.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(written.size());
+    if (folders.size() == 1)
+        return QStringLiteral("Done: %1 written in %2:\n%3")
+            .arg(count, QDir::toNativeSeparators(folders.front()), names.join('\n'));
+    return QStringLiteral("Done: %1 written:\n%2").arg(count, paths.join('\n'));
 }
 
 bool TfrmConvertFlows::ExtensionIsRed(int row) const
@@ -294,8 +341,11 @@ void TfrmConvertFlows::btnConvertClick()
         btnConvert->setEnabled(true);
         btnBrowse->setEnabled(true);
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        if (!m_batch) AppPrompts().message(this, MessageKind::Information, QStringLiteral("Done"));
+        // A conversion that stopped part way leaves no half-full bar.
+        if (m_written.empty()) pbProgress->setValue(0);
+        if (!m_batch) AppPrompts().message(this, MessageKind::Information, ConvertDoneText(m_written));
     };
+    pbProgress->setValue(0);
     RunThenFinish(
         [this] {
             WaitCursor wait;

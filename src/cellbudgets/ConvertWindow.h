@@ -19,6 +19,10 @@ namespace quillon {
 class TLumoDataGrid4;
 class TRadioGroup;
 
+// What "Done" says after a conversion: the files written and their folder
+// (each file's whole path when they went to several folders), or that none was.
+QString ConvertDoneText(const std::vector<std::string>& written);
+
 class TfrmConvertFlows : public TMyForm {
     Q_OBJECT
 public:
@@ -35,6 +39,8 @@ public:
     QLineEdit* feFlowFile;  // shows the chosen files
     QPushButton* btnBrowse;
     TLumoDataGrid4* rdgExportFiles;
+    QPushButton* btnSelectAll;  // every term ticked
+    QPushButton* btnSelectNone;
     TRadioGroup* rgCellsToExport;
     QSpinBox* spinCellCount;
     TLumoDataGrid4* rdgCellsToExport;
@@ -46,6 +52,7 @@ public:
     void SetFiles(const QStringList& files);
     void feFlowFileChange();  // the term scan
     void btnConvertClick();
+    void SelectAllTerms(bool checked);
     void rgCellsToExportClick();
     void spinCellCountChange();
 

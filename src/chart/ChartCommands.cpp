@@ -10,7 +10,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include "chart/FormatDialog.h"
 #include "chart/TimeAxisDialog.h"
 #include "chart/ToolIcons.h"
+#include "chart/ToolbarRows.h"
 #include "chart/ValuesToIgnoreList.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
@@ -124,8 +127,14 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     miPlainEmf->setCheckable(true);
     connect(miPlainEmf, &QAction::toggled, this, [this](bool on) { m_imageOptions.plainEmf = on; });
     miZoomIn = action(QStringLiteral("Zoom &in"), &ChartCommands::zoomInMenuClick);
+    miZoomOut = action(QStringLiteral("Zoom &out"), &ChartCommands::zoomOutStepClick);
     miZoomExtents = action(QStringLiteral("Zoom &extents"), &ChartCommands::zoomOutClick);
     miPan = action(QStringLiteral("&Pan"), &ChartCommands::panMenuClick);
+    // The same keys in every chart window, shown beside the menu items.
+    miZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    miZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    miZoomExtents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    miPan->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     miFormatChart = action(QStringLiteral("&Format chart"), &ChartCommands::formatClick);
     miFormatChartOld = action(QStringLiteral("Format chart (&old style)"), &ChartCommands::oldFormatClick);
     miDockToolbar = action(QStringLiteral("&Undock Toolbar"), &ChartCommands::dockClick);
@@ -149,6 +158,8 @@ ChartCommands::ChartCommands(QMainWindow* window, ChartModel& chart, ChartView& 
     m_toolBar->addSeparator();
     m_toolBar->addAction(BitBtnClose);
     window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    // A narrow window wraps the toolbar instead of hiding its last buttons.
+    m_rows = new ToolbarRows(window, m_toolBar);
     connect(m_toolBar, &QToolBar::topLevelChanged, this, [this] { updateDockCaption(); });
     // A floating toolbar dropped on the window's top strip docks there.
     m_toolBar->installEventFilter(this);
@@ -242,15 +253,21 @@ void ChartCommands::addFileMenuItems(QMenu* file)
 QMenu* ChartCommands::addConfigureMenu(QMenuBar* menuBar)
 {
     QMenu* menu = menuBar->addMenu(QStringLiteral("&Configure"));
-    menu->addAction(miZoomIn);
-    menu->addAction(miZoomExtents);
-    menu->addAction(miPan);
+    addZoomMenuItems(menu);
     menu->addAction(miFormatChart);
     menu->addAction(miFormatChartOld);
     if (miValuesToIgnore) menu->addAction(miValuesToIgnore);
     if (miTimeAxis) menu->addAction(miTimeAxis);
     m_configureMenu = menu;
     return menu;
+}
+
+void ChartCommands::addZoomMenuItems(QMenu* menu)
+{
+    menu->addAction(miZoomIn);
+    menu->addAction(miZoomOut);
+    menu->addAction(miZoomExtents);
+    menu->addAction(miPan);
 }
 
 QAction* ChartCommands::addValuesToIgnore(const QString& key)
@@ -508,9 +525,9 @@ void ChartCommands::addDockMenuItem(QMenuBar* menuBar)
 
 void ChartCommands::setCommandsEnabled(bool enabled)
 {
-    for (QAction* a :
-         {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miSaveChartData, miPrintSetup,
-          miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomExtents, miPan, miFormatChart, miFormatChartOld})
+    for (QAction* a : {sbZoomIn, sbZoomOut, sbPan, sbPrint, sbFormat, sbOldFormatChart, sbSaveImage, miSaveChartData,
+                       miPrintSetup, miPrintPreview, miPrint, miSaveImage, miZoomIn, miZoomOut, miZoomExtents, miPan,
+                       miFormatChart, miFormatChartOld})
         a->setEnabled(enabled);
 }
 
@@ -522,6 +539,11 @@ bool ChartCommands::panDown() const
 {
     return sbPan->isChecked();
 }
+std::vector<QToolBar*> ChartCommands::toolBarRows() const
+{
+    return m_rows->rows();
+}
+
 bool ChartCommands::toolbarDocked() const
 {
     return !m_toolBar->isWindow();
@@ -560,6 +582,12 @@ void ChartCommands::zoomOutClick()
         sbPan->setChecked(false);
         applyToggles();
     });
+}
+
+void ChartCommands::zoomOutStepClick()
+{
+    // One wheel notch back, about the middle of the plot area.
+    guarded(m_window, [&] { ZoomAbout(m_chart, m_chart.plotRect.center(), 1 / 0.8); });
 }
 
 void ChartCommands::panClick()
@@ -817,18 +845,28 @@ void ChartCommands::dockFromMenuOrSwitch()
 void ChartCommands::undock()
 {
     m_floatLeftStrip = false;
-    // Float at the same screen place, as wide as the window's client area.
-    const QPoint topLeft = m_window->mapToGlobal(QPoint(0, m_window->menuBar() ? m_window->menuBar()->height() : 0));
-    const QRect place(topLeft, QSize(m_window->width(), m_toolBar->height()));
+    // As wide as the window's client area (one row again), beside the
+    // window: above it, below it or at a side, wherever the screen has
+    // room, so that it never covers the menu bar.
+    m_rows->merge();
+    const QSize size(m_window->width(), m_toolBar->sizeHint().height());
+    // Its title bar, until the window manager tells.
+    const QSize frame(0, m_toolBar->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QScreen* screen = m_window->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QPoint at = FloatingToolbarPlace(m_window->frameGeometry(), size + frame, room);
     m_window->removeToolBar(m_toolBar);
     m_toolBar->setParent(m_window, Qt::Tool);
-    m_toolBar->setGeometry(place);
+    m_toolBar->resize(size);
+    m_toolBar->move(at);
 }
 
 void ChartCommands::dock()
 {
     m_toolBar->setParent(m_window, Qt::Widget);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->show();
+    m_rows->arrange();
 }
 
 void ChartCommands::dockClick()

@@ -29,6 +29,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "chart/ChartExport.h"
 #include "chart/ChartHooks.h"
@@ -49,6 +50,7 @@ namespace quillon {
 
 class ChartModel;
 class ChartView;
+class ToolbarRows;
 struct ChartMouse;
 
 struct ChartCommandsOptions {
@@ -108,6 +110,7 @@ public:
     QAction* miSaveChartData;
     QAction* miPlainEmf;  // checked: EMF images without EMF+ records
     QAction* miZoomIn;
+    QAction* miZoomOut;  // one step, as the mouse wheel does
     QAction* miZoomExtents;
     QAction* miPan;
     QAction* miFormatChart;
@@ -118,11 +121,16 @@ public:
     // before which a window inserts its own controls), then print, format,
     // old-style format, save image and close.
     QToolBar* toolBar() const { return m_toolBar; }
+    // Every row of the toolbar (more than one while the window is too
+    // narrow for it), the first one first.
+    std::vector<QToolBar*> toolBarRows() const;
     QAction* windowTools() const { return m_windowTools; }
     // Standard menu places.
     void addFileMenuItems(QMenu* file);          // Print setup, Print preview, Print, Save as image, Save Chart Data
     QMenu* addConfigureMenu(QMenuBar* menuBar);  // "&Configure"
     void addDockMenuItem(QMenuBar* menuBar);     // "&Undock Toolbar"
+    // Zoom in, zoom out, zoom extents and pan (the Configure menu has them).
+    void addZoomMenuItems(QMenu* menu);
 
     // Gives the chart a "Values to ignore" list (time-series windows): on
     // with the usual flags unless the window kept another list under `key`;
@@ -172,6 +180,7 @@ public:
     void zoomInClick();
     void zoomInMenuClick();
     void zoomOutClick();
+    void zoomOutStepClick();
     void panClick();
     void panMenuClick();
     void printClick();
@@ -243,6 +252,7 @@ private:
     QString timeAxisShortfall() const;
     void setTimeDisplay(TimeDisplay display);
     QMenu* m_configureMenu = nullptr;
+    ToolbarRows* m_rows = nullptr;
     QString m_ignoreKey;
     void setValuesToIgnore(const ValuesToIgnore& values);
     bool m_floatLeftStrip = false;

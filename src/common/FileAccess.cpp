@@ -17,6 +17,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -156,6 +157,23 @@ TReadBuffer AllocateReadBuffer(std::size_t& capacity)
     return TReadBuffer(static_cast<char*>(p));
 }
 
+std::int64_t CurrentProcessId()
+{
+    return static_cast<std::int64_t>(GetCurrentProcessId());
+}
+
+bool ProcessRunning(std::int64_t processId)
+{
+    if (processId <= 0 || processId > 0xFFFFFFFFLL) return false;
+    const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    // Denied: it is there, but belongs to someone else.
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+}
+
 void AttachParentConsole()
 {
     const auto unconnected = [](DWORD which) {
@@ -236,6 +254,18 @@ void FreeReadBuffer::operator()(char* p) const
 
 void AttachParentConsole() {}
 
+std::int64_t CurrentProcessId()
+{
+    return static_cast<std::int64_t>(::getpid());
+}
+
+bool ProcessRunning(std::int64_t processId)
+{
+    if (processId <= 0 || processId != static_cast<pid_t>(processId)) return false;
+    // Denied: it is there, but belongs to someone else.
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
 TReadBuffer AllocateReadBuffer(std::size_t& capacity)
 {
 #if defined(__linux__)
@@ -267,6 +297,28 @@ std::string Utf8FromPath(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+namespace {
+std::string g_cacheFolder;
+}  // namespace
+
+void SetCacheFolder(const std::string& folder)
+{
+    g_cacheFolder = folder;
+}
+
+std::string CacheFolder()
+{
+    std::error_code ec;
+    std::filesystem::path folder = PathFromUtf8(g_cacheFolder);
+    if (g_cacheFolder.empty()) {
+        folder = std::filesystem::temp_directory_path(ec);
+        if (ec) return {};
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) return {};
+    return Utf8FromPath(folder);
 }
 
 bool IsRegularFileNamed(const std::string& fileName)

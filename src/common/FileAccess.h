@@ -87,6 +87,18 @@ std::vector<TFolderEntry> RegularFilesBeside(const std::string& fileName);
 std::filesystem::path PathFromUtf8(const std::string& fileName);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// The user's cache folder, where the program keeps files it makes for itself
+// (the filtered copy of a listing): set once at start (from the desktop's
+// cache location); the system's temporary folder while none is set. The
+// folder is created when asked for; empty when neither can be had.
+void SetCacheFolder(const std::string& folder);
+std::string CacheFolder();
+
+// This process's id, and whether a process with that id is running (a file
+// named after a process that is gone was left behind).
+std::int64_t CurrentProcessId();
+bool ProcessRunning(std::int64_t processId);
+
 // A buffer for big reads, uninitialised, on large pages where the system
 // offers them (the kernel copies into those markedly faster).
 struct FreeReadBuffer {

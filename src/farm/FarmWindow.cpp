@@ -76,6 +76,8 @@ void TfrmFarm::BuildControls()
     // Menus: File, Format Chart, Configure, dock item, Help.
     miOpen = new QAction(QStringLiteral("&Open File"), this);
     miSaveData = new QAction(QStringLiteral("Save &Data…"), this);
+    miOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    miSaveData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_fileMenu->insertAction(m_exitAction, miOpen);
     m_fileMenu->insertSeparator(m_exitAction);
     m_commands->addFileMenuItems(m_fileMenu);

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -117,6 +119,8 @@ void TfrmExtract::BuildControls()
     QAction* saveCells = action(QStringLiteral("&Save Cell Locations"), &TfrmExtract::SaveCellLocationsClick);
     m_saveAction = action(QStringLiteral("S&ave Heads or Drawdown"), &TfrmExtract::btnSaveClick);
     m_saveAction->setEnabled(false);
+    readFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     for (QAction* a : {readCells, readFile, saveCells, m_saveAction}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
     BuildFollow();
@@ -150,6 +154,7 @@ void TfrmExtract::BuildControls()
     QAction* formatChart = menuBar()->addAction(QStringLiteral("Format &Chart"));
     connect(formatChart, &QAction::triggered, this, [this] { guarded(this, [this] { m_commands->formatClick(); }); });
     m_fileCommands.push_back(formatChart);
+    m_commands->addZoomMenuItems(menuBar()->addMenu(QStringLiteral("&Configure")));
     m_commands->addDockMenuItem(menuBar());
     menuBar()->addMenu(m_helpMenu);
 
@@ -192,6 +197,12 @@ void TfrmExtract::BuildControls()
     plot.ComboUsed = true;
     plot.LimitToList = true;
     dgDataPoints->ApplyColumnLayout();
+    // All four columns in the panel's width at the window's first size.
+    dgDataPoints->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The three cell grids do not share an order: each says its own.
+    auto* order = new QLabel(QStringLiteral("Cell order: Column, Row, Layer"), m_controls);
+    order->setObjectName(QStringLiteral("lblCellOrder"));
+    left->addWidget(order);
     left->addWidget(dgDataPoints, 1);
 
     dgDataNodes = new TLumoDataGrid4(m_controls);
@@ -257,7 +268,15 @@ void TfrmExtract::BuildControls()
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->addWidget(m_controls, 1);
+    // On a low screen the controls scroll rather than push the window off it.
+    auto* scroll = new QScrollArea(side);
+    scroll->setObjectName(QStringLiteral("controlsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_controls);
+    scroll->setMinimumWidth(m_controls->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    sideLayout->addWidget(scroll, 1);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), side);
     btnCancel->setEnabled(false);
     sideLayout->addWidget(btnCancel);

@@ -102,6 +102,8 @@ void TfrmLakePlot::BuildControls()
     // Menus: File, Format, Configure, dock item, Help.
     QAction* open = new QAction(QStringLiteral("Open"), this);
     QAction* save = new QAction(QStringLiteral("Save Data"), this);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_fileMenu->insertAction(m_exitAction, open);
     m_fileMenu->insertAction(m_exitAction, save);
     m_fileMenu->insertSeparator(m_exitAction);

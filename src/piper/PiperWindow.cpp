@@ -89,6 +89,10 @@ void TfrmPiperGraph::BuildControls()
     QAction* save = new QAction(QStringLiteral("Save"), this);
     QAction* image = new QAction(QStringLiteral("Save as image"), this);
     QAction* print = new QAction(QStringLiteral("Print"), this);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    image->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     for (QAction* a : {open, save, image, print}) m_fileMenu->insertAction(m_exitAction, a);
     m_fileMenu->insertSeparator(m_exitAction);
     connect(open, &QAction::triggered, this, [this] { guarded(this, [this] { sbOpenFileClick(); }); });

@@ -4,11 +4,11 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
-#include <algorithm>
 
 #include "ui/AboutBox.h"
 #include "ui/AppWindows.h"
@@ -16,6 +16,7 @@
 #include "ui/HelpBrowser.h"
 #include "ui/Prompts.h"
 #include "ui/RememberedChoices.h"
+#include "ui/ScreenPlace.h"
 #include "ui/Settings.h"
 
 namespace quillon {
@@ -52,6 +53,50 @@ TMyForm::TMyForm(const QString& caption, int helpContext, QWidget* parent)
     connect(about, &QAction::triggered, this, [this] { AboutClick(); });
     menuBar()->addMenu(m_helpMenu);
     m_rememberedState = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    // A screen unplugged, added or resized (a panel moved, the resolution
+    // changed): the window comes back wholly on a screen.
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { ScreensChanged(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        ScreensChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { ScreensChanged(); });
+}
+
+TMyForm::~TMyForm()
+{
+    // QWidget's destructor, after this, still moves the focus and may hear
+    // from the screens: nothing of the window's may answer then.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (QScreen* screen : QGuiApplication::screens()) QObject::disconnect(screen, nullptr, this, nullptr);
+}
+
+void TMyForm::ScreensChanged()
+{
+    // After Qt has moved its windows off a removed screen.
+    if (isVisible())
+        QMetaObject::invokeMethod(
+            this, [this] { KeepOnScreen(); }, Qt::QueuedConnection);
+}
+
+void TMyForm::KeepOnScreen()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    QList<QRect> rooms;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) rooms << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) rooms << screen->availableGeometry();
+    if (rooms.isEmpty()) return;
+    const QRect frame = frameGeometry();
+    const QRect place = PlaceOnScreens(frame, rooms);
+    if (place == frame) return;
+    const QSize border = frame.size() - size();
+    if (place.size() != frame.size()) resize(place.size() - border);
+    if (place.topLeft() != frame.topLeft()) move(place.topLeft());
 }
 
 void TMyForm::MergeSharedMenu()
@@ -170,25 +215,28 @@ void TMyForm::showEvent(QShowEvent* event)
         guarded(this, [this] { RestoreChoices(*this, objectName()); });
         const QByteArray kept = ReadSetting(objectName() + QStringLiteral("/geometry")).toByteArray();
         if (!kept.isEmpty()) restoreGeometry(kept);
-        // Never larger than the screen, and wholly on it.
-        if (QScreen* screen = this->screen()) {
-            const QRect room = screen->availableGeometry();
-            QRect frame = frameGeometry();
-            const QSize extra = frame.size() - size();
-            const QSize fit = size().boundedTo(room.size() - extra);
-            if (fit != size()) resize(fit);
-            frame = frameGeometry();
-            QPoint at = frame.topLeft();
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frame.width() + 1)));
-            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
-            if (at != frame.topLeft()) move(at);
-        }
     }
+    // Every time: the screens may have changed while it was hidden.
+    KeepOnScreen();
+    m_framePending = true;
     QMainWindow::showEvent(event);
+}
+
+void TMyForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager framed the window after it was shown: its title bar
+    // and borders count too.
+    if (m_framePending && isVisible() && frameGeometry() != geometry()) {
+        m_framePending = false;
+        QMetaObject::invokeMethod(
+            this, [this] { KeepOnScreen(); }, Qt::QueuedConnection);
+    }
 }
 
 void TMyForm::hideEvent(QHideEvent* event)
 {
+    m_framePending = false;
     KeepPlace();
     if (m_placed) KeepChoices(*this, objectName());
     Qt::WindowStates state = windowState();

@@ -35,6 +35,7 @@ class TMyForm : public QMainWindow {
     Q_OBJECT
 public:
     TMyForm(const QString& caption, int helpContext, QWidget* parent = nullptr);
+    ~TMyForm() override;
 
     int HelpContext() const { return m_helpContext; }
     void SetHelpContext(int context) { m_helpContext = context; }
@@ -74,6 +75,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -95,6 +97,10 @@ private:
     QAction* m_openAnyAction = nullptr;
     void FillRecentMenu();
     void KeepPlace();
+    // Wholly on a screen, no larger than its free area.
+    void KeepOnScreen();
+    void ScreensChanged();
+    bool m_framePending = false;
 };
 
 }  // namespace quillon

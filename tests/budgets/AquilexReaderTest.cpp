@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -15,12 +16,18 @@ using namespace budgettest;
 
 namespace {
 
-// Reads a copy of the fixture in a scratch folder (the filter writes beside it).
+// Reads a copy of the fixture in a scratch folder, with a cache folder of
+// its own for the filtered copy.
 struct AquilexRun {
     explicit AquilexRun(const std::string& fixture, const std::string& name = "model.lst")
         : dir("aquilex"), listing(dir.File(name))
     {
         fs::copy_file(Fixture(fixture), listing);
+    }
+    // The name our copy of a listing named `stem`.* gets in the cache folder.
+    std::string CacheFile(const std::string& name) const
+    {
+        return cacheDir.File("quillon-listing-" + std::to_string(CurrentProcessId()) + "-" + name);
     }
     void Read(TTimeUnitQuery ask = nullptr, std::string_view marker = kAquilexMarker)
     {
@@ -28,6 +35,8 @@ struct AquilexRun {
         ReadAquilexListing(file, listing, marker, ask);
     }
     ScratchDir dir;
+    ScratchDir cacheDir;
+    CacheFolderAt cache{cacheDir.Path()};
     std::string listing;
     TBudgetFile file;
 };
@@ -183,7 +192,9 @@ TEST(ListingFilter, CopyKeepsOnlyBudgetBlocksAndIsDeletedByItsOwner)
         TBudgetFile file;
         ReadAquilexListing(file, run.listing, kAquilexMarker, nullptr);
         copy = file.FilteredCopy.FileName();
-        EXPECT_EQ(copy, run.dir.File("model.temp"));
+        EXPECT_EQ(copy, run.CacheFile("model.temp"));
+        // Nothing beside the model.
+        EXPECT_EQ(std::distance(fs::directory_iterator(run.dir.Path()), fs::directory_iterator()), 1);
         std::string text = ReadText(copy);
         EXPECT_EQ(text.find("HEAD IN LAYER"), std::string::npos);
         EXPECT_EQ(text.find("CELL-BY-CELL FLOW BUDGET FOR"), std::string::npos);
@@ -201,10 +212,10 @@ TEST(ListingFilter, ListingNamedTempIsNeverOverwritten)
     std::string original = ReadText(run.listing);
     run.Read();
     EXPECT_EQ(ReadText(run.listing), original);
-    EXPECT_EQ(run.file.FilteredCopy.FileName(), run.dir.File("model.temp.temp"));
+    EXPECT_EQ(run.file.FilteredCopy.FileName(), run.CacheFile("model.temp"));
     EXPECT_EQ(run.file.Budgets.size(), 22u);
-    EXPECT_EQ(FilteredCopyName("/a/b.LST"), "/a/b.temp");
-    EXPECT_EQ(FilteredCopyName("/a/output"), "/a/output.temp");
+    EXPECT_EQ(FilteredCopyName("/a/b.LST", "/c", 7), "/c/quillon-listing-7-b.temp");
+    EXPECT_EQ(FilteredCopyName("/a/output", "/c", 7), "/c/quillon-listing-7-output.temp");
 }
 
 TEST(ListingFilter, ReadingThePreviousCopyAsAListingKeepsIt)
@@ -216,7 +227,8 @@ TEST(ListingFilter, ReadingThePreviousCopyAsAListingKeepsIt)
     ReadAquilexListing(run.file, copy, kAquilexMarker, nullptr);
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(run.file.Budgets.size(), 22u);
-    EXPECT_EQ(run.file.FilteredCopy.FileName(), copy + ".temp");
+    EXPECT_EQ(run.file.FilteredCopy.FileName(),
+              run.CacheFile("quillon-listing-" + std::to_string(CurrentProcessId()) + "-model.temp"));
 }
 
 TEST(ListingFilter, CancelLeavesNoCopy)
@@ -300,7 +312,9 @@ TEST(ListingFilter, AUsersOwnTempFileIsNeitherOverwrittenNorDeleted)
 {
     AquilexRun run("aquilex.lst");
     const std::string users = run.dir.File("model.temp");
-    const std::string usersOther = run.dir.File("model.1.temp");
+    // A file where the copy would go (another window's copy of a listing of
+    // the same name, say).
+    const std::string usersOther = run.CacheFile("model.temp");
     WriteText(users, "the user's own notes\n");
     WriteText(usersOther, "more notes\n");
     std::string copy;
@@ -308,7 +322,7 @@ TEST(ListingFilter, AUsersOwnTempFileIsNeitherOverwrittenNorDeleted)
         TBudgetFile file;
         ReadAquilexListing(file, run.listing, kAquilexMarker, nullptr);
         copy = file.FilteredCopy.FileName();
-        EXPECT_EQ(copy, run.dir.File("model.2.temp"));
+        EXPECT_EQ(copy, run.CacheFile("model.1.temp"));
         EXPECT_EQ(file.Budgets.size(), 22u);
         // A second read replaces only the copy it wrote.
         file.Clear();
@@ -321,7 +335,7 @@ TEST(ListingFilter, AUsersOwnTempFileIsNeitherOverwrittenNorDeleted)
     EXPECT_EQ(ReadText(usersOther), "more notes\n");
 }
 
-TEST(ListingFilter, AReadOnlyFolderGetsItsCopyInTheTemporaryFolder)
+TEST(ListingFilter, AReadOnlyFolderGetsItsCopyInTheCacheFolder)
 {
 #if defined(_WIN32)
     GTEST_SKIP() << "a folder's permissions do not stop new files on Windows";
@@ -335,11 +349,44 @@ TEST(ListingFilter, AReadOnlyFolderGetsItsCopyInTheTemporaryFolder)
         TBudgetFile file;
         ReadAquilexListing(file, run.listing, kAquilexMarker, nullptr);
         copy = file.FilteredCopy.FileName();
-        EXPECT_EQ(fs::path(copy).parent_path(), fs::temp_directory_path());
+        EXPECT_EQ(copy, run.CacheFile("model.temp"));
         EXPECT_EQ(file.Budgets.size(), 22u);
     }
     EXPECT_FALSE(fs::exists(copy));
     fs::permissions(run.dir.Path(), fs::perms::owner_all);
+}
+
+TEST(ListingFilter, CopiesLeftByRunsThatEndedAreRemovedAndNothingElse)
+{
+    ScratchDir cache("stale");
+    const std::string self = std::to_string(CurrentProcessId());
+    // Far above any process id a system hands out.
+    const std::string gone = "2147483000";
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    std::vector<Case> cases = {
+        {"quillon-listing-" + gone + "-model.temp", true},
+        {"quillon-listing-" + gone + "-model.3.temp", true},
+        {"quillon-listing-" + self + "-model.temp", false},  // this run's
+        {"quillon-listing-x1-model.temp", false},            // not one of ours
+        {"quillon-listing-" + gone + "-model.lst", false},
+        {"model.temp", false},
+        {"notes.txt", false},
+    };
+#if !defined(_WIN32)
+    cases.push_back({"quillon-listing-" + std::to_string(::getppid()) + "-model.temp", false});  // a running one's
+#endif
+    for (const Case& c : cases) WriteText(cache.File(c.name), "kept blocks\n");
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        if (c.removed) expected.push_back(cache.File(c.name));
+    std::vector<std::string> removed = RemoveStaleFilteredCopies(Utf8FromPath(cache.Path()));
+    std::sort(removed.begin(), removed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(cache.File(c.name)), !c.removed) << c.name;
 }
 
 TEST(ListingFilter, APackageBlockPrintedInsideAnotherIsStillRead)

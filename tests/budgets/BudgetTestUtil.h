@@ -3,8 +3,6 @@
 // compact way to assert on a budget.
 
 #include <gtest/gtest.h>
-#include "FixturePaths.h"
-#include "TestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "FixturePaths.h"
+#include "TestSupport.h"
 #include "budgets/reading/Budget.h"
+#include "common/FileAccess.h"
 
 namespace budgettest {
 
@@ -28,6 +29,21 @@ public:
 
 private:
     quillon::testing::ScratchFolder m_folder;
+};
+
+// The program's cache folder is `folder` while the object lives.
+class CacheFolderAt {
+public:
+    explicit CacheFolderAt(const fs::path& folder) : m_before(quillon::CacheFolder())
+    {
+        quillon::SetCacheFolder(quillon::Utf8FromPath(folder));
+    }
+    ~CacheFolderAt() { quillon::SetCacheFolder(m_before); }
+    CacheFolderAt(const CacheFolderAt&) = delete;
+    CacheFolderAt& operator=(const CacheFolderAt&) = delete;
+
+private:
+    std::string m_before;
 };
 
 inline std::string Fixture(const std::string& name)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -130,7 +131,7 @@ TEST_F(ConvertWindowTest, ConvertWritesTheCheckedTermsAndSaysDone)
     w->rdgExportFiles->SetChecked(0, 2, true);
     w->rdgExportFiles->SetCells(1, 2, "txt");
     w->btnConvertClick();
-    EXPECT_EQ(Shown(), QStringList{"Done"});
+    EXPECT_EQ(Shown(), QStringList{"Done: 1 file written in " + QDir::toNativeSeparators(dir.path()) + ":\nmodel.txt"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("model.f1")));
     EXPECT_EQ(ReadAll(dir.filePath("model.txt")),
               ReadAll(QString::fromStdString(test::FixturePath("cellbudgets/allcells_ch.expected"))));
@@ -147,7 +148,8 @@ TEST_F(ConvertWindowTest, ConvertWritesTheCheckedTermsAndSaysDone)
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown()[0].kind, MessageKind::Warning);
     EXPECT_EQ(prompts.shown()[0].text, "No cells specified. Aborting.");
-    EXPECT_EQ(prompts.shown()[1].text, "Done");
+    EXPECT_EQ(prompts.shown()[1].text, "Done. No file was written.");
+    EXPECT_EQ(w->pbProgress->value(), 0);  // nothing done: an empty bar
     EXPECT_EQ(prompts.beeps(), 1);
 
     // A cell typed in the first row is copied to the rows added after it.
@@ -164,6 +166,45 @@ TEST_F(ConvertWindowTest, ConvertWritesTheCheckedTermsAndSaysDone)
     EXPECT_EQ(table.substr(0, table.find("\r\n", 40) + 2),
               "CONSTANT HEAD\t(Layer, Row, Column)\r\nStress Period \tTime Step \tTotal Time \t( 2, 2, 12)\t( 1, 2, "
               "12)\r\n");
+}
+
+TEST_F(ConvertWindowTest, SelectAllAndNoneTickEveryTermAndANewChoiceEmptiesTheBar)
+{
+    ArrayFileWriter other(4);
+    other.FullBudget({1, 1, "         STORAGE", 2, 2, 1}, {1, 2, 3, 4});
+    const QString a = Write(other, "a.cbc"), b = Write(TwoTermFile(), "b.cbc");
+    EXPECT_FALSE(w->btnSelectAll->isEnabled());  // no terms yet
+    w->SetFiles({a, b});
+    TLumoDataGrid4* g = w->rdgExportFiles;
+    ASSERT_EQ(g->RowCount(), 4);
+    g->SetChecked(0, 2, true);
+    w->btnSelectAll->click();
+    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(g->Checked(0, r)) << r;
+    w->btnConvert->click();
+    EXPECT_EQ(w->pbProgress->value(), w->pbProgress->maximum());
+    EXPECT_GT(w->pbProgress->value(), 0);
+    w->btnSelectNone->click();
+    for (int r = 1; r <= 3; ++r) EXPECT_FALSE(g->Checked(0, r)) << r;
+    w->SetFiles({b});
+    EXPECT_EQ(w->pbProgress->value(), 0);
+}
+
+TEST(ConvertDone, SaysWhichFilesWereWrittenAndWhere)
+{
+    struct Case {
+        std::vector<std::string> written;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, "Done. No file was written."},
+        {{"/runs/one/model.f1"}, "Done: 1 file written in " + QDir::toNativeSeparators("/runs/one") + ":\nmodel.f1"},
+        {{"/runs/one/model.f1", "/runs/one/model.f2"},
+         "Done: 2 files written in " + QDir::toNativeSeparators("/runs/one") + ":\nmodel.f1\nmodel.f2"},
+        {{"/runs/one/model.f1", "/runs/two/other.f1"},
+         "Done: 2 files written:\n" + QDir::toNativeSeparators("/runs/one/model.f1") + "\n" +
+             QDir::toNativeSeparators("/runs/two/other.f1")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConvertDoneText(c.written), c.expected);
 }
 
 TEST_F(ConvertWindowTest, UnattendedRunConvertsEveryTermAndReportsFailure)

@@ -9,15 +9,17 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "TestWindows.h"
 #include "common/Errors.h"
 #include "ui/Guarded.h"
-#include "TestWindows.h"
 #include "ui/MyForm.h"
 #include "ui/Prompts.h"
 #include "ui/Settings.h"
@@ -217,4 +219,35 @@ TEST(Settings, AWindowsOwnOpenCommandOpensADroppedOrRecentFile)
     EXPECT_EQ(&AppPrompts(), &prompts);                             // put back afterwards
     EXPECT_EQ(RecentFiles("frmPlainOpenTest"), QStringList{good});  // only what could be read
     EXPECT_EQ(prompts.shown().size(), 1u);                          // the error went through
+}
+
+TEST(Settings, AWindowKeepsItsPlaceAndSizeAcrossSwitchingAndRuns)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect chosen(room.left() + 30, room.top() + 40, room.width() / 2, room.height() / 2);
+    {
+        SettingsOn on;
+        TMyForm first("Placed window", 350);
+        first.setObjectName("frmPlacedTest");
+        first.show();
+        first.setGeometry(chosen);
+        first.hide();  // switched to another window
+        first.show();
+        EXPECT_EQ(first.geometry(), chosen);
+        first.hide();  // the program ends
+
+        TMyForm next("Placed window", 350);
+        next.setObjectName("frmPlacedTest");
+        next.show();
+        EXPECT_EQ(next.geometry(), chosen);
+        next.hide();
+        next.setGeometry(room.right() - 50, room.top() + 10, room.width() / 2, room.height() / 2);
+        next.show();  // kept off the screen's right edge
+        EXPECT_EQ(next.frameGeometry().right(), room.right());
+    }
+    // Settings off (batch runs, --no-settings): no place comes back.
+    TMyForm off("Placed window", 350);
+    off.setObjectName("frmPlacedTest");
+    off.show();
+    EXPECT_NE(off.geometry(), chosen);
 }

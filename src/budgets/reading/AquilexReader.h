@@ -14,7 +14,7 @@ inline constexpr std::string_view kAquilexMarker = "VOLUMETRIC BUDGET FOR ENTIRE
 inline constexpr std::string_view kAquilex6Marker = "VOLUME BUDGET FOR ENTIRE MODEL";
 inline constexpr std::string_view kMarevaMarker = "MASS BUDGET FOR ENTIRE MODEL";
 
-// Writes the filtered copy of listing beside it, indexes the copy with
+// Writes the filtered copy of listing to the cache folder, indexes the copy with
 // file.LineReader and appends the budgets to file.Budgets. askTimeUnit is
 // called once when the listing does not state its time unit (may be empty:
 // then no times are recorded).

@@ -10,9 +10,9 @@
 #include "budgets/reading/LineScan.h"
 #include "budgets/reading/MultiSearch.h"
 #include "budgets/reading/ReadAhead.h"
-#include "common/FileAccess.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
+#include "common/FileAccess.h"
 #include "common/TextUtil.h"
 
 namespace quillon {
@@ -183,11 +183,25 @@ const std::vector<std::string_view>& AquilexBlockMarkers()
     return markers;
 }
 
-std::string FilteredCopyName(const std::string& listing)
+std::string FilteredCopyName(const std::string& listing, const std::string& folder, std::int64_t processId)
 {
-    std::string name = ChangeFileExt(listing, ".temp");
-    if (EqualsNoCase(name, listing)) name = listing + ".temp";
-    return name;
+    const std::string stem = Utf8FromPath(PathFromUtf8(listing).stem());
+    const std::string name = std::string(kFilteredCopyPrefix) + std::to_string(processId) + "-" + stem + ".temp";
+    return Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(name));
+}
+
+std::int64_t FilteredCopyOwner(std::string_view fileName)
+{
+    if (!fileName.starts_with(kFilteredCopyPrefix) || !fileName.ends_with(".temp")) return -1;
+    fileName.remove_prefix(kFilteredCopyPrefix.size());
+    const std::size_t dash = fileName.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 18) return -1;
+    std::int64_t id = 0;
+    for (char c : fileName.substr(0, dash)) {
+        if (c < '0' || c > '9') return -1;
+        id = id * 10 + (c - '0');
+    }
+    return id;
 }
 
 namespace {
@@ -201,40 +215,40 @@ bool CreateNew(const std::string& name)
     return true;
 }
 
-// Tries stem + ".temp", stem + ".1.temp", ...; "" when the folder takes none.
-std::string ClaimIn(const std::string& stem)
-{
-    for (int k = 0; k < 1000; ++k) {
-        std::string name = k == 0 ? stem + ".temp" : stem + "." + std::to_string(k) + ".temp";
-        errno = 0;
-        if (CreateNew(name)) return name;
-        if (errno != EEXIST) return {};
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string ClaimFilteredCopyName(const std::string& listing)
 {
-    const std::string first = FilteredCopyName(listing);
-    std::string name = ClaimIn(first.substr(0, first.size() - 5));
-    if (!name.empty()) return name;
-    std::error_code ec;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-    if (!ec) {
-        const std::string stem = Utf8FromPath(PathFromUtf8(first).stem());
-        name = ClaimIn(Utf8FromPath(temp / PathFromUtf8("quillon-" + stem)));
-        if (!name.empty()) return name;
+    const std::string folder = CacheFolder();
+    if (!folder.empty()) {
+        const std::string first = FilteredCopyName(listing, folder, CurrentProcessId());
+        const std::string stem = first.substr(0, first.size() - 5);
+        for (int k = 0; k < 1000; ++k) {
+            const std::string name = k == 0 ? first : stem + "." + std::to_string(k) + ".temp";
+            errno = 0;
+            if (CreateNew(name)) return name;
+            if (errno != EEXIST) break;
+        }
     }
-    throw EInOutError("Cannot create a filtered copy of \"" + listing +
-                          "\": neither its folder nor the temporary folder takes new files",
-                      5);
+    throw EInOutError(
+        "Cannot create a filtered copy of \"" + listing + "\": the cache folder \"" + folder + "\" takes no new files",
+        5);
+}
+
+std::vector<std::string> RemoveStaleFilteredCopies(const std::string& folder)
+{
+    std::vector<std::string> removed;
+    if (folder.empty()) return removed;
+    for (const TFolderEntry& entry : RegularFilesBeside(Utf8FromPath(PathFromUtf8(folder) / "x"))) {
+        const std::int64_t owner = FilteredCopyOwner(entry.name);
+        if (owner < 0 || owner == CurrentProcessId() || ProcessRunning(owner)) continue;
+        if (RemoveFileNamed(entry.path)) removed.push_back(entry.path);
+    }
+    return removed;
 }
 
 std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
-                                              std::string_view marker, const Feedback* feedback,
-                                              std::size_t blockSize)
+                                              std::string_view marker, const Feedback* feedback, std::size_t blockSize)
 {
     TReadAhead in(listing, blockSize, kGapSize);
     TAtomicFile out(copyName);
@@ -302,7 +316,8 @@ const std::string& TFilteredListingCopy::Write(const std::string& listing, std::
 {
     // Reading our own previous copy as a listing must not delete it first.
     std::error_code ec;
-    if (!m_fileName.empty() && std::filesystem::equivalent(PathFromUtf8(m_fileName), PathFromUtf8(listing), ec)) m_fileName.clear();
+    if (!m_fileName.empty() && std::filesystem::equivalent(PathFromUtf8(m_fileName), PathFromUtf8(listing), ec))
+        m_fileName.clear();
     Delete();
     std::string name = ClaimFilteredCopyName(listing);
     try {

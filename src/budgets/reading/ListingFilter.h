@@ -3,6 +3,7 @@
 // marker line through the next time-summary line) and the time-unit line are
 // kept, so the budget readers search megabytes instead of gigabytes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,17 +19,26 @@ inline constexpr std::string_view kStreamFlowHeader =
 // The package markers whose blocks the filter keeps besides the main marker.
 const std::vector<std::string_view>& AquilexBlockMarkers();
 
-// The name of the copy: the listing's name with its extension replaced by
-// ".temp"; a listing that is itself "*.temp" gets ".temp" appended, so the
-// listing is never overwritten.
-std::string FilteredCopyName(const std::string& listing);
+// The copies go to the user's cache folder (CacheFolder()), never beside the
+// model, whose folder may take no new files and where a copy would stay
+// behind after a crash. Their names tell them from any other file and say
+// which run of the program wrote them:
+// "quillon-listing-<process id>-<listing's name without extension>.temp".
+inline constexpr std::string_view kFilteredCopyPrefix = "quillon-listing-";
+std::string FilteredCopyName(const std::string& listing, const std::string& folder, std::int64_t processId);
+// The process id in the file name of one of our copies; -1 for any other name.
+std::int64_t FilteredCopyOwner(std::string_view fileName);
 
 // Creates an empty file for the copy under a name no file has yet, so that no
-// file of the user's is ever overwritten: FilteredCopyName(listing) when that
-// is free, else "<name>.1.temp", "<name>.2.temp", ... in the same folder, or
-// in the system's temporary folder when the listing's folder takes no new
-// files. Returns the name; raises EInOutError when no name can be had.
+// file is ever overwritten: FilteredCopyName(listing, CacheFolder(), this
+// process) when that is free, else the same with ".1.temp", ".2.temp", ...
+// Returns the name; raises EInOutError when no name can be had.
 std::string ClaimFilteredCopyName(const std::string& listing);
+
+// Deletes the copies in `folder` left by runs of the program that are no
+// longer running (a crash, a killed process); those of a running one, and
+// every other file, stay. Returns the names deleted.
+std::vector<std::string> RemoveStaleFilteredCopies(const std::string& folder);
 
 // The listing is read in blocks of this size.
 constexpr std::size_t kListingBlockSize = 4 << 20;
