@@ -57,7 +57,7 @@ TLumoDataEntry* RealBox(QWidget* parent)
     auto* box = new TLumoDataEntry(parent);
     box->SetDataType(dtReal);
     box->ChangeDisabledColor = true;
-    box->setMinimumWidth(110);
+    box->WidenForLongNumbers();
     return box;
 }
 

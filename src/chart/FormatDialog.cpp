@@ -153,8 +153,7 @@ TLumoDataEntry* RealBox(QWidget* parent)
     auto* box = new TLumoDataEntry(parent);
     box->SetDataType(dtReal);
     box->ChangeDisabledColor = true;
-    // Wide enough for a long number in the general format.
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000E-000")) + 16);
+    box->WidenForLongNumbers();
     return box;
 }
 
@@ -335,7 +334,7 @@ void TfrmFormat::BuildLineSeriesPage()
     cbMultiSelect = new QCheckBox(QStringLiteral("Select Multiple Cells"), tabLineSeries);
     adeValue = new TLumoDataEntry(tabLineSeries);
     adeValue->setObjectName(QStringLiteral("adeValue"));
-    adeValue->setMinimumWidth(140);
+    adeValue->WidenForLongNumbers();
     adeValue->ChangeDisabledColor = true;
     adeValue->setEnabled(false);
     top->addWidget(cbMultiSelect);

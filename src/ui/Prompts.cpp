@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -16,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "ui/ProgressFeedback.h"
 #include "ui/Settings.h"
@@ -236,8 +238,20 @@ int DesktopPrompts::choose(QWidget* parent, const QString& text, const QStringLi
     return it == buttons.end() ? -1 : static_cast<int>(it - buttons.begin());
 }
 
+void WidenToShowTitle(QWidget& window)
+{
+    // The title bar's font is the window manager's: the program's, bold and a
+    // little larger, stands for it; the room beside is its icon and buttons.
+    QFont font = window.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.1);
+    const int title = QFontMetrics(font).horizontalAdvance(window.windowTitle());
+    window.setMinimumWidth(std::max(window.minimumWidth(), title + 160));
+}
+
 int DesktopPrompts::execDialog(QDialog& dialog)
 {
+    WidenToShowTitle(dialog);
     ModalScope scope(&dialog, nullptr);
     return dialog.exec();
 }

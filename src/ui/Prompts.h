@@ -38,6 +38,9 @@ public:
     virtual bool applyScriptedAnswer(const QString& answer) = 0;
 };
 
+// At least as wide as a title bar showing the window's whole title.
+void WidenToShowTitle(QWidget& window);
+
 class Prompts {
 public:
     virtual ~Prompts() = default;

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -19,7 +21,10 @@ TVezezDataEntry::TVezezDataEntry(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void TVezezDataEntry::SetDataType(TDataType type) { m_dataType = type; }
+void TVezezDataEntry::SetDataType(TDataType type)
+{
+    m_dataType = type;
+}
 
 void TVezezDataEntry::SetStyle(TDataEntryStyle style)
 {
@@ -34,18 +39,25 @@ void TVezezDataEntry::SetStyle(TDataEntryStyle style)
                                    : QString());
 }
 
-QString TVezezDataEntry::Output() const { return isEditable() ? lineEdit()->text() : currentText(); }
+QString TVezezDataEntry::Output() const
+{
+    return isEditable() ? lineEdit()->text() : currentText();
+}
 
 void TVezezDataEntry::SetOutput(const QString& text)
 {
     QString t = text;
     if (m_dataType == dtReal) {
-        if (DecimalSeparator() == '.') t.replace(',', '.');
-        else t.replace('.', ',');
+        if (DecimalSeparator() == '.')
+            t.replace(',', '.');
+        else
+            t.replace('.', ',');
     }
     if (t == Output()) return;
-    if (isEditable()) lineEdit()->setText(t);
-    else setCurrentText(t);
+    if (isEditable())
+        lineEdit()->setText(t);
+    else
+        setCurrentText(t);
 }
 
 bool TVezezDataEntry::IsUnfinished(const QString& text) const
@@ -81,8 +93,10 @@ void TVezezDataEntry::TextChanged()
             AppPrompts().beep();
             if (OnExceededBounds) OnExceededBounds();
         };
-        if (readable && CheckMax && value > Max) replace(Max);
-        else if (readable && CheckMin && value < Min) replace(Min);
+        if (readable && CheckMax && value > Max)
+            replace(Max);
+        else if (readable && CheckMin && value < Min)
+            replace(Min);
     }
     m_inChange = false;
     if (OnChange) OnChange();
@@ -122,6 +136,13 @@ void TVezezDataEntry::ApplyEnabledColor()
     p.setColor(QPalette::Base, isEnabled() ? EnabledColor : DisabledColor);
     setPalette(p);
     if (isEditable()) lineEdit()->setPalette(p);
+}
+
+void TVezezDataEntry::WidenForLongNumbers()
+{
+    // The text, the frame and the drop-down button's room.
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000E-000"));
+    setMinimumWidth(std::max(minimumWidth(), text + 16 + style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 }
 
 }  // namespace quillon

@@ -41,6 +41,9 @@ public:
     // The rules applied on leaving; false keeps the focus in the box.
     bool LeaveBox();
     bool IsUnfinished(const QString& text) const;
+    // At least wide enough to show a real of full precision in the general
+    // format ("-1.23456789012345E-100"), so that none is shown cut.
+    void WidenForLongNumbers();
 
     std::function<void()> OnExceedingBounds;
     std::function<void()> OnExceededBounds;

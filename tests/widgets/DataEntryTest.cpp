@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "common/NumberText.h"
 #include "ui/Prompts.h"
 #include "widgets/VezezDataEntry.h"
@@ -96,4 +98,17 @@ TEST_F(DataEntryTest, DisabledColour)
     EXPECT_EQ(box.palette().color(QPalette::Base), box.DisabledColor);
     box.setEnabled(true);
     EXPECT_EQ(box.palette().color(QPalette::Base), box.EnabledColor);
+}
+
+TEST(DataEntry, ARealOfFullPrecisionIsShownWhole)
+{
+    TLumoDataEntry box;
+    box.SetDataType(dtReal);
+    box.WidenForLongNumbers();
+    box.resize(box.minimumWidth(), box.sizeHint().height());
+    box.SetOutput(QStringLiteral("147.431477647059"));
+    box.show();
+    // The whole text fits in the edit field, so none of it scrolls away.
+    ASSERT_NE(box.lineEdit(), nullptr);
+    EXPECT_GE(box.lineEdit()->width(), box.fontMetrics().horizontalAdvance(QStringLiteral("147.431477647059")));
 }
