@@ -15,9 +15,10 @@ set(QUILLON_PCH_QT
   <QFileInfo> <QDir> <QTimer> <QTextStream> <qcustomplot.h>)
 
 # quillon_precompile(TARGET HEADER...): precompiles HEADER... for TARGET's
-# own sources when QUILLON_PCH is on.
+# own sources when QUILLON_PCH is on. Cross builds (Windows) compile without:
+# they are not where anyone waits, and there the headers are the target's.
 function(quillon_precompile target)
-  if(QUILLON_PCH)
+  if(QUILLON_PCH AND NOT CMAKE_CROSSCOMPILING)
     target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
