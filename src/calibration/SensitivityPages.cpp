@@ -11,6 +11,7 @@
 #include "calibration/CalibrationPages.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/WrappingButton.h"
 
 namespace quillon {
 
@@ -100,7 +101,7 @@ void TCalibrationPages::BuildPcPage(QWidget* page)
                         1, choice);
     rgPcWhatToPlot->SetItemIndex(0);
     for (QRadioButton* b : rgPcWhatToPlot->findChildren<QRadioButton*>()) b->setToolTip(b->text());
-    cbPcScale = new QCheckBox(QStringLiteral("Scale all values by the estimated value"), choice);
+    cbPcScale = new TWrappingCheckBox(QStringLiteral("Scale all values by the estimated value"), choice);
     cbPcScale->setChecked(true);
     cv->addWidget(rgPcWhatToPlot);
     cv->addWidget(cbPcScale);

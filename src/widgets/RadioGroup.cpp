@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+#include "widgets/WrappingButton.h"
+
 namespace quillon {
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
@@ -43,7 +45,7 @@ void TRadioGroup::Rebuild()
     }
     const int rows = (m_items.size() + m_columns - 1) / m_columns;
     for (int i = 0; i < m_items.size(); ++i) {
-        auto* b = new QRadioButton(m_items[i], this);
+        auto* b = new TWrappingRadioButton(m_items[i], this);
         m_buttons->addButton(b, i);
         m_layout->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
         if (i == m_index) b->setChecked(true);
@@ -55,7 +57,8 @@ void TRadioGroup::SetItemIndex(int index)
     if (index < -1 || index >= m_items.size()) return;
     const bool changed = index != m_index;
     m_index = index;
-    if (index >= 0) m_buttons->button(index)->setChecked(true);
+    if (index >= 0)
+        m_buttons->button(index)->setChecked(true);
     else if (QAbstractButton* b = m_buttons->checkedButton()) {
         m_buttons->setExclusive(false);
         b->setChecked(false);
