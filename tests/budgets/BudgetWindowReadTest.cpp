@@ -318,6 +318,9 @@ TEST_F(BudgetWindowReadTest, HiddenOutSideIsUntickedAndClickedPointsShowATip)
     // A click on a point shows its label as a tip: the second time step of
     // "In: CONSTANT HEAD" (2469.1356 at 25.5 days).
     w->show();
+    // The window's layout settles (wrapped captions take their lines) before
+    // the chart is drawn at its final size.
+    QApplication::processEvents();
     w->chartView->refresh();
     QApplication::processEvents();
     const ChartSeries* head = nullptr;
