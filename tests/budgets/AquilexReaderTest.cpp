@@ -214,8 +214,9 @@ TEST(ListingFilter, ListingNamedTempIsNeverOverwritten)
     EXPECT_EQ(ReadText(run.listing), original);
     EXPECT_EQ(run.file.FilteredCopy.FileName(), run.CacheFile("model.temp"));
     EXPECT_EQ(run.file.Budgets.size(), 22u);
-    EXPECT_EQ(FilteredCopyName("/a/b.LST", "/c", 7), "/c/quillon-listing-7-b.temp");
-    EXPECT_EQ(FilteredCopyName("/a/output", "/c", 7), "/c/quillon-listing-7-output.temp");
+    // In the folder given, joined as the system joins paths.
+    EXPECT_EQ(FilteredCopyName("/a/b.LST", "/c", 7), (fs::path("/c") / "quillon-listing-7-b.temp").string());
+    EXPECT_EQ(FilteredCopyName("/a/output", "/c", 7), (fs::path("/c") / "quillon-listing-7-output.temp").string());
 }
 
 TEST(ListingFilter, ReadingThePreviousCopyAsAListingKeepsIt)
