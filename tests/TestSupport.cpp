@@ -78,8 +78,7 @@ std::string TempText(const std::string& name, const std::string& bytes)
 ScratchFolder::ScratchFolder()
 {
     static unsigned counter = 0;
-    do
-        m_path = RunFolder() / ("scratch-" + std::to_string(++counter));
+    do m_path = RunFolder() / ("scratch-" + std::to_string(++counter));
     while (!fs::create_directory(m_path));
 }
 
@@ -94,6 +93,18 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& byt
     const std::string path = Path(name);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+void AppendToFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void RewriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace quillon::testing

@@ -52,6 +52,11 @@ std::string TempText(const std::string& name, const std::string& bytes);
 
 // A fresh, empty folder inside RunFolder(), removed with what it holds when
 // the object goes (without throwing).
+// Adds `bytes` at the end of the file, as a model writing its output does.
+void AppendToFile(const std::string& path, const std::string& bytes);
+// Writes the file anew with `bytes` (a run started again).
+void RewriteFile(const std::string& path, const std::string& bytes);
+
 class ScratchFolder {
 public:
     ScratchFolder();

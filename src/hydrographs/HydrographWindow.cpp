@@ -34,17 +34,6 @@ namespace quillon {
 
 namespace {
 
-const char* const kKindCaptions[] = {"AQUILEX head or drawdown file",
-                                     "MT3DMS Observations",
-                                     "MT3DMS Concentrations",
-                                     "TRANSIX and PELIX Observations",
-                                     "VELDA 09.97",
-                                     "VELDA 2D/3D",
-                                     "VELDA 2.1, 2.2, or 3.0",
-                                     "AQUILEX Kelvo package",
-                                     "AQUILEX 6 Obs Utility output",
-                                     "Time table (text)"};
-
 const char* const kFilters[] = {
     "formatted head files (*.fhd, *.hds)|*.fhd;*.hds|formatted drawdown files (*.fdn)|*.fdn|formatted HUF head files "
     "(*.hhd)|*.hhd|binary head files (*.bhd, *.hds)|*.bhd;*.hds|binary drawdown files (*.bdn)|*.bdn|Any formatted "
@@ -163,7 +152,7 @@ void TfrmExtract::BuildControls()
     auto* left = new QVBoxLayout(m_controls);
     left->setContentsMargins(4, 4, 4, 4);
     QStringList kinds;
-    for (const char* k : kKindCaptions) kinds << QString::fromLatin1(k);
+    for (const char* k : kHydrographKindCaptions) kinds << QString::fromLatin1(k);
     rgProgramChoice = new TRadioGroup(QStringLiteral("Data"), kinds, 1, m_controls);
     left->addWidget(rgProgramChoice);
 

@@ -35,12 +35,6 @@ using namespace quillon::testing;
 
 namespace {
 
-void Append(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 struct Shown {
     // Per title: time step, time and discrepancy of each budget, in order.
     std::map<std::string, std::vector<std::string>> budgets;
@@ -122,7 +116,7 @@ TEST_F(BudgetFollowTest, ListingWrittenInPiecesEndsAsAnOpenOfTheWhole)
         std::size_t at = begun;
         QTimer writer;
         QObject::connect(&writer, &QTimer::timeout, [&] {
-            Append(path, listing.substr(at, 97));
+            AppendToFile(path, listing.substr(at, 97));
             at += 97;
             if (at >= listing.size()) writer.stop();
         });
@@ -178,7 +172,7 @@ TEST_F(BudgetFollowTest, SwitchedOnAfterAnOpenOfWholeBudgetsGoesOnFromIt)
         std::size_t at = firstEnd;
         QTimer writer;
         QObject::connect(&writer, &QTimer::timeout, [&] {
-            Append(path, listing.substr(at, 89));
+            AppendToFile(path, listing.substr(at, 89));
             at += 89;
             if (at >= listing.size()) writer.stop();
         });
@@ -221,14 +215,14 @@ TEST_F(BudgetFollowTest, BudgetFileRowsWrittenInPiecesEndAsAnOpenOfTheWhole)
 
     // Half a row: nothing added yet.
     const std::size_t half = twoRows + (csv.find('\n', twoRows) - twoRows) / 2;
-    Append(path, csv.substr(twoRows, half - twoRows));
+    AppendToFile(path, csv.substr(twoRows, half - twoRows));
     w->FollowFile().follower().check();
     EXPECT_EQ(w->Budgets().size(), 2u);
 
     std::size_t at = half;
     QTimer writer;
     QObject::connect(&writer, &QTimer::timeout, [&] {
-        Append(path, csv.substr(at, 41));
+        AppendToFile(path, csv.substr(at, 41));
         at += 41;
         if (at >= csv.size()) writer.stop();
     });

@@ -31,18 +31,6 @@ using namespace quillon::testing;
 
 namespace {
 
-void Append(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Rewrite(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 TBudgetPrecisionPrompt NoQuestion()
 {
     return {[]() -> TBudgetPrecisionChoice {
@@ -157,7 +145,7 @@ TEST(CellFlowFollower, PiecesCutAnywhereEqualAWholeRead)
         TCellFlowRead read;
         std::size_t records = 0;
         for (std::size_t at = 0; at < c.bytes.size(); at += c.piece) {
-            Append(path, c.bytes.substr(at, c.piece));
+            AppendToFile(path, c.bytes.substr(at, c.piece));
             records += follower.ReadAppended(scan, read);
             // Only whole records are taken.
             EXPECT_LE(follower.Place().Offset, static_cast<std::int64_t>(std::min(at + c.piece, c.bytes.size())));
@@ -197,7 +185,7 @@ TEST(CellFlowFollower, GoesOnFromAWholeRead)
 
     TCellFlowFollower follower(path, scan.DoublePrecision, kCells, read.Place);
     for (std::size_t at = one.size(); at < all.size(); at += 23) {
-        Append(path, all.substr(at, 23));
+        AppendToFile(path, all.substr(at, 23));
         follower.ReadAppended(scan, read);
     }
     // Cell (3,2,1) on the right face, step s: 100 + 20 + 3 + s.
@@ -276,7 +264,7 @@ TEST_F(CellFlowFollowWindowTest, ChartGrowsIsReadAnewAndStops)
     std::size_t at = firstStep;
     QTimer writer;
     QObject::connect(&writer, &QTimer::timeout, [&] {
-        Append(path, run.substr(at, 11));
+        AppendToFile(path, run.substr(at, 11));
         at += 11;
         if (at >= run.size()) writer.stop();
     });
@@ -308,7 +296,7 @@ TEST_F(CellFlowFollowWindowTest, ChartGrowsIsReadAnewAndStops)
     w->FollowFile().action()->setChecked(true);
     ArrayFileWriter again(8);
     again.FullBudget({1, 1, "   CONSTANT HEAD", 3, 2, 2}, Grid(-222));
-    Rewrite(path, again.bytes);
+    RewriteFile(path, again.bytes);
     EXPECT_TRUE(WaitUntil(
         [&] { return w->chartFlow.seriesCount() == 2 && w->chartFlow.series(1).yValues() == std::vector<double>{0}; }));
     EXPECT_EQ(w->clbDataSets->Count(), 1);

@@ -26,12 +26,6 @@ std::string FixtureBytes(const char* name)
     return ReadWholeFileText(quillon::test::FixturePath(std::string("arrays/") + name));
 }
 
-void Append(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 const std::vector<THydroCell> kCells = {{1, 1, 1}, {3, 2, 1}, {2, 1, 2}};
 
 void StartCells(THydroData& data)
@@ -138,7 +132,7 @@ TEST(HydrographAppend, PiecesCutAnywhereEndAsTheWholeFileReads)
             std::vector<std::size_t> before;
             std::size_t records = 0;
             for (std::size_t at = 0; at < c.file.size(); at += step) {
-                Append(path, c.file.substr(at, step));
+                AppendToFile(path, c.file.substr(at, step));
                 before.clear();
                 for (const THydroSeries& s : data.Series) before.push_back(s.X.size());
                 records += reader->ReadAppended(data);
@@ -183,7 +177,7 @@ TEST(HydrographAppend, ARecordNotYetWholeWaits)
         EXPECT_EQ(data.Series[cut.seriesIndex].Y, cut.firstY);
         // Nothing more until the rest comes.
         EXPECT_EQ(reader->ReadAppended(data), 0u);
-        Append(path, c.file.substr(cut.cutAt));
+        AppendToFile(path, c.file.substr(cut.cutAt));
         EXPECT_GT(reader->ReadAppended(data), 0u);
     }
 }

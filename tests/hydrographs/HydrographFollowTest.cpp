@@ -40,18 +40,6 @@ using namespace quillon::testing;
 
 namespace {
 
-void Append(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void Rewrite(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 const QRegularExpression kFollowing(
     QStringLiteral("^Following \u2014 last update \\d\\d:\\d\\d:\\d\\d, (\\d+) records$"));
 
@@ -129,7 +117,7 @@ TEST_F(HydrographFollowTest, HeadFileGrowsIsWrittenAnewAndGoes)
     std::size_t at = 2 * recordBytes;
     QTimer writer;
     QObject::connect(&writer, &QTimer::timeout, [&] {
-        Append(path, file.substr(at, 11));
+        AppendToFile(path, file.substr(at, 11));
         at += 11;
         if (at >= file.size()) writer.stop();
     });
@@ -147,7 +135,7 @@ TEST_F(HydrographFollowTest, HeadFileGrowsIsWrittenAnewAndGoes)
     EXPECT_TRUE(w->ChartHydExtractor.leftAxis().automatic);
 
     // The model was started again: a shorter file, read from its start.
-    Rewrite(path, HeadRecords({7}, 500));
+    RewriteFile(path, HeadRecords({7}, 500));
     EXPECT_TRUE(WaitUntil([&] { return w->ChartHydExtractor.series(1).yValues() == std::vector<double>{521}; }));
     EXPECT_EQ(w->ChartHydExtractor.series(0).yValues(), (std::vector<double>{-28}));
     EXPECT_EQ(w->SavedTable().last(), QStringLiteral("7\t-28\t521"));
@@ -183,7 +171,7 @@ TEST_F(HydrographFollowTest, ObservationCsvWrittenByAnotherThread)
     std::atomic<bool> done{false};
     std::thread model([&] {
         for (std::size_t at = firstLines; at < csv.size(); at += 9) {
-            Append(path, csv.substr(at, 9));
+            AppendToFile(path, csv.substr(at, 9));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         done = true;
@@ -251,7 +239,7 @@ TEST_F(HydrographFollowTest, KindsReadWholeAreReadAgainAsTheyGrow)
         std::size_t at = c.opened;
         QTimer writer;
         QObject::connect(&writer, &QTimer::timeout, [&] {
-            Append(path, c.bytes.substr(at, c.piece));
+            AppendToFile(path, c.bytes.substr(at, c.piece));
             at += c.piece;
             if (at >= c.bytes.size()) writer.stop();
         });

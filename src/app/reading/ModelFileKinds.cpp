@@ -16,6 +16,7 @@
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 #include "farm/reading/FarmReaders.h"
+#include "hydrographs/reading/HydrographData.h"
 #include "lakes/reading/LakeSniff.h"
 #include "platform/core/Budget96.h"
 
@@ -55,16 +56,6 @@ enum : int {
     hydQx6 = 8,
     hydTimeTable = 9
 };
-const char* const kHydroKindNames[10] = {"AQUILEX head or drawdown file",
-                                         "MT3DMS Observations",
-                                         "MT3DMS Concentrations",
-                                         "TRANSIX and PELIX Observations",
-                                         "VELDA 09.97",
-                                         "VELDA 2D/3D",
-                                         "VELDA 2.1, 2.2, or 3.0",
-                                         "AQUILEX Kelvo package",
-                                         "AQUILEX 6 Obs Utility output",
-                                         "Time table (text)"};
 
 TModelFileReading Budgets(int source)
 {
@@ -76,7 +67,7 @@ TModelFileReading Lakes(int source)
 }
 TModelFileReading Hydrographs(int kind, std::string what)
 {
-    return {ModelWindow::Hydrographs, kind, kHydroKindNames[kind], std::move(what)};
+    return {ModelWindow::Hydrographs, kind, kHydrographKindCaptions[kind], std::move(what)};
 }
 
 void AddOnce(std::vector<TModelFileReading>& readings, const TModelFileReading& reading)

@@ -7,6 +7,19 @@
 
 namespace quillon {
 
+// The kinds of file the hydrograph window reads, as its "Data" choice names
+// them, in the choice's order.
+inline constexpr const char* kHydrographKindCaptions[10] = {"AQUILEX head or drawdown file",
+                                                            "MT3DMS Observations",
+                                                            "MT3DMS Concentrations",
+                                                            "TRANSIX and PELIX Observations",
+                                                            "VELDA 09.97",
+                                                            "VELDA 2D/3D",
+                                                            "VELDA 2.1, 2.2, or 3.0",
+                                                            "AQUILEX Kelvo package",
+                                                            "AQUILEX 6 Obs Utility output",
+                                                            "Time table (text)"};
+
 struct THydroSeries {
     std::string Title;
     int ColorIndex = 0;  // entry of the series colour table (taken mod 19)
