@@ -3,6 +3,7 @@
 // the budget blocks the readers look for.
 //
 //   gen_listing aquilex|mt3d|pelix|streams <output file> <megabytes> [array rows]
+//   gen_listing shape <output file> <megabytes> <budgets per GB> <terms> heads|chatter
 //
 // Array rows (default 2500) set how much output stands between the budgets
 // of two time steps, and so the density of budgets: 2500 rows give a flow
@@ -10,11 +11,21 @@
 // 77 KB, as dense as real listings of long runs with small grids). "streams"
 // writes 365 time steps of a stream-flow table of 500 reaches (a zone of 1000
 // terms) around the budgets.
+//
+// "shape" writes flow listings of a chosen density and width: budgets per GB
+// as the readers count them (a printed budget is two: cumulative volumes and
+// rates), terms as printed lines of the budget (IN and OUT terms, with the
+// totals, "IN - OUT" and "PERCENT DISCREPANCY"; some names printed twice, as
+// for two packages of one kind), and between budgets either long printed
+// head and drawdown arrays ("heads") or many short lines of solver and output
+// control chatter ("chatter").
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -114,6 +125,69 @@ void StreamTable(std::string& s, int step, int reaches)
     s += "1\n";
 }
 
+// Term names as flow models print them; past the list, numbered package
+// names. WELLS comes twice, as for two well packages.
+std::string TermName(int i)
+{
+    static const char* names[] = {"STORAGE",      "CONSTANT HEAD",   "WELLS",    "DRAINS",         "RIVER LEAKAGE",
+                                  "ET",           "HEAD DEP BOUNDS", "RECHARGE", "WELLS",          "STREAM LEAKAGE",
+                                  "LAKE SEEPAGE", "UZF RECHARGE",    "GW ET",    "SURFACE LEAKAGE"};
+    if (i < int(std::size(names))) return names[i];
+    char name[32];
+    std::snprintf(name, sizeof name, "DRN-%d", i + 1);
+    return name;
+}
+
+// One budget of the whole model with `lines` printed lines (at least 5).
+void ShapedBudget(std::string& s, int step, int lines)
+{
+    const int named = lines - 4;
+    const int in = (named + 1) / 2, out = named / 2;
+    Append(s, "  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", step);
+    s += "  ------------------------------------------------------------------------------\n\n"
+         "     CUMULATIVE VOLUMES      L**3       RATES FOR THIS TIME STEP      L**3/T\n"
+         "     ------------------                 ------------------------\n\n"
+         "           IN:                                      IN:\n"
+         "           ---                                      ---\n";
+    for (int i = 0; i < in; ++i)
+        TwoColumn(s, TermName(i).c_str(), 12.5 * step * (i + 1) + 0.0625 * i, 1.25 * (i + 1) + step * 1e-4);
+    TwoColumn(s, "TOTAL IN", 1500.0 * step, 1500.0);
+    s += "\n          OUT:                                     OUT:\n          ----                                    "
+         " ----\n";
+    for (int i = 0; i < out; ++i)
+        TwoColumn(s, TermName(i).c_str(), 12.25 * step * (i + 1) + 0.03125 * i, 1.125 * (i + 1) + step * 1e-4);
+    TwoColumn(s, "TOTAL OUT", 1485.0 * step, 1485.0);
+    s += "\n";
+    TwoColumn(s, "IN - OUT", 15.0 * step, 15.0);
+    s += "\n";
+    TwoColumn(s, "PERCENT DISCREPANCY", 1.0, 1.0);
+    s += "\n\n";
+}
+
+// Output between two budgets until s holds `bytes`: printed arrays of heads
+// and drawdowns (rows of ten values), or short lines of chatter.
+void Filler(std::string& s, int step, std::size_t bytes, bool heads)
+{
+    for (int part = 0; s.size() < bytes; ++part) {
+        if (heads) {
+            Append(s, "\n%30s%s IN LAYER %3d AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", "",
+                   part % 2 ? "DRAWDOWN" : "    HEAD", part / 2 + 1, step);
+            s +=
+                "  "
+                "---------------------------------------------------------------------------------------------------\n";
+            for (int r = 0; r < 500 && s.size() < bytes; ++r) {
+                Append(s, " %4d ", r + 1);
+                for (int c = 0; c < 10; ++c) Append(s, " %10.4f", 100.0 - 0.013 * r - 0.37 * c + 0.001 * step);
+                s += '\n';
+            }
+        } else {
+            Append(s, " OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP %4d\n", step);
+            for (int i = 0; i < 200 && s.size() < bytes; ++i)
+                Append(s, "   %10.4E  (%3d,%4d,%4d)\n", 1.0 / (i + 1), part % 9 + 1, i % 97 + 1, i % 53 + 1);
+        }
+    }
+}
+
 void TimeSummary(std::string& s, int step)
 {
     double days = step;
@@ -168,12 +242,19 @@ void PelixBlock(std::string& s, int step)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: %s aquilex|mt3d|pelix|streams <output file> <megabytes> [array rows]\n", argv[0]);
+    const std::string kind = argc > 1 ? argv[1] : "";
+    if (kind == "shape" ? argc != 7 : argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: %s aquilex|mt3d|pelix|streams <output file> <megabytes> [array rows]\n"
+                     "       %s shape <output file> <megabytes> <budgets per GB> <terms> heads|chatter\n",
+                     argv[0], argv[0]);
         return 2;
     }
-    const int rows = argc == 5 ? std::atoi(argv[4]) : 2500;
-    std::string kind = argv[1];
+    const int rows = kind != "shape" && argc == 5 ? std::atoi(argv[4]) : 2500;
+    // A printed budget counts as two (cumulative volumes and rates).
+    const long long budgetBytes = kind == "shape" ? 2 * (1LL << 30) / std::max(1LL, std::atoll(argv[4])) : 0;
+    const int terms = kind == "shape" ? std::max(5, std::atoi(argv[5])) : 0;
+    const bool heads = kind == "shape" && std::string(argv[6]) == "heads";
     long long target = std::atoll(argv[3]) * 1024LL * 1024LL;
     std::FILE* out = std::fopen(argv[2], "wb");
     if (!out) {
@@ -182,7 +263,7 @@ int main(int argc, char** argv)
     }
     long long written = 0;
     std::string s;
-    if (kind == "aquilex" || kind == "streams")
+    if (kind == "aquilex" || kind == "streams" || kind == "shape")
         s += "                                  AQUILEX-2005\n MODEL TIME UNIT IS DAYS\n\n";
     for (int step = 1; written < target; ++step) {
         if (kind == "streams") {
@@ -191,6 +272,10 @@ int main(int argc, char** argv)
             StreamTable(s, step, 500);
             AquilexBudget(s, "VOLUMETRIC BUDGET FOR ENTIRE MODEL", step, false);
             TimeSummary(s, step);
+        } else if (kind == "shape") {
+            ShapedBudget(s, step, terms);
+            TimeSummary(s, step);
+            Filler(s, step, std::size_t(std::max(0LL, budgetBytes * step - written)), heads);
         } else if (kind == "aquilex") {
             PrintedArray(s, "HEAD", step, rows);
             AquilexBudget(s, "UNSATURATED ZONE PACKAGE VOLUMETRIC BUDGET FOR  TIME STEP", step, true);

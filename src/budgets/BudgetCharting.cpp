@@ -42,7 +42,7 @@ QString OutPrefix(int source)
 // One term of a budget, as the chart reads it.
 struct Term {
     enum Kind { In, Out, Net, Decay, StoredMass, InOut, Discrepancy } kind;
-    std::string name;
+    TTermName name;
     QString title;
 };
 
@@ -51,7 +51,7 @@ struct Term {
 class TItemIndex {
 public:
     explicit TItemIndex(const TBudget& b) : m_budget(&b) {}
-    TBudgetItem* Find(Term::Kind kind, const std::string& name) const
+    TBudgetItem* Find(Term::Kind kind, TTermName name) const
     {
         const int side = kind == Term::In ? 0 : kind == Term::Out ? 1 : 2;
         const TBudgetItemList& items = side == 0   ? m_budget->InItems
@@ -65,16 +65,17 @@ public:
         auto& map = m_maps[side];
         if (map.empty()) {
             map.reserve(items.size());
-            for (const auto& item : items) map.emplace(item.Name, const_cast<TBudgetItem*>(&item));
+            for (const auto& item : items) map.emplace(&item.Name.str(), const_cast<TBudgetItem*>(&item));
         }
-        auto it = map.find(name);
+        auto it = map.find(&name.str());
         return it == map.end() ? nullptr : it->second;
     }
     const TBudget& Budget() const { return *m_budget; }
 
 private:
     const TBudget* m_budget;
-    mutable std::unordered_map<std::string_view, TBudgetItem*> m_maps[3];
+    // Keyed by the address of the name: names are kept once.
+    mutable std::unordered_map<const std::string*, TBudgetItem*> m_maps[3];
 };
 
 bool TermValue(const TItemIndex& index, const Term& t, double& value)
@@ -109,15 +110,15 @@ std::vector<Term> Terms(const BudgetChartRequest& r, bool timeSeries)
 {
     std::vector<Term> terms;
     for (const QString& n : r.inItems)
-        terms.push_back({Term::In, n.toStdString(), InPrefix(r.dataSource, timeSeries) + n});
+        terms.push_back({Term::In, TTermName(n.toStdString()), InPrefix(r.dataSource, timeSeries) + n});
     if (r.outShown)
-        for (const QString& n : r.outItems) terms.push_back({Term::Out, n.toStdString(), OutPrefix(r.dataSource) + n});
+        for (const QString& n : r.outItems) terms.push_back({Term::Out, TTermName(n.toStdString()), OutPrefix(r.dataSource) + n});
     if (r.netShown)
         for (const QString& n : r.netItems)
             terms.push_back(
-                {Term::Net, n.toStdString(), (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
-    if (r.decay) terms.push_back({Term::Decay, {}, r.decayCaption});
-    if (r.storedMass) terms.push_back({Term::StoredMass, {}, r.storedMassCaption});
+                {Term::Net, TTermName(n.toStdString()), (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
+    if (r.decay) terms.push_back({Term::Decay, TTermName(), r.decayCaption});
+    if (r.storedMass) terms.push_back({Term::StoredMass, TTermName(), r.storedMassCaption});
     if (r.inOut) terms.push_back({Term::InOut, {}, r.inOutCaption});
     if (r.discrepancy) terms.push_back({Term::Discrepancy, {}, r.discrepancyCaption});
     return terms;

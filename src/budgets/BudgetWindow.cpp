@@ -566,7 +566,7 @@ void TfrmSectabReader::comboZoneChange()
             captions << QString::fromStdString(b->TimeStepCaption());
             for (Side& side : sides)
                 for (const auto& item : (*b).*side.items)
-                    if (side.exact.insert(item.Name).second && side.seen.insert(UpperCase(item.Name)).second)
+                    if (side.exact.insert(item.Name.str()).second && side.seen.insert(UpperCase(item.Name.str())).second)
                         side.names << QString::fromStdString(item.Name);
         }
         comboTimeStep->addItems(captions);

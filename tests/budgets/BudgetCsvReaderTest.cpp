@@ -212,9 +212,9 @@ TEST(BudgetCsv, ListingAndBudgetFileGiveEqualTermsAndRates)
             ASSERT_EQ(Names(r.InItems), Names(p.InItems));
             ASSERT_EQ(Names(r.OutItems), Names(p.OutItems));
             for (std::size_t k = 0; k < p.InItems.size(); ++k)
-                ExpectSameRate(p.InItems[k].Value, r.InItems[k].Value, "In: " + p.InItems[k].Name);
+                ExpectSameRate(p.InItems[k].Value.str(), r.InItems[k].Value.str(), "In: " + p.InItems[k].Name.str());
             for (std::size_t k = 0; k < p.OutItems.size(); ++k)
-                ExpectSameRate(p.OutItems[k].Value, r.OutItems[k].Value, "Out: " + p.OutItems[k].Name);
+                ExpectSameRate(p.OutItems[k].Value.str(), r.OutItems[k].Value.str(), "Out: " + p.OutItems[k].Name.str());
             ExpectSameRate(p.InMinusOut, r.InMinusOut, "IN - OUT");
             // The listing prints the percent discrepancy with two decimals.
             EXPECT_NEAR(Number(p.PercentDiscrepancy), Number(r.PercentDiscrepancy), 0.005);

@@ -15,6 +15,18 @@
 #include "budgets/reading/Budget.h"
 #include "common/FileAccess.h"
 
+namespace quillon {
+// Names and values print as their text when an expectation fails.
+inline void PrintTo(const TTermName& name, std::ostream* os)
+{
+    *os << '"' << name.str() << '"';
+}
+inline void PrintTo(const TPrintedValue& value, std::ostream* os)
+{
+    *os << '"' << value.str() << '"';
+}
+}  // namespace quillon
+
 namespace budgettest {
 
 namespace fs = std::filesystem;
@@ -68,7 +80,7 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 inline Items ItemsOf(const quillon::TBudgetItemList& list)
 {
     Items items;
-    for (const auto& item : list) items.emplace_back(item.Name, item.Value);
+    for (const auto& item : list) items.emplace_back(item.Name.str(), item.Value.str());
     return items;
 }
 

@@ -21,7 +21,7 @@ std::pair<double, double> SumAndTotal(const TBudgetItemList& items, const std::s
 {
     double sum = 0, total = 0;
     for (const auto& item : items) {
-        if (item.Name.rfind("TOTAL", 0) == 0 || item.Name.rfind("[TOTAL]", 0) == 0) {
+        if (item.Name.str().rfind("TOTAL", 0) == 0 || item.Name.str().rfind("[TOTAL]", 0) == 0) {
             if (item.Name == totalName) total = TBudgetItem(item).NumericValue();
             continue;
         }

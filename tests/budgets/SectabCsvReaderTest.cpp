@@ -28,7 +28,7 @@ double Sum(const TBudgetItemList& items, bool totals)
 {
     double sum = 0;
     for (const auto& item : items)
-        if ((item.Name.rfind("Total", 0) == 0) == totals) sum += TBudgetItem(item).NumericValue();
+        if ((item.Name.str().rfind("Total", 0) == 0) == totals) sum += TBudgetItem(item).NumericValue();
     return sum;
 }
 
@@ -76,7 +76,7 @@ TEST(SectabCsv, EveryLayoutGivesTheSameZoneBudgets)
 
         // Numbers printed from the decimal point on.
         const TBudgetItem* storage = &z1.InItems.front();
-        EXPECT_DOUBLE_EQ(BudgetTextToFloat(storage->Value), 0.0);
+        EXPECT_DOUBLE_EQ(BudgetTextToFloat(storage->Value.str()), 0.0);
 
         for (const auto& b : file.Budgets) {
             SCOPED_TRACE(b->Title + " " + b->TimeStep);

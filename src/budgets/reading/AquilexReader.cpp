@@ -248,7 +248,7 @@ private:
         std::string package;
         for (int i = from; i < to; ++i)
             if (ReadTwoColumnTerm(r.GetLine(i), cumulative, rates, true, true, &package))
-                alternatives.push_back(package.empty() ? std::string() : cumulative.back().Name + " (" + package + ")");
+                alternatives.push_back(package.empty() ? std::string() : cumulative.back().Name.str() + " (" + package + ")");
         DistinguishRepeatedNames(cumulative, alternatives, start);
         DistinguishRepeatedNames(rates, alternatives, start);
     }

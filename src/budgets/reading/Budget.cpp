@@ -1,5 +1,9 @@
 #include "budgets/reading/Budget.h"
 
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +38,7 @@ double BudgetTextToFloat(std::string_view text)
 
 namespace {
 
-double ValueOrZero(const std::string& text)
+double ValueOrZero(std::string_view text)
 {
     if (text.empty()) return 0;
     try {
@@ -57,16 +61,140 @@ TBudgetItem* FindItem(const TBudgetItemList& items, std::string_view name)
     return nullptr;
 }
 
+// Names are looked up in a table of this thread first; only a name new to
+// the thread takes the lock of the program's table.
+const std::string* InternedName(std::string_view text)
+{
+    thread_local std::unordered_map<std::string_view, const std::string*> known;
+    if (auto it = known.find(text); it != known.end()) return it->second;
+    static std::mutex lock;
+    // Never destroyed: names outlive every budget, whatever the order of exit.
+    static auto* names = new std::deque<std::string>;
+    static auto* index = new std::unordered_map<std::string_view, const std::string*>;
+    const std::string* name;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        auto it = index->find(text);
+        if (it == index->end()) {
+            names->emplace_back(text);
+            it = index->emplace(names->back(), &names->back()).first;
+        }
+        name = it->second;
+    }
+    known.emplace(*name, name);
+    return name;
+}
+
+// Four-bit codes of packed text; 0 ends it.
+constexpr char kPackedCharacters[] = " 0123456789.-+ED";
+
+constexpr std::array<std::uint8_t, 256> PackCodes()
+{
+    std::array<std::uint8_t, 256> codes{};
+    for (int i = 1; i < 16; ++i) codes[static_cast<unsigned char>(kPackedCharacters[i])] = static_cast<std::uint8_t>(i);
+    return codes;
+}
+constexpr std::array<std::uint8_t, 256> kPackCodes = PackCodes();
+
 }  // namespace
+
+TTermName::TTermName()
+{
+    static const std::string* const empty = InternedName({});
+    m_text = empty;
+}
+
+TTermName::TTermName(std::string_view text) : m_text(InternedName(text)) {}
+
+TPrintedValue::TPrintedValue(std::string_view text)
+{
+    if (text.empty()) return;
+    if (text.size() <= 16) {
+        std::uint64_t bits = 0;
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const std::uint64_t code = kPackCodes[static_cast<unsigned char>(text[i])];
+            if (code == 0) break;
+            bits |= code << (4 * i);
+        }
+        if (i == text.size()) {
+            m_bits = bits;
+            return;
+        }
+    }
+    m_bits = reinterpret_cast<std::uintptr_t>(new Apart{std::string(text)});
+}
+
+TPrintedValue::TPrintedValue(const TPrintedValue& other) : m_bits(other.m_bits)
+{
+    if (!other.empty() && !other.Packed()) m_bits = reinterpret_cast<std::uintptr_t>(new Apart(*other.ApartText()));
+}
+
+TPrintedValue& TPrintedValue::operator=(const TPrintedValue& other)
+{
+    if (this != &other) *this = TPrintedValue(other);
+    return *this;
+}
+
+TPrintedValue& TPrintedValue::operator=(TPrintedValue&& other) noexcept
+{
+    if (this != &other) {
+        this->~TPrintedValue();
+        m_bits = other.m_bits;
+        other.m_bits = 0;
+    }
+    return *this;
+}
+
+TPrintedValue::~TPrintedValue()
+{
+    if (!empty() && !Packed()) delete ApartText();
+}
+
+void TPrintedValue::AppendTo(std::string& out) const
+{
+    if (empty()) return;
+    if (!Packed()) {
+        out += ApartText()->text;
+        return;
+    }
+    char text[16];
+    std::size_t n = 0;
+    for (std::uint64_t bits = m_bits; n < 16 && (bits & 0xF); bits >>= 4) text[n++] = kPackedCharacters[bits & 0xF];
+    out.append(text, n);
+}
+
+std::string TPrintedValue::str() const
+{
+    std::string text;
+    AppendTo(text);
+    return text;
+}
+
+void TPrintedValue::DToE()
+{
+    if (empty()) return;
+    if (!Packed()) {
+        std::string& text = const_cast<Apart*>(ApartText())->text;
+        if (auto d = text.find('D'); d != std::string::npos) text[d] = 'E';
+        return;
+    }
+    for (int shift = 0; shift < 64; shift += 4) {
+        const std::uint64_t code = (m_bits >> shift) & 0xF;
+        if (code == 0) return;
+        if (code == 15) {
+            m_bits ^= std::uint64_t(15 ^ 14) << shift;
+            return;
+        }
+    }
+}
 
 double TBudgetItem::NumericValue()
 {
-    for (char& c : Value)
-        if (c == 'D') {
-            c = 'E';
-            break;
-        }
-    return ValueOrZero(Value);
+    Value.DToE();
+    std::string text;
+    Value.AppendTo(text);
+    return ValueOrZero(text);
 }
 
 void TBudgetDeleter::operator()(TBudget* budget) const
@@ -134,59 +262,89 @@ TBudgetItem* TBudget::FindNetItem(std::string_view name) const
     return FindItem(NetItems, name);
 }
 
-void TBudget::AddIn(std::string name, std::string value)
+void TBudget::AddIn(std::string_view name, std::string_view value)
 {
-    InItems.emplace_back(std::move(name), std::move(value));
+    InItems.emplace_back(name, value);
 }
-void TBudget::AddOut(std::string name, std::string value)
+void TBudget::AddOut(std::string_view name, std::string_view value)
 {
-    OutItems.emplace_back(std::move(name), std::move(value));
+    OutItems.emplace_back(name, value);
 }
-void TBudget::AddNet(std::string name, std::string value)
+void TBudget::AddNet(std::string_view name, std::string_view value)
 {
-    NetItems.emplace_back(std::move(name), std::move(value));
+    NetItems.emplace_back(name, value);
 }
+
+namespace {
+
+// Whether two items share a name. Names are kept once: comparing them is
+// comparing addresses.
+bool HasRepeatedName(const TBudgetItemList& items)
+{
+    if (items.size() <= 24) {
+        for (std::size_t i = 1; i < items.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (items[i].Name == items[j].Name) return true;
+        return false;
+    }
+    thread_local std::vector<const std::string*> names;
+    names.clear();
+    for (const auto& item : items) names.push_back(&item.Name.str());
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+// Names by address, searched in order (lists of terms are short) or, past a
+// few hundred, through a hash set.
+class TNameSet {
+public:
+    bool Contains(TTermName name) const
+    {
+        if (!m_hashed.empty()) return m_hashed.count(&name.str()) != 0;
+        return std::find(m_names.begin(), m_names.end(), &name.str()) != m_names.end();
+    }
+    void Add(TTermName name)
+    {
+        if (m_hashed.empty() && m_names.size() < 256) {
+            m_names.push_back(&name.str());
+            return;
+        }
+        if (m_hashed.empty()) m_hashed.insert(m_names.begin(), m_names.end());
+        m_hashed.insert(&name.str());
+    }
+
+private:
+    std::vector<const std::string*> m_names;
+    std::unordered_set<const std::string*> m_hashed;
+};
+
+}  // namespace
 
 void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::string>& alternatives, std::size_t from)
 {
-    if (items.size() < 2) return;
-    // Most lists have no repeat at all: find that out cheaply first.
-    bool repeats = false;
-    if (items.size() <= 32) {
-        for (std::size_t i = 1; i < items.size() && !repeats; ++i)
-            for (std::size_t j = 0; j < i && !repeats; ++j) repeats = items[i].Name == items[j].Name;
-    } else {
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(items.size());
-        for (const auto& item : items)
-            if (!seen.insert(item.Name).second) {
-                repeats = true;
-                break;
-            }
-    }
-    if (!repeats) return;
-    std::unordered_set<std::string> used;
-    std::unordered_map<std::string, int> occurrences;
+    if (items.size() < 2 || !HasRepeatedName(items)) return;
+    TNameSet used;
+    std::unordered_map<const std::string*, int> occurrences;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        std::string& name = items[i].Name;
-        const int n = ++occurrences[name];
+        const TTermName name = items[i].Name;
+        const int n = ++occurrences[&name.str()];
         if (n == 1 || i < from) {
-            used.insert(name);
+            used.Add(name);
             continue;
         }
         const std::string* alternative =
             i - from < alternatives.size() && !alternatives[i - from].empty() ? &alternatives[i - from] : nullptr;
-        std::string distinct;
-        if (alternative && !used.count(*alternative)) {
-            distinct = *alternative;
+        TTermName distinct;
+        if (alternative && !used.Contains(TTermName(*alternative))) {
+            distinct = TTermName(*alternative);
         } else {
             for (int k = n;; ++k) {
-                distinct = name + " #" + std::to_string(k);
-                if (!used.count(distinct)) break;
+                distinct = TTermName(name.str() + " #" + std::to_string(k));
+                if (!used.Contains(distinct)) break;
             }
         }
-        used.insert(distinct);
-        name = std::move(distinct);
+        used.Add(distinct);
+        items[i].Name = distinct;
     }
 }
 

@@ -2,6 +2,7 @@
 // One printed budget of one kind, zone or component at one time. Numbers are
 // kept as the text the file printed and converted only when charted.
 
+#include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <string>
@@ -14,16 +15,76 @@ namespace quillon {
 // the decimal mark, "D" as the exponent letter. Raises EConvertError.
 double BudgetTextToFloat(std::string_view text);
 
+// A term's name, kept once for the whole program however many budgets print
+// it: a listing of a gigabyte prints a few dozen names millions of times.
+// Equal names are the same object, so comparing two is comparing pointers.
+// Names stay for the program's life (a file holds a few hundred at most).
+class TTermName {
+public:
+    TTermName();  // ""
+    explicit TTermName(std::string_view text);
+
+    const std::string& str() const { return *m_text; }
+    operator const std::string&() const { return *m_text; }
+    bool empty() const { return m_text->empty(); }
+
+    friend bool operator==(TTermName a, TTermName b) { return a.m_text == b.m_text; }
+    friend bool operator==(TTermName a, std::string_view b) { return *a.m_text == b; }
+
+private:
+    const std::string* m_text;
+};
+
+// A printed number in eight bytes: text of up to 16 characters of digits,
+// ".", "-", "+", "E" and "D" is packed four bits a character; any other text
+// (rare: a computed value of 15 digits, an asterisk overflow) is kept apart.
+class TPrintedValue {
+public:
+    TPrintedValue() = default;  // ""
+    explicit TPrintedValue(std::string_view text);
+    TPrintedValue(const TPrintedValue& other);
+    TPrintedValue(TPrintedValue&& other) noexcept : m_bits(other.m_bits) { other.m_bits = 0; }
+    TPrintedValue& operator=(const TPrintedValue& other);
+    TPrintedValue& operator=(TPrintedValue&& other) noexcept;
+    TPrintedValue& operator=(std::string_view text) { return *this = TPrintedValue(text); }
+    ~TPrintedValue();
+
+    std::string str() const;
+    // Appends the text to out (no allocation for packed text).
+    void AppendTo(std::string& out) const;
+    bool empty() const { return m_bits == 0; }
+    // The first "D" of the text becomes "E".
+    void DToE();
+
+    friend bool operator==(const TPrintedValue& a, std::string_view b) { return a.str() == b; }
+
+private:
+    bool Packed() const { return (m_bits & 0xF) != 0; }
+    // Unpacked text lives in a block of its own, aligned so that its address
+    // leaves the low four bits zero.
+    struct alignas(16) Apart {
+        std::string text;
+    };
+    const Apart* ApartText() const { return reinterpret_cast<const Apart*>(static_cast<std::uintptr_t>(m_bits)); }
+
+    // 0: ""; low four bits not zero: packed characters, the first in the
+    // lowest four bits, a zero code ending text shorter than 16; else the
+    // address of an Apart.
+    std::uint64_t m_bits = 0;
+};
+
+// One term of a budget: sixteen bytes, however long its name.
 class TBudgetItem {
 public:
     TBudgetItem() = default;
-    TBudgetItem(std::string name, std::string value) : Name(std::move(name)), Value(std::move(value)) {}
+    TBudgetItem(std::string_view name, std::string_view value) : Name(name), Value(value) {}
+    TBudgetItem(TTermName name, std::string_view value) : Name(name), Value(value) {}
     // The value as a real; its first "D" becomes "E" (kept so); 0 when the
     // text is not a number.
     double NumericValue();
 
-    std::string Name;
-    std::string Value;
+    TTermName Name;
+    TPrintedValue Value;
 };
 
 // Items by value, in the memory their budget was made with: a listing of a
@@ -50,9 +111,9 @@ public:
     TBudgetItem* FindNetItem(std::string_view name) const;
     std::string TimeStepCaption() const;
 
-    void AddIn(std::string name, std::string value);
-    void AddOut(std::string name, std::string value);
-    void AddNet(std::string name, std::string value);
+    void AddIn(std::string_view name, std::string_view value);
+    void AddOut(std::string_view name, std::string_view value);
+    void AddNet(std::string_view name, std::string_view value);
 
     std::string Title;
     std::string StressPeriod;

@@ -29,29 +29,34 @@ private:
     std::vector<std::string> m_names;
 };
 
+// Columns by name: the names of budget terms are kept once, so looking one
+// up is looking up an address.
+using TColumns = std::unordered_map<const std::string*, std::size_t>;
+
 // The printed value of every column of one side of a budget: the first item
 // of each column's name (exactly), "0" where the budget lacks it.
-void AppendValues(std::string& out, const TBudgetItemList& items,
-                  const std::unordered_map<std::string_view, std::size_t>& columns, std::size_t columnCount,
-                  std::vector<const std::string*>& row)
+void AppendValues(std::string& out, const TBudgetItemList& items, const TColumns& columns, std::size_t columnCount,
+                  std::vector<const TPrintedValue*>& row)
 {
     row.assign(columnCount, nullptr);
     for (const auto& item : items) {
-        auto it = columns.find(item.Name);
+        auto it = columns.find(&item.Name.str());
         if (it != columns.end() && !row[it->second]) row[it->second] = &item.Value;
     }
-    static const std::string zero = "0";
-    for (const std::string* value : row) {
+    for (const TPrintedValue* value : row) {
         out += '\t';
-        out += value ? *value : zero;
+        if (value)
+            value->AppendTo(out);
+        else
+            out += '0';
     }
 }
 
-std::unordered_map<std::string_view, std::size_t> ColumnsOf(const std::vector<std::string>& names)
+TColumns ColumnsOf(const std::vector<std::string>& names)
 {
-    std::unordered_map<std::string_view, std::size_t> columns;
+    TColumns columns;
     columns.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) columns.emplace(names[i], i);
+    for (std::size_t i = 0; i < names.size(); ++i) columns.emplace(&TTermName(names[i]).str(), i);
     return columns;
 }
 
@@ -87,7 +92,7 @@ std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::
         const std::vector<std::string> outNames = ZoneItemNames(budgets, zone, false);
         const auto inColumns = ColumnsOf(inNames);
         const auto outColumns = ColumnsOf(outNames);
-        std::vector<const std::string*> row;
+        std::vector<const TPrintedValue*> row;
         const bool velda = zone.find("VELDA") != std::string::npos;
         const bool pelix = zone.find("PELIX") != std::string::npos;
         out += kLineEnd;

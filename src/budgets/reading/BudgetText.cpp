@@ -72,8 +72,9 @@ bool ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudg
             }
         }
     }
-    cumulative.emplace_back(std::string(name), std::string(cum));
-    rates.emplace_back(std::string(name), std::string(rate));
+    const TTermName term(name);
+    cumulative.emplace_back(term, cum);
+    rates.emplace_back(term, rate);
     return true;
 }
 

@@ -228,8 +228,7 @@ int TLineReader::FindLine(std::string_view marker, int fromLine)
             // The hit's line: the line ends passed on the way, and its start.
             std::size_t offset = std::size_t(hit - base);
             int found = m_cursorLine + int(CountLineEnds(base + from, offset - from));
-            std::size_t start = offset;
-            while (start > from && !IsLineEndByte(base[start - 1])) --start;
+            std::size_t start = LineStartAt(base, from, offset);
             m_cursorLine = found;
             m_cursorOffset = start;
             return m_chunkFirstLine + found;

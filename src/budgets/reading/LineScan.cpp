@@ -196,19 +196,49 @@ std::size_t SkipLines(const char* text, std::size_t size, std::size_t from, std:
     return size;
 }
 
+namespace {
+
+// Whether any of the eight bytes of word is a CR or an LF.
+inline bool HasLineEndByte(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
+    return (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
+}
+
+inline std::uint64_t Load8(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+}  // namespace
+
+std::size_t LineStartAt(const char* text, std::size_t from, std::size_t offset)
+{
+    std::size_t t = offset;
+    // Eight bytes at a time while none of them ends a line.
+    while (t >= from + 8 && !HasLineEndByte(Load8(text + t - 8))) t -= 8;
+    while (t > from && !IsLineEndByte(text[t - 1])) --t;
+    return t;
+}
+
 std::size_t PreviousLineStart(const char* text, std::size_t lineStart)
 {
     std::size_t t = lineStart - 1;  // the last byte of the previous line's end
     if (text[t] == '\n' && t > 0 && text[t - 1] == '\r') --t;
-    while (t > 0 && !IsLineEndByte(text[t - 1])) --t;
-    return t;
+    return LineStartAt(text, 0, t);
 }
 
 std::size_t LineEndOffset(const char* text, std::size_t size, std::size_t from)
 {
-    for (std::size_t i = from; i < size; ++i)
-        if (IsLineEndByte(text[i])) return i;
-    return size;
+    const char* start = text + from;
+    const std::size_t n = size - from;
+    const void* lf = std::memchr(start, '\n', n);
+    const std::size_t limit = lf ? std::size_t(static_cast<const char*>(lf) - start) : n;
+    const void* cr = std::memchr(start, '\r', limit);
+    return from + (cr ? std::size_t(static_cast<const char*>(cr) - start) : limit);
 }
 
 }  // namespace quillon

@@ -27,6 +27,9 @@ std::int64_t CountLineEnds(const char* text, std::size_t size);
 // `size` when the text has fewer. `from` must not split a CR LF pair.
 std::size_t SkipLines(const char* text, std::size_t size, std::size_t from, std::int64_t k);
 
+// The start of the line holding byte `offset`, not before `from`.
+std::size_t LineStartAt(const char* text, std::size_t from, std::size_t offset);
+
 // The start of the line before the one starting at `lineStart` (> 0).
 std::size_t PreviousLineStart(const char* text, std::size_t lineStart);
 

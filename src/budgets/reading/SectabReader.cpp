@@ -98,7 +98,7 @@ double LastTotal(TBudgetItemList& items)
 {
     double total = 0;
     for (auto& item : items)
-        if (item.Name.find("Total") != std::string::npos) total = item.NumericValue();
+        if (item.Name.str().find("Total") != std::string::npos) total = item.NumericValue();
     return total;
 }
 
@@ -177,7 +177,7 @@ std::string AddSectabCumulativeVolumes(TBudgetList& budgets, const TDiscretizati
                 for (auto& item : from) {
                     double value = item.NumericValue() * dt;
                     if (previous) {
-                        TBudgetItem* before = in ? previous->FindInItem(item.Name) : previous->FindOutItem(item.Name);
+                        TBudgetItem* before = in ? previous->FindInItem(item.Name.str()) : previous->FindOutItem(item.Name.str());
                         if (before) value += before->NumericValue();
                     }
                     to.emplace_back(item.Name, FloatToStrG15(value));
