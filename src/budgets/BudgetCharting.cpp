@@ -288,11 +288,15 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
 
     // Budgets of the zone with their x: the printed time, or the position in
     // the list counted from 1.
-    std::vector<std::pair<const TBudget*, double>> points;
+    std::vector<std::pair<TBudget*, double>> points;
     bool anyTime = false;
+    // Whether a title is the zone's, found once per distinct title.
+    std::unordered_map<std::string, bool> ofZone;
     for (size_t i = 0; i < budgets.size(); ++i) {
-        const TBudget& b = *budgets[i];
-        if (QString::fromStdString(b.Title) != zone) continue;
+        TBudget& b = *budgets[i];
+        auto [known, fresh] = ofZone.emplace(b.Title, false);
+        if (fresh) known->second = QString::fromStdString(b.Title) == zone;
+        if (!known->second) continue;
         double x = static_cast<double>(i + 1);
         if (!b.Time.empty() && TryModelStrToFloat(b.Time, x))
             anyTime = true;
@@ -304,23 +308,58 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
     if (anyTime && !r.timeUnit.trimmed().isEmpty())
         chart.bottomAxis().title += QStringLiteral(" (%1)").arg(r.timeUnit.trimmed().toLower());
 
-    // Per budget: the label of its points and its items by name, made once
-    // for all series.
-    std::vector<QString> labels;
-    std::vector<TItemIndex> indexes;
-    labels.reserve(points.size());
-    indexes.reserve(points.size());
+    // Every series labels its points alike: one list for all of them.
+    auto labels = std::make_shared<std::vector<QString>>();
+    std::vector<double> xs;
+    labels->reserve(points.size());
+    xs.reserve(points.size());
+    bool anyLabel = false;
     for (const auto& [b, x] : points) {
         QString label;
-        if (!b->StressPeriod.empty() && !b->TimeStep.empty())
+        if (!b->StressPeriod.empty() && !b->TimeStep.empty()) {
             label = QStringLiteral("Stress Period: %1; Time Step: %2")
                         .arg(QString::fromStdString(b->StressPeriod), QString::fromStdString(b->TimeStep));
-        labels.push_back(label);
-        indexes.emplace_back(*b);
+            anyLabel = true;
+        }
+        labels->push_back(label);
+        xs.push_back(x);
     }
 
     const std::vector<Term> terms = Terms(r, true);
     const std::vector<QColor> colors = SeriesColors(terms, stored);
+    // The values of every term at every point, gathered budget by budget:
+    // a term's item is found by its name's address (names are kept once),
+    // the first item of a name counting.
+    std::vector<std::vector<double>> values(terms.size(), std::vector<double>(points.size(), 0.0));
+    std::unordered_map<const std::string*, std::vector<std::size_t>> termsOf[3];
+    std::vector<std::size_t> fieldTerms;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const Term::Kind kind = terms[k].kind;
+        if (kind == Term::In || kind == Term::Out || kind == Term::Net)
+            termsOf[kind == Term::In ? 0 : kind == Term::Out ? 1 : 2][&terms[k].name.str()].push_back(k);
+        else
+            fieldTerms.push_back(k);
+    }
+    std::vector<char> found(terms.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        TBudget& b = *points[i].first;
+        std::fill(found.begin(), found.end(), 0);
+        TBudgetItemList* sides[] = {&b.InItems, &b.OutItems, &b.NetItems};
+        for (int side = 0; side < 3; ++side) {
+            if (termsOf[side].empty()) continue;
+            for (TBudgetItem& item : *sides[side]) {
+                auto it = termsOf[side].find(&item.Name.str());
+                if (it == termsOf[side].end()) continue;
+                for (std::size_t k : it->second)
+                    if (!found[k]) {
+                        values[k][i] = item.NumericValue();
+                        found[k] = 1;
+                    }
+            }
+        }
+        for (std::size_t k : fieldTerms) TermValue(TItemIndex(b), terms[k], values[k][i]);
+    }
+
     MarkerStyle style = MarkerStyle::RightTriangle;
     for (std::size_t k = 0; k < terms.size(); ++k) {
         const Term& t = terms[k];
@@ -347,12 +386,9 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         s.penColor = colors[k];
         s.areaColor = colors[k];
         if (prepareLine) prepareLine(s);
-        s.reserve(points.size(), true);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            double y = 0;
-            if (!TermValue(indexes[i], t, y)) y = 0;
-            s.addXY(points[i].second, y, labels[i]);
-        }
+        s.setData(xs, values[k]);
+        values[k] = {};
+        if (anyLabel) s.shareLabels(labels);
     }
 }
 

@@ -700,9 +700,17 @@ void TfrmSectabReader::btnSaveClick()
     captions.StoredMass = cbStoredMass->text().toStdString();
     captions.InOut = cbInOut->text().toStdString();
     captions.Discrepancy = cbDiscrepancy->text().toStdString();
-    WriteWholeFile(choice.fileName.toStdString(), WithDateColumn(BudgetExportText(m_file->Budgets, zones, captions) +
-                                                                     ComparedRunsText(m_compare->runs()),
-                                                                 chartSECTAB.bottomAxis().time));
+    const TimeAxisSettings& time = chartSECTAB.bottomAxis().time;
+    TAtomicFile out(choice.fileName.toStdString());
+    if (AddsDateColumn(time)) {
+        out.Write(WithDateColumn(BudgetExportText(m_file->Budgets, zones, captions) + ComparedRunsText(m_compare->runs()),
+                                 time));
+    } else {
+        // Written as it is made: the table of a gigabyte listing is tens of megabytes.
+        WriteBudgetExport(m_file->Budgets, zones, captions, [&](std::string_view piece) { out.Write(piece); });
+        out.Write(ComparedRunsText(m_compare->runs()));
+    }
+    out.Commit();
 }
 
 }  // namespace quillon

@@ -137,6 +137,30 @@ void ChartSeries::setData(const std::vector<double>& x, const std::vector<double
     dataChanged();
 }
 
+void ChartSeries::shareLabels(std::shared_ptr<std::vector<QString>> labels)
+{
+    if (labels && labels->size() != m_x.size())
+        throw EListError("A series takes one label a point (" + std::to_string(labels->size()) + " labels for " +
+                         std::to_string(m_x.size()) + " points)");
+    m_labels.share(std::move(labels));
+    changed();
+}
+
+const std::vector<QString>& PointLabels::Empty()
+{
+    static const std::vector<QString> none;
+    return none;
+}
+
+std::vector<QString>& PointLabels::Own()
+{
+    if (!m_list)
+        m_list = std::make_shared<std::vector<QString>>();
+    else if (m_list.use_count() > 1)
+        m_list = std::make_shared<std::vector<QString>>(*m_list);
+    return *m_list;
+}
+
 void ChartSeries::appendData(const double* x, const double* y, size_t n)
 {
     RefuseRangeSeries(*this);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quillon {
@@ -13,6 +14,28 @@ class ChartModel;
 struct ChartMouse;
 
 enum class SeriesKind { Point, Line, Bar, Bubble, Histogram, Range };
+
+// The labels of a series' points. Series of one chart often label their
+// points alike (the time step of each budget): they may share one list,
+// which is copied only when one of them changes it.
+class PointLabels {
+public:
+    bool empty() const { return !m_list || m_list->empty(); }
+    size_t size() const { return m_list ? m_list->size() : 0; }
+    const QString& at(size_t i) const { return m_list->at(i); }
+    std::vector<QString>::const_iterator begin() const { return m_list ? m_list->cbegin() : Empty().cbegin(); }
+    std::vector<QString>::const_iterator end() const { return m_list ? m_list->cend() : Empty().cend(); }
+    void clear() { m_list.reset(); }
+    void reserve(size_t n) { Own().reserve(n); }
+    void resize(size_t n) { Own().resize(n); }
+    void push_back(const QString& label) { Own().push_back(label); }
+    void share(std::shared_ptr<std::vector<QString>> list) { m_list = std::move(list); }
+
+private:
+    static const std::vector<QString>& Empty();
+    std::vector<QString>& Own();
+    std::shared_ptr<std::vector<QString>> m_list;
+};
 
 // Numbered as the program stores them (symbol style numbers).
 enum class MarkerStyle : int {
@@ -125,6 +148,9 @@ public:
     void reserve(size_t n, bool labelled = false);
     // Sets all points at once (line and point series of many points).
     void setData(const std::vector<double>& x, const std::vector<double>& y);
+    // Labels all points (one label a point) with a list other series may
+    // share.
+    void shareLabels(std::shared_ptr<std::vector<QString>> labels);
     // Adds points at the end (a read that goes on): what a view built from
     // the points before stays valid, so only the new ones cost.
     void appendData(const double* x, const double* y, size_t n);
@@ -178,7 +204,7 @@ protected:
     std::vector<double> m_x;
     std::vector<double> m_y;
     std::vector<double> m_radius;
-    std::vector<QString> m_labels;           // empty until a label is given
+    PointLabels m_labels;                    // empty until a label is given
     std::vector<QColor> m_colors;            // empty until a colour is given
     std::vector<Qt::BrushStyle> m_patterns;  // empty until a pattern is given
 

@@ -177,9 +177,14 @@ QString UnitBetweenDates(const QDateTime& from, const QDateTime& to, double elap
     return {};
 }
 
+bool AddsDateColumn(const TimeAxisSettings& time)
+{
+    return time.active() && time.display == TimeDisplay::Dates;
+}
+
 std::string WithDateColumn(const std::string& table, const TimeAxisSettings& time)
 {
-    if (!time.active() || time.display != TimeDisplay::Dates) return table;
+    if (!AddsDateColumn(time)) return table;
     // Each line split into its cells once, and the "Time" column of each
     // header line (-1 for any other line).
     std::vector<std::vector<std::string_view>> rows;

@@ -62,6 +62,8 @@ QString UnitBetweenDates(const QDateTime& from, const QDateTime& to, double elap
 // the caption "Date", after each time below it the date; a caption line
 // just above the header gets an empty cell there. Unchanged otherwise.
 std::string WithDateColumn(const std::string& table, const TimeAxisSettings& time);
+// Whether WithDateColumn changes tables (the axis shows dates).
+bool AddsDateColumn(const TimeAxisSettings& time);
 
 // Parses a start date typed, given on the batch line or printed by a model:
 // ISO 8601 with or without time ("1990-01-01", "1990-01-01T06:30:00", a blank

@@ -84,3 +84,28 @@ TEST(BudgetExport, ProposedName)
     EXPECT_EQ(ProposedExportName("/data/run.v2.lst"), "/data/run.txt");
     EXPECT_EQ(ProposedExportName("model"), "model.txt");
 }
+
+TEST(BudgetExport, ALargeTableIsWrittenInPiecesOfWholeLines)
+{
+    // Budgets of many terms, as a dense listing gives: the table goes out in
+    // pieces (each ending a line) that make the whole text.
+    TBudgetList budgets;
+    for (int step = 1; step <= 4000; ++step) {
+        TBudget& b = Add(budgets, step % 2 ? "CUMULATIVE" : "RATES", "1", std::to_string(step), std::to_string(step));
+        for (int t = 0; t < 30; ++t) b.AddIn("TERM " + std::to_string(t), std::to_string(step * 1000 + t) + ".5");
+        b.AddOut("WELLS", "-1.25E+02");
+    }
+    const auto zones = BudgetZones(budgets);
+    std::vector<std::string> pieces;
+    WriteBudgetExport(budgets, zones, {}, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    ASSERT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        ASSERT_GE(piece.size(), 2u);
+        EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
+        joined += piece;
+    }
+    const std::string text = BudgetExportText(budgets, zones, {});
+    EXPECT_EQ(joined, text);
+    EXPECT_NE(text.find("\r\n1\t3999\t3999\t3999000.5\t"), std::string::npos);
+}

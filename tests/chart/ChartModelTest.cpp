@@ -71,6 +71,35 @@ TEST(ChartModel, PointsKeepOrderLabelsAndColoursInStep)
     EXPECT_EQ(bars.markText(1), "Out: B");
 }
 
+TEST(ChartModel, SeriesShareALabelListUntilOneChangesIt)
+{
+    ChartModel chart;
+    auto labels = std::make_shared<std::vector<QString>>(std::vector<QString>{"step 1", "step 2"});
+    auto& a = chart.addSeries(SeriesKind::Line);
+    auto& b = chart.addSeries(SeriesKind::Line);
+    for (ChartSeries* s : {&a, &b}) {
+        s->setData({1, 2}, {10, 20});
+        s->shareLabels(labels);
+    }
+    EXPECT_EQ(b.label(1), "step 2");
+    EXPECT_TRUE(a.hasLabels());
+    // A point added to one series leaves the other's labels (and the list) alone.
+    a.addXY(3, 30, "step 3");
+    EXPECT_EQ(a.label(2), "step 3");
+    EXPECT_EQ(b.count(), 2);
+    EXPECT_EQ(labels->size(), 2u);
+    b.appendData(std::vector<double>{3}.data(), std::vector<double>{31}.data(), 1);
+    EXPECT_EQ(b.label(2), "");
+    EXPECT_EQ(labels->size(), 2u);
+    b.clear();
+    EXPECT_FALSE(b.hasLabels());
+    EXPECT_EQ(a.label(0), "step 1");
+    // One label a point, or none.
+    auto& c = chart.addSeries(SeriesKind::Line);
+    c.setData({1, 2, 3}, {1, 2, 3});
+    EXPECT_THROW(c.shareLabels(labels), EListError);
+}
+
 TEST(ChartModel, StackedBarsStandOnEachOtherPerGroup)
 {
     ChartModel chart;

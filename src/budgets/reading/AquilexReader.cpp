@@ -331,6 +331,7 @@ void ReadAquilexListing(TBudgetFile& file, const std::string& listing, std::stri
     file.LineReader.SetFeedback(search);
     file.LineReader.OpenFile(copy, feedback);
     ReadAquilexBudgets(file, marker, askTimeUnit);
+    file.LineReader.ReleaseChunk();
 }
 
 }  // namespace quillon

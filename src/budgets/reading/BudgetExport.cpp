@@ -21,9 +21,17 @@ public:
         m_names.push_back(name);
         return true;
     }
+    // A term's name: names are kept once, so an exact repeat is found by
+    // its address.
+    bool Add(TTermName name)
+    {
+        if (!m_terms.insert(&name.str()).second) return false;
+        return Add(name.str());
+    }
     std::vector<std::string>& Names() { return m_names; }
 
 private:
+    std::unordered_set<const std::string*> m_terms;
     std::unordered_set<std::string_view> m_exact;
     std::unordered_set<std::string> m_seen;
     std::vector<std::string> m_names;
@@ -79,11 +87,12 @@ std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::st
     return std::move(names.Names());
 }
 
-std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::string>& zones,
-                             const TBudgetColumnCaptions& captions)
+void WriteBudgetExport(const TBudgetList& budgets, const std::vector<std::string>& zones,
+                       const TBudgetColumnCaptions& captions, const std::function<void(std::string_view)>& sink)
 {
+    constexpr std::size_t kPiece = 1 << 20;
     std::string out;
-    out.reserve(budgets.size() * 256);
+    out.reserve(kPiece + 64 * 1024);
     // The Time column is there when the first budget has a time; every row
     // then fills it (empty where a budget has none) so the columns stay in line.
     const bool timeColumn = !budgets.empty() && !budgets.front()->Time.empty();
@@ -124,9 +133,21 @@ std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::
             if (pelix) out += "\t" + b->Decay + "\t" + b->StoredMass;
             out += "\t" + b->InMinusOut + "\t" + b->PercentDiscrepancy;
             out += kLineEnd;
+            if (out.size() >= kPiece) {
+                sink(out);
+                out.clear();
+            }
         }
     }
-    return out;
+    if (!out.empty()) sink(out);
+}
+
+std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::string>& zones,
+                             const TBudgetColumnCaptions& captions)
+{
+    std::string text;
+    WriteBudgetExport(budgets, zones, captions, [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 std::string ProposedExportName(const std::string& listing)

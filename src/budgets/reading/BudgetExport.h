@@ -2,7 +2,9 @@
 // The tab-delimited text of all budgets, zone by zone, as the "Water
 // Budgets" window saves it. Values are written as the file printed them.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "budgets/reading/Budget.h"
@@ -22,6 +24,11 @@ std::vector<std::string> BudgetZones(const TBudgetList& budgets);
 
 // In (or Out) item names of a zone's budgets, each once, in list order.
 std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone, bool inItems);
+
+// The export written to `sink` in pieces of whole lines, about a megabyte
+// each: a gigabyte listing's table need not stand in memory whole.
+void WriteBudgetExport(const TBudgetList& budgets, const std::vector<std::string>& zones,
+                       const TBudgetColumnCaptions& captions, const std::function<void(std::string_view)>& sink);
 
 // The whole export, CR LF line ends.
 std::string BudgetExportText(const TBudgetList& budgets, const std::vector<std::string>& zones,

@@ -56,6 +56,17 @@ void TLineReader::Clear()
     m_feedback = nullptr;
 }
 
+void TLineReader::ReleaseChunk()
+{
+    m_buffer.reset();
+    m_capacity = 0;
+    m_chunkSize = 0;
+    m_cursorLine = 0;
+    m_cursorOffset = 0;
+    m_chunkFirstLine = -1;
+    m_chunkIndex = -1;
+}
+
 void TLineReader::ClearIndex()
 {
     m_chunkStarts.Clear();

@@ -30,6 +30,9 @@ public:
     void OpenFile(const std::string& fileName, const Feedback* feedback = nullptr);
     // Forgets the file, and the search feedback too: its owner may be gone.
     void Clear();
+    // Frees the chunk in memory (the index stays): a reader done with the
+    // file gives its megabytes back; a later line loads its chunk again.
+    void ReleaseChunk();
     int LineCount() const { return m_lineCount; }
     // The text of a line without its line end. The view stays valid until a
     // line of another chunk is fetched: copy it when keeping it longer.
