@@ -308,11 +308,11 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
     if (anyTime && !r.timeUnit.trimmed().isEmpty())
         chart.bottomAxis().title += QStringLiteral(" (%1)").arg(r.timeUnit.trimmed().toLower());
 
-    // Every series labels its points alike: one list for all of them.
+    // Every series has the same x values and labels: one list of each for all.
     auto labels = std::make_shared<std::vector<QString>>();
-    std::vector<double> xs;
+    auto xs = std::make_shared<std::vector<double>>();
     labels->reserve(points.size());
-    xs.reserve(points.size());
+    xs->reserve(points.size());
     bool anyLabel = false;
     for (const auto& [b, x] : points) {
         QString label;
@@ -322,7 +322,7 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
             anyLabel = true;
         }
         labels->push_back(label);
-        xs.push_back(x);
+        xs->push_back(x);
     }
 
     const std::vector<Term> terms = Terms(r, true);
@@ -386,9 +386,7 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
         s.penColor = colors[k];
         s.areaColor = colors[k];
         if (prepareLine) prepareLine(s);
-        s.setData(xs, values[k]);
-        values[k] = {};
-        if (anyLabel) s.shareLabels(labels);
+        s.shareData(xs, std::move(values[k]), anyLabel ? labels : nullptr);
     }
 }
 

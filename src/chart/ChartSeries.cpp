@@ -128,7 +128,7 @@ void ChartSeries::setData(const std::vector<double>& x, const std::vector<double
 {
     RefuseRangeSeries(*this);
     // assign() keeps the memory of the previous points.
-    m_x.assign(x.begin(), x.end());
+    m_x.assign(x);
     m_y.assign(y.begin(), y.begin() + std::ptrdiff_t(std::min(x.size(), y.size())));
     m_y.resize(m_x.size());
     m_radius.clear();
@@ -137,35 +137,28 @@ void ChartSeries::setData(const std::vector<double>& x, const std::vector<double
     dataChanged();
 }
 
-void ChartSeries::shareLabels(std::shared_ptr<std::vector<QString>> labels)
+void ChartSeries::shareData(std::shared_ptr<std::vector<double>> x, std::vector<double>&& y,
+                            std::shared_ptr<std::vector<QString>> labels)
 {
-    if (labels && labels->size() != m_x.size())
+    RefuseRangeSeries(*this);
+    const size_t n = x ? x->size() : 0;
+    if (labels && labels->size() != n)
         throw EListError("A series takes one label a point (" + std::to_string(labels->size()) + " labels for " +
-                         std::to_string(m_x.size()) + " points)");
+                         std::to_string(n) + " points)");
+    y.resize(n);
+    m_x.share(std::move(x));
+    m_y = std::move(y);
     m_labels.share(std::move(labels));
-    changed();
-}
-
-const std::vector<QString>& PointLabels::Empty()
-{
-    static const std::vector<QString> none;
-    return none;
-}
-
-std::vector<QString>& PointLabels::Own()
-{
-    if (!m_list)
-        m_list = std::make_shared<std::vector<QString>>();
-    else if (m_list.use_count() > 1)
-        m_list = std::make_shared<std::vector<QString>>(*m_list);
-    return *m_list;
+    m_radius.clear();
+    m_colors.clear();
+    dataChanged();
 }
 
 void ChartSeries::appendData(const double* x, const double* y, size_t n)
 {
     RefuseRangeSeries(*this);
     if (n == 0) return;
-    m_x.insert(m_x.end(), x, x + n);
+    m_x.append(x, n);
     m_y.insert(m_y.end(), y, y + n);
     if (!m_labels.empty()) m_labels.resize(m_x.size());
     if (!m_colors.empty()) m_colors.resize(m_x.size());
@@ -268,7 +261,7 @@ static bool MinMax(const std::vector<double>& v, double& min, double& max)
 
 bool ChartSeries::xExtent(double& min, double& max) const
 {
-    if (!MinMax(m_x, min, max)) return false;
+    if (!MinMax(m_x.values(), min, max)) return false;
     if (m_kind == SeriesKind::Histogram && m_x.size() > 1) {
         // Bins reach half a bin beyond their centres.
         min -= (m_x[1] - m_x[0]) / 2;

@@ -15,26 +15,45 @@ struct ChartMouse;
 
 enum class SeriesKind { Point, Line, Bar, Bubble, Histogram, Range };
 
-// The labels of a series' points. Series of one chart often label their
-// points alike (the time step of each budget): they may share one list,
-// which is copied only when one of them changes it.
-class PointLabels {
+// A list of a series' point values (or labels). Series of one chart often
+// have the same x values and labels (the times of a file's budgets): they
+// may share one list, which is copied only when one of them changes it.
+template <class T>
+class SharedList {
 public:
+    const std::vector<T>& values() const { return m_list ? *m_list : Empty(); }
+    operator const std::vector<T>&() const { return values(); }
     bool empty() const { return !m_list || m_list->empty(); }
     size_t size() const { return m_list ? m_list->size() : 0; }
-    const QString& at(size_t i) const { return m_list->at(i); }
-    std::vector<QString>::const_iterator begin() const { return m_list ? m_list->cbegin() : Empty().cbegin(); }
-    std::vector<QString>::const_iterator end() const { return m_list ? m_list->cend() : Empty().cend(); }
+    const T& at(size_t i) const { return values().at(i); }
+    const T& operator[](size_t i) const { return (*m_list)[i]; }
+    typename std::vector<T>::const_iterator begin() const { return values().cbegin(); }
+    typename std::vector<T>::const_iterator end() const { return values().cend(); }
+
     void clear() { m_list.reset(); }
     void reserve(size_t n) { Own().reserve(n); }
-    void resize(size_t n) { Own().resize(n); }
-    void push_back(const QString& label) { Own().push_back(label); }
-    void share(std::shared_ptr<std::vector<QString>> list) { m_list = std::move(list); }
+    void resize(size_t n, const T& value = T()) { Own().resize(n, value); }
+    void push_back(const T& value) { Own().push_back(value); }
+    void append(const T* first, size_t n) { Own().insert(Own().end(), first, first + n); }
+    void assign(const std::vector<T>& list) { Own().assign(list.begin(), list.end()); }
+    void take(std::vector<T>&& list) { m_list = std::make_shared<std::vector<T>>(std::move(list)); }
+    void share(std::shared_ptr<std::vector<T>> list) { m_list = std::move(list); }
 
 private:
-    static const std::vector<QString>& Empty();
-    std::vector<QString>& Own();
-    std::shared_ptr<std::vector<QString>> m_list;
+    static const std::vector<T>& Empty()
+    {
+        static const std::vector<T> none;
+        return none;
+    }
+    std::vector<T>& Own()
+    {
+        if (!m_list)
+            m_list = std::make_shared<std::vector<T>>();
+        else if (m_list.use_count() > 1)
+            m_list = std::make_shared<std::vector<T>>(*m_list);
+        return *m_list;
+    }
+    std::shared_ptr<std::vector<T>> m_list;
 };
 
 // Numbered as the program stores them (symbol style numbers).
@@ -141,16 +160,17 @@ public:
     // A bar's fill pattern (solid unless set: hatched bars beside solid ones).
     void setPointPattern(int i, Qt::BrushStyle pattern);
     Qt::BrushStyle pointPattern(int i) const;
-    const std::vector<double>& xValues() const { return m_x; }
+    const std::vector<double>& xValues() const { return m_x.values(); }
     const std::vector<double>& yValues() const { return m_y; }
     // Reserves room for n points (for builders that know their size), and
     // for their labels when they will have them.
     void reserve(size_t n, bool labelled = false);
     // Sets all points at once (line and point series of many points).
     void setData(const std::vector<double>& x, const std::vector<double>& y);
-    // Labels all points (one label a point) with a list other series may
-    // share.
-    void shareLabels(std::shared_ptr<std::vector<QString>> labels);
+    // The same with x values (and labels, one a point, when given) that
+    // other series may share, taking over the y values.
+    void shareData(std::shared_ptr<std::vector<double>> x, std::vector<double>&& y,
+                   std::shared_ptr<std::vector<QString>> labels = nullptr);
     // Adds points at the end (a read that goes on): what a view built from
     // the points before stays valid, so only the new ones cost.
     void appendData(const double* x, const double* y, size_t n);
@@ -201,10 +221,10 @@ protected:
     void dataChanged(bool appended = false);
     int append(double x, double y, const QString& label, const QColor& color);
     void changed();
-    std::vector<double> m_x;
+    SharedList<double> m_x;
     std::vector<double> m_y;
     std::vector<double> m_radius;
-    PointLabels m_labels;                    // empty until a label is given
+    SharedList<QString> m_labels;            // empty until a label is given
     std::vector<QColor> m_colors;            // empty until a colour is given
     std::vector<Qt::BrushStyle> m_patterns;  // empty until a pattern is given
 

@@ -58,8 +58,8 @@ public:
     // Copies the drawing settings and values of another range series.
     void Assign(const TRangeSeries& source);
 
-    const std::vector<double>& MeanValues() const { return DrawVertical ? m_y : m_x; }
-    const std::vector<double>& CategoryValues() const { return DrawVertical ? m_x : m_y; }
+    const std::vector<double>& MeanValues() const { return DrawVertical ? m_y : m_x.values(); }
+    const std::vector<double>& CategoryValues() const { return DrawVertical ? m_x.values() : m_y; }
     const std::vector<double>& UpperConfidenceIntervalValues() const { return m_upper; }
     const std::vector<double>& LowConfidenceIntervalValues() const { return m_lower; }
     const std::vector<double>& HighRangeValues() const { return m_high; }

@@ -71,33 +71,38 @@ TEST(ChartModel, PointsKeepOrderLabelsAndColoursInStep)
     EXPECT_EQ(bars.markText(1), "Out: B");
 }
 
-TEST(ChartModel, SeriesShareALabelListUntilOneChangesIt)
+TEST(ChartModel, SeriesShareXValuesAndLabelsUntilOneChangesThem)
 {
     ChartModel chart;
+    auto xs = std::make_shared<std::vector<double>>(std::vector<double>{1, 2});
     auto labels = std::make_shared<std::vector<QString>>(std::vector<QString>{"step 1", "step 2"});
     auto& a = chart.addSeries(SeriesKind::Line);
     auto& b = chart.addSeries(SeriesKind::Line);
-    for (ChartSeries* s : {&a, &b}) {
-        s->setData({1, 2}, {10, 20});
-        s->shareLabels(labels);
-    }
+    a.shareData(xs, {10, 20}, labels);
+    b.shareData(xs, {11}, labels);  // y values missing count as 0
     EXPECT_EQ(b.label(1), "step 2");
+    EXPECT_EQ(b.yValue(1), 0);
+    EXPECT_EQ(&a.xValues(), &b.xValues());
     EXPECT_TRUE(a.hasLabels());
-    // A point added to one series leaves the other's labels (and the list) alone.
+    // A point added to one series leaves the other's points (and the lists) alone.
     a.addXY(3, 30, "step 3");
     EXPECT_EQ(a.label(2), "step 3");
+    EXPECT_EQ(a.xValue(2), 3);
     EXPECT_EQ(b.count(), 2);
+    EXPECT_EQ(xs->size(), 2u);
     EXPECT_EQ(labels->size(), 2u);
     b.appendData(std::vector<double>{3}.data(), std::vector<double>{31}.data(), 1);
     EXPECT_EQ(b.label(2), "");
-    EXPECT_EQ(labels->size(), 2u);
+    EXPECT_EQ(xs->size(), 2u);
     b.clear();
     EXPECT_FALSE(b.hasLabels());
     EXPECT_EQ(a.label(0), "step 1");
+    EXPECT_EQ(a.xValue(1), 2);
     // One label a point, or none.
     auto& c = chart.addSeries(SeriesKind::Line);
-    c.setData({1, 2, 3}, {1, 2, 3});
-    EXPECT_THROW(c.shareLabels(labels), EListError);
+    EXPECT_THROW(c.shareData(std::make_shared<std::vector<double>>(3, 1.0), {1, 2, 3}, labels), EListError);
+    c.shareData(std::make_shared<std::vector<double>>(3, 1.0), {1, 2, 3});
+    EXPECT_FALSE(c.hasLabels());
 }
 
 TEST(ChartModel, StackedBarsStandOnEachOtherPerGroup)
