@@ -77,8 +77,8 @@ void BM_Pick20CellsOf1GB(benchmark::State& state)
         cells += " --set dgDataPoints=" + std::to_string(i + 1) + ":" + std::to_string(1 + (i * 53) % 500) + "," +
                  std::to_string(1 + (i * 37) % 500) + "," + std::to_string(1 + i % 10) + ",Yes";
     const std::string out = path + ".hydrograph.txt";
-    const std::string command = Program() + " --batch --window hydrographs" + cells + " --open '" + path +
-                                "' --save '" + out + "'" + kQuiet;
+    const std::string command =
+        Program() + " --batch --window hydrographs" + cells + " --open '" + path + "' --save '" + out + "'" + kQuiet;
     const std::string cat = "cat '" + path + "' > /dev/null";
     CommandSeconds(cat);  // warm the cache
     double catTotal = 0, runTotal = 0;

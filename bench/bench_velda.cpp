@@ -44,8 +44,8 @@ void WriteListing(const std::string& path)
     int step = 0;
     for (int page = 0; page < 40000; ++page) {
         for (int i = 0; i < 100; ++i) {
-            std::snprintf(line, sizeof line, "  %6d %6d   PRESSURE HEAD %14.6E  VELOCITY %14.6E %14.6E\n", page,
-                          i, 1e4 + i, 0.001 * i, -0.002 * i);
+            std::snprintf(line, sizeof line, "  %6d %6d   PRESSURE HEAD %14.6E  VELOCITY %14.6E %14.6E\n", page, i,
+                          1e4 + i, 0.001 * i, -0.002 * i);
             out << line;
         }
         if (page % 200 != 0) continue;

@@ -112,11 +112,12 @@ std::vector<Term> Terms(const BudgetChartRequest& r, bool timeSeries)
     for (const QString& n : r.inItems)
         terms.push_back({Term::In, TTermName(n.toStdString()), InPrefix(r.dataSource, timeSeries) + n});
     if (r.outShown)
-        for (const QString& n : r.outItems) terms.push_back({Term::Out, TTermName(n.toStdString()), OutPrefix(r.dataSource) + n});
+        for (const QString& n : r.outItems)
+            terms.push_back({Term::Out, TTermName(n.toStdString()), OutPrefix(r.dataSource) + n});
     if (r.netShown)
         for (const QString& n : r.netItems)
-            terms.push_back(
-                {Term::Net, TTermName(n.toStdString()), (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
+            terms.push_back({Term::Net, TTermName(n.toStdString()),
+                             (timeSeries ? QStringLiteral("Net: ") : QStringLiteral("Net ")) + n});
     if (r.decay) terms.push_back({Term::Decay, TTermName(), r.decayCaption});
     if (r.storedMass) terms.push_back({Term::StoredMass, TTermName(), r.storedMassCaption});
     if (r.inOut) terms.push_back({Term::InOut, {}, r.inOutCaption});
@@ -331,28 +332,40 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
     // a term's item is found by its name's address (names are kept once),
     // the first item of a name counting.
     std::vector<std::vector<double>> values(terms.size(), std::vector<double>(points.size(), 0.0));
-    std::unordered_map<const std::string*, std::vector<std::size_t>> termsOf[3];
+    // Per side (In, Out, Net): a slot per name, and the terms of each slot.
+    std::unordered_map<const std::string*, int> slotOf[3];
+    std::vector<std::vector<std::size_t>> termsOf[3];
     std::vector<std::size_t> fieldTerms;
     for (std::size_t k = 0; k < terms.size(); ++k) {
         const Term::Kind kind = terms[k].kind;
-        if (kind == Term::In || kind == Term::Out || kind == Term::Net)
-            termsOf[kind == Term::In ? 0 : kind == Term::Out ? 1 : 2][&terms[k].name.str()].push_back(k);
-        else
+        if (kind == Term::In || kind == Term::Out || kind == Term::Net) {
+            const int side = kind == Term::In ? 0 : kind == Term::Out ? 1 : 2;
+            auto [it, fresh] = slotOf[side].emplace(&terms[k].name.str(), int(termsOf[side].size()));
+            if (fresh) termsOf[side].emplace_back();
+            termsOf[side][std::size_t(it->second)].push_back(k);
+        } else {
             fieldTerms.push_back(k);
+        }
     }
     std::vector<char> found(terms.size());
+    TItemColumns layouts[3];
     for (std::size_t i = 0; i < points.size(); ++i) {
         TBudget& b = *points[i].first;
         std::fill(found.begin(), found.end(), 0);
         TBudgetItemList* sides[] = {&b.InItems, &b.OutItems, &b.NetItems};
         for (int side = 0; side < 3; ++side) {
             if (termsOf[side].empty()) continue;
-            for (TBudgetItem& item : *sides[side]) {
-                auto it = termsOf[side].find(&item.Name.str());
-                if (it == termsOf[side].end()) continue;
-                for (std::size_t k : it->second)
+            TBudgetItemList& items = *sides[side];
+            // The slot of each item, or -1.
+            const std::vector<int>& where = layouts[side].Of(items, [&](const std::string* name) {
+                auto it = slotOf[side].find(name);
+                return it == slotOf[side].end() ? -1 : it->second;
+            });
+            for (std::size_t j = 0; j < items.size(); ++j) {
+                if (where[j] < 0) continue;
+                for (std::size_t k : termsOf[side][std::size_t(where[j])])
                     if (!found[k]) {
-                        values[k][i] = item.NumericValue();
+                        values[k][i] = items[j].NumericValue();
                         found[k] = 1;
                     }
             }

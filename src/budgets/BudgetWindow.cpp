@@ -566,7 +566,8 @@ void TfrmSectabReader::comboZoneChange()
             captions << QString::fromStdString(b->TimeStepCaption());
             for (Side& side : sides)
                 for (const auto& item : (*b).*side.items)
-                    if (side.exact.insert(item.Name.str()).second && side.seen.insert(UpperCase(item.Name.str())).second)
+                    if (side.exact.insert(item.Name.str()).second &&
+                        side.seen.insert(UpperCase(item.Name.str())).second)
                         side.names << QString::fromStdString(item.Name);
         }
         comboTimeStep->addItems(captions);
@@ -703,8 +704,8 @@ void TfrmSectabReader::btnSaveClick()
     const TimeAxisSettings& time = chartSECTAB.bottomAxis().time;
     TAtomicFile out(choice.fileName.toStdString());
     if (AddsDateColumn(time)) {
-        out.Write(WithDateColumn(BudgetExportText(m_file->Budgets, zones, captions) + ComparedRunsText(m_compare->runs()),
-                                 time));
+        out.Write(WithDateColumn(
+            BudgetExportText(m_file->Budgets, zones, captions) + ComparedRunsText(m_compare->runs()), time));
     } else {
         // Written as it is made: the table of a gigabyte listing is tens of megabytes.
         WriteBudgetExport(m_file->Budgets, zones, captions, [&](std::string_view piece) { out.Write(piece); });

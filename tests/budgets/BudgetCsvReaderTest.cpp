@@ -214,7 +214,8 @@ TEST(BudgetCsv, ListingAndBudgetFileGiveEqualTermsAndRates)
             for (std::size_t k = 0; k < p.InItems.size(); ++k)
                 ExpectSameRate(p.InItems[k].Value.str(), r.InItems[k].Value.str(), "In: " + p.InItems[k].Name.str());
             for (std::size_t k = 0; k < p.OutItems.size(); ++k)
-                ExpectSameRate(p.OutItems[k].Value.str(), r.OutItems[k].Value.str(), "Out: " + p.OutItems[k].Name.str());
+                ExpectSameRate(p.OutItems[k].Value.str(), r.OutItems[k].Value.str(),
+                               "Out: " + p.OutItems[k].Name.str());
             ExpectSameRate(p.InMinusOut, r.InMinusOut, "IN - OUT");
             // The listing prints the percent discrepancy with two decimals.
             EXPECT_NEAR(Number(p.PercentDiscrepancy), Number(r.PercentDiscrepancy), 0.005);

@@ -76,12 +76,9 @@ TEST(BudgetTermStorage, NumericValueTakesTheFortranExponentAndKeepsItAsE)
         const char* printed;
         double value;
         const char* kept;
-    } cases[] = {{"1.5D+03", 1500.0, "1.5E+03"},
-                 {"-2.5D-01", -0.25, "-2.5E-01"},
-                 {"1.25", 1.25, "1.25"},
-                 {"", 0.0, ""},
-                 {"*********", 0.0, "*********"},
-                 {"1.0000000000D+150 ", 1e150, "1.0000000000E+150 "}};
+    } cases[] = {{"1.5D+03", 1500.0, "1.5E+03"},  {"-2.5D-01", -0.25, "-2.5E-01"},
+                 {"1.25", 1.25, "1.25"},          {"", 0.0, ""},
+                 {"*********", 0.0, "*********"}, {"1.0000000000D+150 ", 1e150, "1.0000000000E+150 "}};
     for (const auto& c : cases) {
         TBudgetItem item("WELLS", c.printed);
         EXPECT_DOUBLE_EQ(item.NumericValue(), c.value) << c.printed;

@@ -234,8 +234,9 @@ TEST_F(BudgetWindowTest, ChartDataHoldsTheShownSeries)
     // One block per shown series of the cumulative budgets, as the listing
     // prints them for its two time steps (10 and 25.5 days).
     auto block = [](const char* title, const char* first, const char* second) {
-        return QString("%1\r\nX\tY\tLabel\r\n10\t%2\tStress Period: 1; Time Step: 1\r\n"
-                       "25.5\t%3\tStress Period: 2; Time Step: 3\r\n")
+        return QString(
+                   "%1\r\nX\tY\tLabel\r\n10\t%2\tStress Period: 1; Time Step: 1\r\n"
+                   "25.5\t%3\tStress Period: 2; Time Step: 3\r\n")
             .arg(title, first, second);
     };
     const QStringList blocks = {

@@ -69,6 +69,32 @@ TEST(RepeatedTerms, DistinctNamesTable)
     EXPECT_EQ(many[7].Name, "T7");
 }
 
+TEST(RepeatedTerms, ListAfterListIsNamedAsIfAlone)
+{
+    // Budget after budget prints the same names; each list is named as it
+    // would be on its own, whatever list came before it.
+    struct Step {
+        std::vector<std::string> names, alternatives;
+        std::size_t from;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {{"RCH", "RCH", "WEL"}, {"RCH (R1)", "RCH (R2)", "WEL (W)"}, 0, {"RCH", "RCH (R2)", "WEL"}},
+        {{"RCH", "RCH", "WEL"}, {"RCH (R1)", "RCH (R2)", "WEL (W)"}, 0, {"RCH", "RCH (R2)", "WEL"}},
+        {{"RCH", "RCH", "WEL"}, {}, 0, {"RCH", "RCH #2", "WEL"}},
+        {{"RCH", "RCH", "WEL"}, {}, 0, {"RCH", "RCH #2", "WEL"}},
+        {{"RCH", "RCH #2", "WEL"}, {}, 0, {"RCH", "RCH #2", "WEL"}},
+        {{"A", "A", "A"}, {}, 2, {"A", "A", "A #3"}},
+        {{"A", "A", "A"}, {}, 0, {"A", "A #2", "A #3"}},
+        {{"A", "A", "A"}, {}, 2, {"A", "A", "A #3"}},
+    };
+    for (const Step& step : steps) {
+        TBudgetItemList items;
+        for (const auto& n : step.names) items.emplace_back(n, "1");
+        DistinguishRepeatedNames(items, step.alternatives, step.from);
+        EXPECT_EQ(Names(items), step.expected);
+    }
+}
+
 TEST(RepeatedTerms, PackagesOfOneKindKeepTheirPackageNames)
 {
     ScratchDir dir("repeated");

@@ -189,7 +189,7 @@ TEST(ChartModel, PanKeepsTheGrabbedValueUnderTheMouse)
     // On a log axis too, the grabbed value stays under the mouse.
     ChartAxis& left = chart.leftAxis();
     left.logarithmic = true;
-    left.setMinMax(1, 1000);  // pixel 400 .. 0
+    left.setMinMax(1, 1000);     // pixel 400 .. 0
     pan.start(chart, 300, 200);  // value 10^1.5
     ASSERT_TRUE(pan.move(chart, 300, 100));
     EXPECT_NEAR(left.calcPosPoint(100), std::pow(10.0, 1.5), 1e-9);

@@ -238,17 +238,26 @@ private:
         TBudgetItemList& cumulative = in ? pair.First->InItems : pair.First->OutItems;
         TBudgetItemList& rates = in ? pair.Second->InItems : pair.Second->OutItems;
         const std::size_t start = cumulative.size();
+        // The lines at once (copied only where they straddle two chunks).
+        thread_local std::vector<std::string_view> lines;
+        thread_local std::vector<std::string> copies;
+        if (!r.GetLines(from, to, lines)) {
+            copies.clear();
+            for (int i = from; i < to; ++i) copies.emplace_back(r.GetLine(i));
+            lines.assign(copies.begin(), copies.end());
+        }
         // One allocation per list, of the size it needs (a term line has "=").
         std::size_t terms = 0;
-        for (int i = from; i < to; ++i) terms += r.GetLine(i).find('=') != std::string_view::npos;
+        for (std::string_view line : lines) terms += line.find('=') != std::string_view::npos;
         cumulative.reserve(start + terms);
         rates.reserve(start + terms);
         std::vector<std::string> alternatives;
         alternatives.reserve(terms);
         std::string package;
-        for (int i = from; i < to; ++i)
-            if (ReadTwoColumnTerm(r.GetLine(i), cumulative, rates, true, true, &package))
-                alternatives.push_back(package.empty() ? std::string() : cumulative.back().Name.str() + " (" + package + ")");
+        for (std::string_view line : lines)
+            if (ReadTwoColumnTerm(line, cumulative, rates, true, true, &package))
+                alternatives.push_back(package.empty() ? std::string()
+                                                       : cumulative.back().Name.str() + " (" + package + ")");
         DistinguishRepeatedNames(cumulative, alternatives, start);
         DistinguishRepeatedNames(rates, alternatives, start);
     }

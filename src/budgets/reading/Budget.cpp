@@ -277,21 +277,56 @@ void TBudget::AddNet(std::string_view name, std::string_view value)
 
 namespace {
 
-// Whether two items share a name. Names are kept once: comparing them is
-// comparing addresses.
+// Counts of names by address (names are kept once), in an open-addressing
+// table of this thread reused from list to list: most lists are checked
+// for a repeated name and have none.
+class TNameCounts {
+public:
+    explicit TNameCounts(std::size_t names)
+    {
+        std::size_t size = 16;
+        while (size < 2 * names) size *= 2;
+        m_mask = size - 1;
+        Keys().assign(size, nullptr);
+        Counts().assign(size, 0);
+    }
+    // The name's count with this one.
+    int Add(const std::string* name)
+    {
+        std::vector<const std::string*>& keys = Keys();
+        std::size_t slot =
+            std::size_t((reinterpret_cast<std::uintptr_t>(name) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & m_mask;
+        while (keys[slot] && keys[slot] != name) slot = (slot + 1) & m_mask;
+        keys[slot] = name;
+        return ++Counts()[slot];
+    }
+
+private:
+    static std::vector<const std::string*>& Keys()
+    {
+        thread_local std::vector<const std::string*> keys;
+        return keys;
+    }
+    static std::vector<int>& Counts()
+    {
+        thread_local std::vector<int> counts;
+        return counts;
+    }
+    std::size_t m_mask;
+};
+
 bool HasRepeatedName(const TBudgetItemList& items)
 {
-    if (items.size() <= 24) {
+    if (items.size() <= 12) {
         for (std::size_t i = 1; i < items.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
                 if (items[i].Name == items[j].Name) return true;
         return false;
     }
-    thread_local std::vector<const std::string*> names;
-    names.clear();
-    for (const auto& item : items) names.push_back(&item.Name.str());
-    std::sort(names.begin(), names.end());
-    return std::adjacent_find(names.begin(), names.end()) != names.end();
+    TNameCounts counts(items.size());
+    for (const auto& item : items)
+        if (counts.Add(&item.Name.str()) > 1) return true;
+    return false;
 }
 
 // Names by address, searched in order (lists of terms are short) or, past a
@@ -318,16 +353,51 @@ private:
     std::unordered_set<const std::string*> m_hashed;
 };
 
+// The last list renamed on this thread, before and after: the budgets of a
+// listing print the same names time after time, so most lists are renamed
+// (or found to be so already) by comparing addresses with it.
+struct TLastRenaming {
+    std::vector<const std::string*> before, after;
+    std::vector<std::string> alternatives;
+    std::size_t from = 0;
+
+    static bool Same(const TBudgetItemList& items, const std::vector<const std::string*>& names)
+    {
+        if (items.size() != names.size()) return false;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (&items[i].Name.str() != names[i]) return false;
+        return true;
+    }
+};
+
+TLastRenaming& LastRenaming()
+{
+    thread_local TLastRenaming last;
+    return last;
+}
+
 }  // namespace
 
 void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::string>& alternatives, std::size_t from)
 {
-    if (items.size() < 2 || !HasRepeatedName(items)) return;
+    if (items.size() < 2) return;
+    TLastRenaming& last = LastRenaming();
+    if (TLastRenaming::Same(items, last.after)) return;  // named so already: no repeat
+    if (from == last.from && alternatives == last.alternatives && TLastRenaming::Same(items, last.before)) {
+        for (std::size_t i = 0; i < items.size(); ++i) items[i].Name = TTermName::FromKept(last.after[i]);
+        return;
+    }
+    if (!HasRepeatedName(items)) return;
+    last.before.clear();
+    for (const auto& item : items) last.before.push_back(&item.Name.str());
+    last.alternatives = alternatives;
+    last.from = from;
+    last.after.clear();
     TNameSet used;
-    std::unordered_map<const std::string*, int> occurrences;
+    TNameCounts occurrences(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TTermName name = items[i].Name;
-        const int n = ++occurrences[&name.str()];
+        const int n = occurrences.Add(&name.str());
         if (n == 1 || i < from) {
             used.Add(name);
             continue;
@@ -346,6 +416,7 @@ void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::str
         used.Add(distinct);
         items[i].Name = distinct;
     }
+    for (const auto& item : items) last.after.push_back(&item.Name.str());
 }
 
 void DistinguishRepeatedNames(TBudgetList& budgets, std::size_t firstBudget)

@@ -23,6 +23,13 @@ class TTermName {
 public:
     TTermName();  // ""
     explicit TTermName(std::string_view text);
+    // The name whose text is `kept` (the str() of a name).
+    static TTermName FromKept(const std::string* kept)
+    {
+        TTermName name;
+        name.m_text = kept;
+        return name;
+    }
 
     const std::string& str() const { return *m_text; }
     operator const std::string&() const { return *m_text; }
@@ -149,6 +156,39 @@ TBudgetPtr MakeBudget(std::pmr::memory_resource* memory);
 class TBudgetList : public std::vector<TBudgetPtr> {
 public:
     std::pmr::memory_resource* Memory = std::pmr::get_default_resource();
+};
+
+// Where each item of a list stands among some columns, for list after list:
+// most budgets print the same names in the same order, so a list named as
+// the one before takes its answer instead of looking up every name.
+class TItemColumns {
+public:
+    // columnOf(const std::string* name) gives a name's column, or -1.
+    template <class ColumnOf>
+    const std::vector<int>& Of(const TBudgetItemList& items, ColumnOf columnOf)
+    {
+        if (!SameNames(items)) {
+            m_names.clear();
+            m_columns.clear();
+            for (const auto& item : items) {
+                m_names.push_back(&item.Name.str());
+                m_columns.push_back(columnOf(&item.Name.str()));
+            }
+        }
+        return m_columns;
+    }
+    // Whether the list has the names of the list before, in order.
+    bool SameNames(const TBudgetItemList& items) const
+    {
+        if (items.size() != m_names.size()) return false;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (&items[i].Name.str() != m_names[i]) return false;
+        return true;
+    }
+
+private:
+    std::vector<const std::string*> m_names;
+    std::vector<int> m_columns;
 };
 
 // Models print some terms more than once under one name (one line per

@@ -44,13 +44,15 @@ using TColumns = std::unordered_map<const std::string*, std::size_t>;
 // The printed value of every column of one side of a budget: the first item
 // of each column's name (exactly), "0" where the budget lacks it.
 void AppendValues(std::string& out, const TBudgetItemList& items, const TColumns& columns, std::size_t columnCount,
-                  std::vector<const TPrintedValue*>& row)
+                  TItemColumns& layout, std::vector<const TPrintedValue*>& row)
 {
     row.assign(columnCount, nullptr);
-    for (const auto& item : items) {
-        auto it = columns.find(&item.Name.str());
-        if (it != columns.end() && !row[it->second]) row[it->second] = &item.Value;
-    }
+    const std::vector<int>& where = layout.Of(items, [&](const std::string* name) {
+        auto it = columns.find(name);
+        return it == columns.end() ? -1 : int(it->second);
+    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (where[i] >= 0 && !row[std::size_t(where[i])]) row[std::size_t(where[i])] = &items[i].Value;
     for (const TPrintedValue* value : row) {
         out += '\t';
         if (value)
@@ -80,9 +82,13 @@ std::vector<std::string> BudgetZones(const TBudgetList& budgets)
 std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone, bool inItems)
 {
     TDistinctNames names;
+    TItemColumns seen;  // a list named as the one before adds nothing
     for (const auto& b : budgets) {
         if (b->Title != zone) continue;
-        for (const auto& item : inItems ? b->InItems : b->OutItems) names.Add(item.Name);
+        const TBudgetItemList& items = inItems ? b->InItems : b->OutItems;
+        if (seen.SameNames(items)) continue;
+        for (const auto& item : items) names.Add(item.Name);
+        seen.Of(items, [](const std::string*) { return 0; });
     }
     return std::move(names.Names());
 }
@@ -102,6 +108,7 @@ void WriteBudgetExport(const TBudgetList& budgets, const std::vector<std::string
         const auto inColumns = ColumnsOf(inNames);
         const auto outColumns = ColumnsOf(outNames);
         std::vector<const TPrintedValue*> row;
+        TItemColumns inLayout, outLayout;
         const bool velda = zone.find("VELDA") != std::string::npos;
         const bool pelix = zone.find("PELIX") != std::string::npos;
         out += kLineEnd;
@@ -128,8 +135,8 @@ void WriteBudgetExport(const TBudgetList& budgets, const std::vector<std::string
                 if (timeColumn) out += "\t" + b->Time;
             }
             if (pelix) out += "\t" + b->TransportStep + "\t" + b->Time;
-            AppendValues(out, b->InItems, inColumns, inNames.size(), row);
-            AppendValues(out, b->OutItems, outColumns, outNames.size(), row);
+            AppendValues(out, b->InItems, inColumns, inNames.size(), inLayout, row);
+            AppendValues(out, b->OutItems, outColumns, outNames.size(), outLayout, row);
             if (pelix) out += "\t" + b->Decay + "\t" + b->StoredMass;
             out += "\t" + b->InMinusOut + "\t" + b->PercentDiscrepancy;
             out += kLineEnd;

@@ -222,6 +222,27 @@ std::string_view TLineReader::GetLine(int index)
     return std::string_view(m_buffer.get() + b, e - b);
 }
 
+bool TLineReader::GetLines(int from, int to, std::vector<std::string_view>& lines)
+{
+    lines.clear();
+    if (from >= to) return true;
+    LoadChunkOf(from);
+    if (to > m_chunkFirstLine + m_chunkLineCounts.Int64Values(m_chunkIndex)) return false;
+    const char* text = m_buffer.get();
+    std::size_t start = LineOffset(from - m_chunkFirstLine);
+    for (int line = from;; ++line) {
+        const std::size_t end = LineEndOffset(text, m_chunkSize, start);
+        lines.emplace_back(text + start, end - start);
+        if (line + 1 == to) {
+            m_cursorLine = line - m_chunkFirstLine;
+            m_cursorOffset = start;
+            return true;
+        }
+        // Past the line end; CR LF ends one line.
+        start = end + (text[end] == '\r' && end + 1 < m_chunkSize && text[end + 1] == '\n' ? 2 : 1);
+    }
+}
+
 int TLineReader::FindLine(std::string_view marker, int fromLine)
 {
     if (fromLine < 0) fromLine = 0;

@@ -17,7 +17,7 @@ namespace quillon {
 
 class TLineReader {
 public:
-    static constexpr std::int64_t kChunkSize = 16777216;     // 16 MiB
+    static constexpr std::int64_t kChunkSize = 16777216;  // 16 MiB
     // A chunk ends at the first line end after 16 MiB; one that would run
     // past this holds a line of more than 16 MiB, and OpenFile refuses the
     // file (EInOutError).
@@ -37,6 +37,10 @@ public:
     // The text of a line without its line end. The view stays valid until a
     // line of another chunk is fetched: copy it when keeping it longer.
     std::string_view GetLine(int index);
+    // Lines [from, to) at once, when they all lie in the chunk of `from`
+    // (false otherwise: fetch them one by one). The views stay valid as
+    // GetLine's do.
+    bool GetLines(int from, int to, std::vector<std::string_view>& lines);
     // The first line at or after fromLine (never negative) containing marker
     // (case-sensitive), or -1.
     int FindLine(std::string_view marker, int fromLine);

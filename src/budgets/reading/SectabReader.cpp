@@ -177,7 +177,8 @@ std::string AddSectabCumulativeVolumes(TBudgetList& budgets, const TDiscretizati
                 for (auto& item : from) {
                     double value = item.NumericValue() * dt;
                     if (previous) {
-                        TBudgetItem* before = in ? previous->FindInItem(item.Name.str()) : previous->FindOutItem(item.Name.str());
+                        TBudgetItem* before =
+                            in ? previous->FindInItem(item.Name.str()) : previous->FindOutItem(item.Name.str());
                         if (before) value += before->NumericValue();
                     }
                     to.emplace_back(item.Name, FloatToStrG15(value));
