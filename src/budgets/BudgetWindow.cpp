@@ -526,6 +526,7 @@ void TfrmSectabReader::RunReader(TBudgetFile& file, const QString& fileName)
             ReadBriskaListing(file);
             break;
     }
+    file.Arena.DropSpare();
     // Cancel pressed while a question was shown: the read went on to its
     // end, but the user asked for the file before.
     progress.throwIfCancelled();
@@ -555,20 +556,25 @@ void TfrmSectabReader::comboZoneChange()
             std::unordered_set<std::string_view> exact;  // no upper-case copy for exact repeats
             std::unordered_set<std::string> seen;
             QStringList names;
+            TItemColumns before;
         };
-        Side sides[] = {{clbIn, &TBudget::InItems, {}, {}, {}},
-                        {clbOut, &TBudget::OutItems, {}, {}, {}},
-                        {clbNet, &TBudget::NetItems, {}, {}, {}}};
+        Side sides[] = {{clbIn, &TBudget::InItems, {}, {}, {}, {}},
+                        {clbOut, &TBudget::OutItems, {}, {}, {}, {}},
+                        {clbNet, &TBudget::NetItems, {}, {}, {}, {}}};
         const std::string title = zone.toStdString();
         QStringList captions;
         for (const auto& b : m_file->Budgets) {
             if (b->Title != title) continue;
             captions << QString::fromStdString(b->TimeStepCaption());
-            for (Side& side : sides)
+            for (Side& side : sides) {
+                // A list named as the one before adds no name.
+                if (side.before.SameNames((*b).*side.items)) continue;
+                side.before.Of((*b).*side.items, [](const std::string*) { return 0; });
                 for (const auto& item : (*b).*side.items)
                     if (side.exact.insert(item.Name.str()).second &&
                         side.seen.insert(UpperCase(item.Name.str())).second)
                         side.names << QString::fromStdString(item.Name);
+            }
         }
         comboTimeStep->addItems(captions);
         for (Side& side : sides)

@@ -25,6 +25,8 @@ public:
 
     // Frees every block.
     void Release();
+    // Frees the block made ready for more (when filling is done).
+    void DropSpare() { m_nextBlock = {}; }
     // Bytes taken from the system.
     std::size_t Reserved() const { return m_reserved; }
 

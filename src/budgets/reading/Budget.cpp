@@ -235,11 +235,11 @@ double TBudget::PercentDiscrepancyValue() const
 }
 double TBudget::StoredMassValue() const
 {
-    return ValueOrZero(StoredMass);
+    return ValueOrZero(StoredMass.str());
 }
 double TBudget::DecayValue() const
 {
-    return ValueOrZero(Decay);
+    return ValueOrZero(Decay.str());
 }
 int TBudget::StressPeriodNumber() const
 {
@@ -439,7 +439,8 @@ std::string TBudget::TimeStepCaption() const
     } else {
         caption = "Time Step: " + TimeStep;
     }
-    if (Title.find("PELIX") != std::string::npos) caption += "; Transport Step: " + TransportStep + "; Time: " + Time;
+    if (Title.find("PELIX") != std::string::npos)
+        caption += "; Transport Step: " + TransportStep.str() + "; Time: " + Time;
     return caption;
 }
 

@@ -125,15 +125,17 @@ public:
     std::string Title;
     std::string StressPeriod;
     std::string TimeStep;
-    std::string TransportStep;
+    TPrintedValue TransportStep;
     std::string Time;
     TBudgetItemList InItems;
     TBudgetItemList OutItems;
     TBudgetItemList NetItems;
     std::string InMinusOut = "0";
     std::string PercentDiscrepancy = "0";
-    std::string StoredMass;
-    std::string Decay;
+    // Kept as printed numbers: a listing of a gigabyte holds tens of
+    // thousands of budgets.
+    TPrintedValue StoredMass;
+    TPrintedValue Decay;
 };
 
 // Owns a budget made by MakeBudget (in the memory given there) or by new.

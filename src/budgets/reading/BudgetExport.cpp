@@ -134,10 +134,10 @@ void WriteBudgetExport(const TBudgetList& budgets, const std::vector<std::string
                 out += b->StressPeriod + "\t" + b->TimeStep;
                 if (timeColumn) out += "\t" + b->Time;
             }
-            if (pelix) out += "\t" + b->TransportStep + "\t" + b->Time;
+            if (pelix) out += "\t" + b->TransportStep.str() + "\t" + b->Time;
             AppendValues(out, b->InItems, inColumns, inNames.size(), inLayout, row);
             AppendValues(out, b->OutItems, outColumns, outNames.size(), outLayout, row);
-            if (pelix) out += "\t" + b->Decay + "\t" + b->StoredMass;
+            if (pelix) out += "\t" + b->Decay.str() + "\t" + b->StoredMass.str();
             out += "\t" + b->InMinusOut + "\t" + b->PercentDiscrepancy;
             out += kLineEnd;
             if (out.size() >= kPiece) {

@@ -26,7 +26,7 @@ void ReadPelixListing(TBudgetFile& file)
         // Header lines, each searched from the one before; one that is not
         // printed leaves its field empty.
         int at = b;
-        auto header = [&](std::string_view marker, std::string_view end, std::string& field) {
+        auto header = [&](std::string_view marker, std::string_view end, auto& field) {
             int line = r.FindLine(marker, at);
             if (line < 0) return;
             field = end.empty() ? TextBetween(r.GetLine(line), "=", "") : TextBetween(r.GetLine(line), marker, end);
