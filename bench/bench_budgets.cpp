@@ -19,10 +19,18 @@
 // on both flow listings (the program beside this benchmark's folder, or
 // $QUILLON_BIN), and prints its time as a ratio to `wc -l` on the same warm
 // file and the program's peak resident memory.
+//
+// BM_ListingShape/B/T/H runs the same command on gigabyte listings of B
+// budgets per GB, T printed term lines per budget, and long printed head
+// arrays between budgets (H = 1) or short lines of solver chatter (H = 0),
+// each made by gen_listing for the run and removed after it: five runs of
+// the command and of `wc -l` in turns, the ratio of their medians and the
+// command's largest peak resident memory.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +146,57 @@ void BM_BatchCommandDense(benchmark::State& state)
     BatchCommand(state, "aquilex_dense.lst");
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_ListingShape(benchmark::State& state)
+{
+    const long long budgetsPerGb = state.range(0), terms = state.range(1);
+    const bool heads = state.range(2) != 0;
+    const std::string name = "shape_" + std::to_string(budgetsPerGb) + "_" + std::to_string(terms) +
+                             (heads ? "_heads" : "_chatter") + ".lst";
+    const std::string path = BenchFile(name), out = path + ".budgets.txt";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const ProgramRun made =
+        RunProgram({BenchProgram("gen_listing"), "shape", path, "1024", std::to_string(budgetsPerGb),
+                    std::to_string(terms), heads ? "heads" : "chatter"});
+    if (made.exitCode != 0) {
+        state.SkipWithError(("gen_listing could not write " + path).c_str());
+        return;
+    }
+    const std::vector<std::string> wc = {"/usr/bin/wc", "-l", path};
+    const std::vector<std::string> command = {
+        QuillonProgram(), "--batch", "--window", "budgets", "--set",  "rgDataSource=AQUILEX",
+        "--answer",       "DAYS",    "--open",   path,      "--save", out};
+    RunProgram(wc);  // the file in the cache
+    std::vector<double> wcSeconds, runSeconds;
+    double peak = 0;
+    for (auto _ : state) {
+        wcSeconds.push_back(RunProgram(wc).seconds);
+        const ProgramRun run = RunProgram(command, {"QT_QPA_PLATFORM=offscreen"});
+        if (run.exitCode != 0) {
+            state.SkipWithError("the batch command failed");
+            break;
+        }
+        runSeconds.push_back(run.seconds);
+        peak = std::max(peak, run.peakMiB);
+        state.SetIterationTime(run.seconds);
+    }
+    std::filesystem::remove(out);
+    std::filesystem::remove(path);
+    if (runSeconds.empty()) return;
+    const double ratio = Median(runSeconds) / Median(wcSeconds);
+    state.counters["ratio_to_wc_l"] = ratio;
+    state.counters["peak_rss_MiB"] = peak;
+    std::printf(
+        "%6lld budgets/GB, %2lld terms, %-7s: whole batch command %.2f x wc -l (%.3f s against %.3f s), "
+        "peak %.0f MiB\n",
+        budgetsPerGb, terms, heads ? "heads" : "chatter", ratio, Median(runSeconds), Median(wcSeconds), peak);
+}
+
 void BM_ReadMt3dListing(benchmark::State& state)
 {
     RunAgainstWc(state, "mt3d.mls", [](const std::string& path) {
@@ -164,6 +223,13 @@ BENCHMARK(BM_ReadAquilexListing)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ReadAquilexListingDense)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BatchCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BatchCommandDense)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListingShape)
+    ->ArgsProduct({{5000, 15000, 30000, 60000}, {5, 60}, {1, 0}})
+    ->Args({30000, 14, 1})
+    ->Args({60000, 30, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_ReadMt3dListing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadPelixListing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -168,6 +168,32 @@ void ShapedBudget(std::string& s, int step, int lines)
 // and drawdowns (rows of ten values), or short lines of chatter.
 void Filler(std::string& s, int step, std::size_t bytes, bool heads)
 {
+    // The rows are printed once and written again and again: the values
+    // matter little to the reader, the bytes and lines do.
+    static std::string headRows, drawdownRows, chatter;
+    if (headRows.empty()) {
+        for (int r = 0; r < 500; ++r) {
+            Append(headRows, " %4d ", r + 1);
+            Append(drawdownRows, " %4d ", r + 1);
+            for (int c = 0; c < 10; ++c) {
+                Append(headRows, " %10.4f", 100.0 - 0.013 * r - 0.37 * c);
+                Append(drawdownRows, " %10.4f", 0.013 * r + 0.37 * c);
+            }
+            headRows += '\n';
+            drawdownRows += '\n';
+        }
+        for (int i = 0; i < 200; ++i)
+            Append(chatter, "   %10.4E  (%3d,%4d,%4d)\n", 1.0 / (i + 1), i % 9 + 1, i % 97 + 1, i % 53 + 1);
+    }
+    // Whole lines of `text` until s holds `bytes`.
+    auto lines = [&](const std::string& text) {
+        if (s.size() + text.size() <= bytes) {
+            s += text;
+            return;
+        }
+        const std::size_t end = text.find('\n', bytes > s.size() ? bytes - s.size() : 0);
+        s.append(text, 0, end == std::string::npos ? text.size() : end + 1);
+    };
     for (int part = 0; s.size() < bytes; ++part) {
         if (heads) {
             Append(s, "\n%30s%s IN LAYER %3d AT END OF TIME STEP %4d IN STRESS PERIOD    1\n", "",
@@ -175,15 +201,10 @@ void Filler(std::string& s, int step, std::size_t bytes, bool heads)
             s +=
                 "  "
                 "---------------------------------------------------------------------------------------------------\n";
-            for (int r = 0; r < 500 && s.size() < bytes; ++r) {
-                Append(s, " %4d ", r + 1);
-                for (int c = 0; c < 10; ++c) Append(s, " %10.4f", 100.0 - 0.013 * r - 0.37 * c + 0.001 * step);
-                s += '\n';
-            }
+            lines(part % 2 ? drawdownRows : headRows);
         } else {
             Append(s, " OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP %4d\n", step);
-            for (int i = 0; i < 200 && s.size() < bytes; ++i)
-                Append(s, "   %10.4E  (%3d,%4d,%4d)\n", 1.0 / (i + 1), part % 9 + 1, i % 97 + 1, i % 53 + 1);
+            lines(chatter);
         }
     }
 }
