@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <new>
@@ -158,10 +160,19 @@ void TPrintedValue::AppendTo(std::string& out) const
         out += ApartText()->text;
         return;
     }
+    // Two characters a byte; the text ends at the first zero code.
+    static constexpr auto pairs = [] {
+        std::array<std::array<char, 2>, 256> table{};
+        for (int b = 0; b < 256; ++b) table[std::size_t(b)] = {kPackedCharacters[b & 0xF], kPackedCharacters[b >> 4]};
+        return table;
+    }();
     char text[16];
-    std::size_t n = 0;
-    for (std::uint64_t bits = m_bits; n < 16 && (bits & 0xF); bits >>= 4) text[n++] = kPackedCharacters[bits & 0xF];
-    out.append(text, n);
+    std::uint64_t bits = m_bits;
+    for (int i = 0; i < 8; ++i, bits >>= 8) std::memcpy(text + 2 * i, pairs[bits & 0xFF].data(), 2);
+    // The length: the first zero code (none: 16 characters); the lowest
+    // bit this sets is exact.
+    const std::uint64_t zeros = (m_bits - 0x1111111111111111ULL) & ~m_bits & 0x8888888888888888ULL;
+    out.append(text, zeros ? std::size_t(std::countr_zero(zeros)) / 4 : 16);
 }
 
 std::string TPrintedValue::str() const
@@ -353,13 +364,15 @@ private:
     std::unordered_set<const std::string*> m_hashed;
 };
 
-// The last list renamed on this thread, before and after: the budgets of a
-// listing print the same names time after time, so most lists are renamed
-// (or found to be so already) by comparing addresses with it.
-struct TLastRenaming {
+// The last lists named on this thread, before and after: the budgets of a
+// listing print the same names time after time (in and out, cumulative and
+// rates), so most lists are renamed, or found to need nothing, by comparing
+// addresses with one of them.
+struct TRenaming {
     std::vector<const std::string*> before, after;
     std::vector<std::string> alternatives;
     std::size_t from = 0;
+    bool repeats = false;  // false: after is before, whatever the alternatives
 
     static bool Same(const TBudgetItemList& items, const std::vector<const std::string*>& names)
     {
@@ -370,29 +383,41 @@ struct TLastRenaming {
     }
 };
 
-TLastRenaming& LastRenaming()
-{
-    thread_local TLastRenaming last;
-    return last;
-}
+struct TRecentRenamings {
+    std::array<TRenaming, 4> entries;
+    std::size_t next = 0;
+
+    TRenaming& Add(const TBudgetItemList& items, const std::vector<std::string>& alternatives, std::size_t from,
+                   bool repeats)
+    {
+        TRenaming& r = entries[next];
+        next = (next + 1) % entries.size();
+        r.before.clear();
+        for (const auto& item : items) r.before.push_back(&item.Name.str());
+        r.after = r.before;
+        r.alternatives = alternatives;
+        r.from = from;
+        r.repeats = repeats;
+        return r;
+    }
+};
 
 }  // namespace
 
 void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::string>& alternatives, std::size_t from)
 {
     if (items.size() < 2) return;
-    TLastRenaming& last = LastRenaming();
-    if (TLastRenaming::Same(items, last.after)) return;  // named so already: no repeat
-    if (from == last.from && alternatives == last.alternatives && TLastRenaming::Same(items, last.before)) {
-        for (std::size_t i = 0; i < items.size(); ++i) items[i].Name = TTermName::FromKept(last.after[i]);
-        return;
-    }
-    if (!HasRepeatedName(items)) return;
-    last.before.clear();
-    for (const auto& item : items) last.before.push_back(&item.Name.str());
-    last.alternatives = alternatives;
-    last.from = from;
-    last.after.clear();
+    thread_local TRecentRenamings recent;
+    for (const TRenaming& r : recent.entries)
+        if (TRenaming::Same(items, r.after)) return;  // named so already: no repeat
+    for (const TRenaming& r : recent.entries)
+        if ((!r.repeats || (from == r.from && alternatives == r.alternatives)) && TRenaming::Same(items, r.before)) {
+            for (std::size_t i = 0; i < items.size(); ++i) items[i].Name = TTermName::FromKept(r.after[i]);
+            return;
+        }
+    const bool repeats = HasRepeatedName(items);
+    TRenaming& renaming = recent.Add(items, alternatives, from, repeats);
+    if (!repeats) return;
     TNameSet used;
     TNameCounts occurrences(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -415,8 +440,8 @@ void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::str
         }
         used.Add(distinct);
         items[i].Name = distinct;
+        renaming.after[i] = &distinct.str();
     }
-    for (const auto& item : items) last.after.push_back(&item.Name.str());
 }
 
 void DistinguishRepeatedNames(TBudgetList& budgets, std::size_t firstBudget)
