@@ -239,8 +239,6 @@ private:
         TBudgetItemList& rates = in ? pair.Second->InItems : pair.Second->OutItems;
         const std::size_t start = cumulative.size();
         // The lines at once (copied only where they straddle two chunks).
-        thread_local std::vector<std::string_view> lines;
-        thread_local std::vector<std::string> copies;
         if (!r.GetLines(from, to, lines)) {
             copies.clear();
             for (int i = from; i < to; ++i) copies.emplace_back(r.GetLine(i));
@@ -291,6 +289,9 @@ private:
     TLineReader& r;
     TBudgetList& budgets;
     const TFilteredListingCopy* copy = nullptr;
+    // The lines of the section being read, kept for the next.
+    std::vector<std::string_view> lines;
+    std::vector<std::string> copies;
 };
 
 }  // namespace

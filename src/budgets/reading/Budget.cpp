@@ -13,6 +13,7 @@
 
 #include "common/Errors.h"
 #include "common/NumberText.h"
+#include "common/ThreadScratch.h"
 
 namespace quillon {
 
@@ -67,7 +68,10 @@ TBudgetItem* FindItem(const TBudgetItemList& items, std::string_view name)
 // the thread takes the lock of the program's table.
 const std::string* InternedName(std::string_view text)
 {
-    thread_local std::unordered_map<std::string_view, const std::string*> known;
+    struct TKnownNames {
+        std::unordered_map<std::string_view, const std::string*> names;
+    };
+    auto& known = ThreadScratch<TKnownNames>().names;
     if (auto it = known.find(text); it != known.end()) return it->second;
     static std::mutex lock;
     // Never destroyed: names outlive every budget, whatever the order of exit.
@@ -313,16 +317,12 @@ public:
     }
 
 private:
-    static std::vector<const std::string*>& Keys()
-    {
-        thread_local std::vector<const std::string*> keys;
-        return keys;
-    }
-    static std::vector<int>& Counts()
-    {
-        thread_local std::vector<int> counts;
-        return counts;
-    }
+    struct TScratch {
+        std::vector<const std::string*> keys;
+        std::vector<int> counts;
+    };
+    static std::vector<const std::string*>& Keys() { return ThreadScratch<TScratch>().keys; }
+    static std::vector<int>& Counts() { return ThreadScratch<TScratch>().counts; }
     std::size_t m_mask;
 };
 
@@ -407,7 +407,7 @@ struct TRecentRenamings {
 void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::string>& alternatives, std::size_t from)
 {
     if (items.size() < 2) return;
-    thread_local TRecentRenamings recent;
+    TRecentRenamings& recent = ThreadScratch<TRecentRenamings>();
     for (const TRenaming& r : recent.entries)
         if (TRenaming::Same(items, r.after)) return;  // named so already: no repeat
     for (const TRenaming& r : recent.entries)

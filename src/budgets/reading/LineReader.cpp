@@ -239,7 +239,7 @@ bool TLineReader::GetLines(int from, int to, std::vector<std::string_view>& line
             return true;
         }
         // Past the line end; CR LF ends one line.
-        start = end + (text[end] == '\r' && end + 1 < m_chunkSize && text[end + 1] == '\n' ? 2 : 1);
+        start = end + (end + 1 < m_chunkSize && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
 }
 
