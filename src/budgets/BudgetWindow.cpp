@@ -379,12 +379,14 @@ void TfrmSectabReader::btnReadClick()
     const FileChoice choice =
         AppPrompts().openFile(this, QStringLiteral("Open"), QString::fromLatin1(kFilters[source]), 1, initial);
     if (choice.fileName.isEmpty()) return;
-    if (OpenDroppedFile(choice.fileName)) return;
+    if (ReadChosenFile(choice.fileName)) {
+        FileOpened(choice.fileName);
+        return;
+    }
     // Nothing found is no success: say so, and offer the kind the file looks like.
     const QStringList sources = rgDataSource->Items();
     const int other = SniffOtherBudgetSource(choice.fileName.toStdString(), source);
-    QString text = QStringLiteral("No budgets of the kind \"%1\" were found in \"%2\".")
-                       .arg(sources.value(source), QDir::toNativeSeparators(choice.fileName));
+    QString text = NothingFoundText(choice.fileName);
     if (other >= 0) text += QStringLiteral(" It looks like a file of the kind \"%1\".").arg(sources.value(other));
     AppPrompts().message(this, MessageKind::Warning, text);
     if (other >= 0 &&
@@ -394,10 +396,21 @@ void TfrmSectabReader::btnReadClick()
     }
 }
 
+QString TfrmSectabReader::NothingFoundText(const QString& fileName) const
+{
+    return QStringLiteral("No budgets of the kind \"%1\" were found in \"%2\".")
+        .arg(rgDataSource->Items().value(std::max(0, rgDataSource->ItemIndex())), QDir::toNativeSeparators(fileName));
+}
+
 bool TfrmSectabReader::OpenDroppedFile(const QString& fileName)
 {
+    // Dropped, opened by Open Any or from Recent Files: a file without
+    // budgets is said to be so (the Open command also offers another kind).
     const bool found = ReadChosenFile(fileName);
-    if (found) FileOpened(fileName);
+    if (found)
+        FileOpened(fileName);
+    else
+        AppPrompts().message(this, MessageKind::Warning, NothingFoundText(fileName));
     return found;
 }
 

@@ -97,6 +97,8 @@ private:
     void RegisterBatchControls();
     // Returns whether budgets were found; raises what the reader raised.
     bool ReadChosenFile(const QString& fileName);
+    // "No budgets of the kind ... were found in ...".
+    QString NothingFoundText(const QString& fileName) const;
     void RunReader(TBudgetFile& file, const QString& fileName);
     // Shows a file read (also one read in part before an error).
     void ShowFile(std::unique_ptr<TBudgetFile> file, const QString& fileName);

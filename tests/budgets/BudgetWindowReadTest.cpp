@@ -368,6 +368,25 @@ TEST_F(BudgetWindowReadTest, BatchRunThatFindsNothingFails)
     SetAppPrompts(&prompts);
 }
 
+TEST_F(BudgetWindowReadTest, AFileWithoutBudgetsOpenedByDropOrRecentFilesIsSaidToBe)
+{
+    // Dropped, from Recent Files or by Open Any: no silent nothing.
+    w->rgDataSource->SetItemIndex(dsMt3d);
+    prompts.clearShown();
+    EXPECT_FALSE(w->OpenDroppedFile(Copy("aquilex.lst")));
+    EXPECT_TRUE(w->Budgets().empty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown().back().kind, MessageKind::Warning);
+    EXPECT_TRUE(prompts.shown().back().text.startsWith("No budgets of the kind \"MT3D\" were found in \""))
+        << prompts.shown().back().text.toStdString();
+    // A file with budgets says nothing.
+    prompts.clearShown();
+    w->rgDataSource->SetItemIndex(dsAquilex);
+    prompts.queueAnswer("DAYS");
+    EXPECT_TRUE(w->OpenDroppedFile(Copy("aquilex.lst")));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(BudgetWindowReadTest, CancelGivesThePreviousFileBackAndSaysSo)
 {
     // Cancel pressed while the time-unit question is shown: the read runs to
