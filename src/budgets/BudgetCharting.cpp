@@ -270,6 +270,56 @@ std::vector<QColor> SeriesColors(const std::vector<Term>& terms, std::vector<TLi
     return colors;
 }
 
+// The values of every term at every point, gathered budget by budget: a
+// term's item is found by its name's address (names are kept once), the
+// first item of a name counting; 0 where a budget lacks the term.
+std::vector<std::vector<double>> TermValues(const std::vector<Term>& terms,
+                                            const std::vector<std::pair<TBudget*, double>>& points)
+{
+    std::vector<std::vector<double>> values(terms.size(), std::vector<double>(points.size(), 0.0));
+    // Per side (In, Out, Net): a slot per name, and the terms of each slot.
+    std::unordered_map<const std::string*, int> slotOf[3];
+    std::vector<std::vector<std::size_t>> termsOf[3];
+    std::vector<std::size_t> fieldTerms;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const Term::Kind kind = terms[k].kind;
+        if (kind == Term::In || kind == Term::Out || kind == Term::Net) {
+            const int side = kind == Term::In ? 0 : kind == Term::Out ? 1 : 2;
+            auto [it, fresh] = slotOf[side].emplace(&terms[k].name.str(), int(termsOf[side].size()));
+            if (fresh) termsOf[side].emplace_back();
+            termsOf[side][std::size_t(it->second)].push_back(k);
+        } else {
+            fieldTerms.push_back(k);
+        }
+    }
+    std::vector<char> found(terms.size());
+    TItemColumns layouts[3];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        TBudget& b = *points[i].first;
+        std::fill(found.begin(), found.end(), 0);
+        TBudgetItemList* sides[] = {&b.InItems, &b.OutItems, &b.NetItems};
+        for (int side = 0; side < 3; ++side) {
+            if (termsOf[side].empty()) continue;
+            TBudgetItemList& items = *sides[side];
+            // The slot of each item, or -1.
+            const std::vector<int>& where = layouts[side].Of(items, [&](const std::string* name) {
+                auto it = slotOf[side].find(name);
+                return it == slotOf[side].end() ? -1 : it->second;
+            });
+            for (std::size_t j = 0; j < items.size(); ++j) {
+                if (where[j] < 0) continue;
+                for (std::size_t k : termsOf[side][std::size_t(where[j])])
+                    if (!found[k]) {
+                        values[k][i] = items[j].NumericValue();
+                        found[k] = 1;
+                    }
+            }
+        }
+        for (std::size_t k : fieldTerms) TermValue(TItemIndex(b), terms[k], values[k][i]);
+    }
+    return values;
+}
+
 void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChartRequest& r,
                  std::vector<TLineStoredProperties>& stored, const std::function<void(ChartSeries&)>& prepareLine)
 {
@@ -328,50 +378,7 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
 
     const std::vector<Term> terms = Terms(r, true);
     const std::vector<QColor> colors = SeriesColors(terms, stored);
-    // The values of every term at every point, gathered budget by budget:
-    // a term's item is found by its name's address (names are kept once),
-    // the first item of a name counting.
-    std::vector<std::vector<double>> values(terms.size(), std::vector<double>(points.size(), 0.0));
-    // Per side (In, Out, Net): a slot per name, and the terms of each slot.
-    std::unordered_map<const std::string*, int> slotOf[3];
-    std::vector<std::vector<std::size_t>> termsOf[3];
-    std::vector<std::size_t> fieldTerms;
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-        const Term::Kind kind = terms[k].kind;
-        if (kind == Term::In || kind == Term::Out || kind == Term::Net) {
-            const int side = kind == Term::In ? 0 : kind == Term::Out ? 1 : 2;
-            auto [it, fresh] = slotOf[side].emplace(&terms[k].name.str(), int(termsOf[side].size()));
-            if (fresh) termsOf[side].emplace_back();
-            termsOf[side][std::size_t(it->second)].push_back(k);
-        } else {
-            fieldTerms.push_back(k);
-        }
-    }
-    std::vector<char> found(terms.size());
-    TItemColumns layouts[3];
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        TBudget& b = *points[i].first;
-        std::fill(found.begin(), found.end(), 0);
-        TBudgetItemList* sides[] = {&b.InItems, &b.OutItems, &b.NetItems};
-        for (int side = 0; side < 3; ++side) {
-            if (termsOf[side].empty()) continue;
-            TBudgetItemList& items = *sides[side];
-            // The slot of each item, or -1.
-            const std::vector<int>& where = layouts[side].Of(items, [&](const std::string* name) {
-                auto it = slotOf[side].find(name);
-                return it == slotOf[side].end() ? -1 : it->second;
-            });
-            for (std::size_t j = 0; j < items.size(); ++j) {
-                if (where[j] < 0) continue;
-                for (std::size_t k : termsOf[side][std::size_t(where[j])])
-                    if (!found[k]) {
-                        values[k][i] = items[j].NumericValue();
-                        found[k] = 1;
-                    }
-            }
-        }
-        for (std::size_t k : fieldTerms) TermValue(TItemIndex(b), terms[k], values[k][i]);
-    }
+    std::vector<std::vector<double>> values = TermValues(terms, points);
 
     MarkerStyle style = MarkerStyle::RightTriangle;
     for (std::size_t k = 0; k < terms.size(); ++k) {

@@ -103,3 +103,52 @@ TEST(BudgetBars, EveryBarNamedColouredApartAndThePercentOnItsOwnAxis)
     for (const QJsonValue& s : layout["series"].toArray())
         EXPECT_EQ(s.toObject()["inside"].toInt(), s.toObject()["points"].toInt());
 }
+
+TEST(BudgetTimeSeries, EachTermTakesItsOwnItemInEveryBudget)
+{
+    // Budget by budget the terms come in another order, one is missing (0),
+    // one is printed twice (the first counts), and another zone lies between.
+    struct Step {
+        const char* title;
+        std::vector<std::pair<const char*, const char*>> in;
+        const char* inOut;
+    } steps[] = {
+        {"RATES", {{"STORAGE", "1.5"}, {"WELLS", "2.0D+00"}}, "0.5"},
+        {"CUMULATIVE", {{"STORAGE", "99"}}, "9"},
+        {"RATES", {{"STORAGE", "3.0"}}, "0.25"},
+        {"RATES", {{"WELLS", "4.5"}, {"STORAGE", "5.0"}, {"WELLS", "77"}}, "1.0E-01"},
+    };
+    TBudgetList budgets;
+    int n = 0;
+    for (const Step& step : steps) {
+        auto b = std::make_unique<TBudget>();
+        b->Title = step.title;
+        b->StressPeriod = "1";
+        b->TimeStep = std::to_string(++n);
+        b->Time = std::to_string(10 * n);
+        for (const auto& [name, value] : step.in) b->AddIn(name, value);
+        b->InMinusOut = step.inOut;
+        budgets.push_back(std::move(b));
+    }
+    BudgetChartRequest r;
+    r.plotType = 1;
+    r.zone = "RATES";
+    r.inItems = {"WELLS", "STORAGE"};
+    r.outShown = false;
+    r.discrepancy = false;
+    std::vector<TLineStoredProperties> stored;
+    ChartView view;
+    ChartModel& chart = view.model();
+    ASSERT_TRUE(BuildBudgetChart(chart, budgets, r, stored));
+    ASSERT_EQ(chart.seriesCount(), 3);
+    const std::vector<double> x = {10, 30, 40};
+    const std::vector<std::vector<double>> y = {{2.0, 0, 4.5}, {1.5, 3.0, 5.0}, {0.5, 0.25, 0.1}};
+    for (int k = 0; k < 3; ++k) {
+        const ChartSeries& s = chart.series(k);
+        EXPECT_EQ(s.xValues(), x) << s.title.toStdString();
+        EXPECT_EQ(s.yValues(), y[std::size_t(k)]) << s.title.toStdString();
+        EXPECT_EQ(s.label(2), "Stress Period: 1; Time Step: 4");
+    }
+    EXPECT_EQ(chart.series(0).title, "In: WELLS");
+    EXPECT_EQ(chart.series(2).title, "IN - OUT");
+}
