@@ -18,39 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchListing.h"
+#include "BenchProcess.h"
 #include "budgets/reading/AquilexReader.h"
 #include "budgets/reading/ListingFollow.h"
 #include "common/FileAccess.h"
 
 using namespace quillon;
+using namespace quillon::bench;
 
 namespace {
-
-std::string BenchFile(const char* name)
-{
-    const char* dir = std::getenv("QUILLON_BENCH_DIR");
-    return std::string(dir ? dir : "/tmp/qbench") + "/" + name;
-}
-
-// Where the time step before the last one ends: the end of the line of the
-// last time summary but one.
-std::int64_t StartOfLastStep(const std::string& path)
-{
-    TInputFile file(path);
-    std::vector<std::int64_t> ends;
-    constexpr std::size_t kBlock = 8 << 20, kOverlap = 64;
-    std::string block(kBlock + kOverlap, '\0');
-    for (std::int64_t at = 0; at < file.Size(); at += kBlock) {
-        const std::size_t got = file.ReadAt(at, block.data(), block.size());
-        std::string_view text(block.data(), got);
-        for (std::size_t hit = text.find("TOTAL TIME"); hit != std::string_view::npos && hit < kBlock;
-             hit = text.find("TOTAL TIME", hit + 1)) {
-            const std::size_t nl = text.find('\n', hit);
-            if (nl != std::string_view::npos) ends.push_back(at + static_cast<std::int64_t>(nl) + 1);
-        }
-    }
-    return ends.size() >= 2 ? ends[ends.size() - 2] : 0;
-}
 
 void BM_FollowOneBudget(benchmark::State& state, const char* name)
 {

@@ -11,19 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../BenchProcess.h"
 #include "budgets/BudgetWindow.h"
 #include "ui/Prompts.h"
 #include "widgets/RadioGroup.h"
 
 using namespace quillon;
+using namespace quillon::bench;
 
 namespace {
-
-std::string BenchFile(const char* name)
-{
-    const char* dir = std::getenv("QUILLON_BENCH_DIR");
-    return std::string(dir ? dir : "/tmp/qbench") + "/" + name;
-}
 
 struct Opened {
     ScriptedPrompts prompts;

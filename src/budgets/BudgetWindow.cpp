@@ -13,7 +13,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <unordered_set>
 
 #include "budgets/ModelUnitsDialog.h"
 #include "budgets/SelectDiscretizationDialog.h"
@@ -561,37 +560,16 @@ void TfrmSectabReader::comboZoneChange()
     for (TCheckListBox* l : {clbIn, clbOut, clbNet}) l->Clear();
     const QString zone = comboZone->currentText();
     if (comboZone->currentIndex() >= 0) {
-        // Names already listed, by their upper-case form (a zone may hold
-        // thousands of terms in hundreds of budgets: no search of the list).
-        struct Side {
-            TCheckListBox* list;
-            TBudgetItemList TBudget::*items;
-            std::unordered_set<std::string_view> exact;  // no upper-case copy for exact repeats
-            std::unordered_set<std::string> seen;
-            QStringList names;
-            TItemColumns before;
-        };
-        Side sides[] = {{clbIn, &TBudget::InItems, {}, {}, {}, {}},
-                        {clbOut, &TBudget::OutItems, {}, {}, {}, {}},
-                        {clbNet, &TBudget::NetItems, {}, {}, {}, {}}};
         const std::string title = zone.toStdString();
         QStringList captions;
-        for (const auto& b : m_file->Budgets) {
-            if (b->Title != title) continue;
-            captions << QString::fromStdString(b->TimeStepCaption());
-            for (Side& side : sides) {
-                // A list named as the one before adds no name.
-                if (side.before.SameNames((*b).*side.items)) continue;
-                side.before.Of((*b).*side.items, [](const std::string*) { return 0; });
-                for (const auto& item : (*b).*side.items)
-                    if (side.exact.insert(item.Name.str()).second &&
-                        side.seen.insert(UpperCase(item.Name.str())).second)
-                        side.names << QString::fromStdString(item.Name);
-            }
-        }
+        for (const auto& b : m_file->Budgets)
+            if (b->Title == title) captions << QString::fromStdString(b->TimeStepCaption());
         comboTimeStep->addItems(captions);
-        for (Side& side : sides)
-            for (const QString& name : side.names) side.list->AddItem(name);
+        const std::pair<TCheckListBox*, TBudgetItemList TBudget::*> sides[] = {
+            {clbIn, &TBudget::InItems}, {clbOut, &TBudget::OutItems}, {clbNet, &TBudget::NetItems}};
+        for (const auto& [list, items] : sides)
+            for (const std::string& name : ZoneItemNames(m_file->Budgets, title, items))
+                list->AddItem(QString::fromStdString(name));
         if (comboTimeStep->count() > 0) comboTimeStep->setCurrentIndex(0);
     }
     clbIn->SetAllChecked(cbIn->isChecked());

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NoPrecisionQuestion.h"
 #include "TestSupport.h"
 #include "TestWindows.h"
 #include "arrays/ArrayFileWriter.h"
@@ -30,15 +31,6 @@ using namespace quillon;
 using namespace quillon::testing;
 
 namespace {
-
-TBudgetPrecisionPrompt NoQuestion()
-{
-    return {[]() -> TBudgetPrecisionChoice {
-                ADD_FAILURE() << "precision asked";
-                return TBudgetPrecisionChoice::Single;
-            },
-            [](const std::string&) {}};
-}
 
 // 3 columns x 2 rows x 2 layers; value = 100 * layer + 10 * row + column + add.
 std::vector<double> Grid(double add)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "NoPrecisionQuestion.h"
 #include "arrays/ArrayFileWriter.h"
 #include "cellbudgets/core/CellFlowReading.h"
 #include "common/Errors.h"
@@ -12,15 +13,6 @@ using namespace quillon::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-TBudgetPrecisionPrompt NoQuestion()
-{
-    return {[]() -> TBudgetPrecisionChoice {
-                ADD_FAILURE() << "precision asked";
-                return TBudgetPrecisionChoice::Single;
-            },
-            [](const std::string&) {}};
-}
 
 std::vector<int> Records(const TCellFlowScan& scan, const std::string& name)
 {

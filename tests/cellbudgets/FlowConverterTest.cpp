@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "FixturePaths.h"
+#include "NoPrecisionQuestion.h"
 #include "TestSupport.h"
 #include "arrays/TwoTermFile.h"
 #include "cellbudgets/core/ConvertFormats.h"
@@ -24,15 +25,6 @@ std::string ReadAll(const fs::path& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-TBudgetPrecisionPrompt NoQuestion()
-{
-    return {[]() -> TBudgetPrecisionChoice {
-                ADD_FAILURE() << "precision asked";
-                return TBudgetPrecisionChoice::Single;
-            },
-            [](const std::string&) {}};
 }
 
 class FlowConverterTest : public ::testing::Test {
@@ -197,17 +189,19 @@ TEST_F(FlowConverterTest, AllCellsWritesFormattedArraysPerTerm)
     const std::string frf = ReadAll(dir / "model.f1"), ch = ReadAll(dir / "model.txt");
     // The first layer's header; its first values 1 * 0.5 * 0.001 (as a 4-byte
     // real) and -1.5 * 0.01.
-    EXPECT_EQ(frf.rfind("     1    1             -1             -1 FLOW RIGHT FACE     12     2     1 (10(1X1PE13.5))\r\n"
-                        " 5.0000002E-004 -1.500000E-002 ",
-                        0),
-              0u);
+    EXPECT_EQ(
+        frf.rfind("     1    1             -1             -1 FLOW RIGHT FACE     12     2     1 (10(1X1PE13.5))\r\n"
+                  " 5.0000002E-004 -1.500000E-002 ",
+                  0),
+        0u);
     // Cell 5 listed twice adds up (4 + 0.5); cell 24 ends layer 1; cells 0 and
     // 49 lie outside the grid and are left out; cell 26 in step 2 is layer 2,
     // row 1, column 2.
-    EXPECT_EQ(ch.rfind("     1    1            2.5          10.25    CONSTANT HEAD    12     2     1 (10(1X1PE13.5))\r\n"
-                       " 0.0000000E+000 0.0000000E+000 0.0000000E+000 0.0000000E+000 4.5000000E+000 ",
-                       0),
-              0u);
+    EXPECT_EQ(
+        ch.rfind("     1    1            2.5          10.25    CONSTANT HEAD    12     2     1 (10(1X1PE13.5))\r\n"
+                 " 0.0000000E+000 0.0000000E+000 0.0000000E+000 0.0000000E+000 4.5000000E+000 ",
+                 0),
+        0u);
     EXPECT_NE(ch.find(" 0.0000000E+000 -1.250000E+000\r\n     1    1            2.5          10.25    CONSTANT HEAD"),
               std::string::npos);
     EXPECT_EQ(ch.find("9.9000000E+001"), std::string::npos);

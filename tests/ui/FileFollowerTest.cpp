@@ -4,7 +4,6 @@
 
 #include <QTime>
 #include <filesystem>
-#include <fstream>
 
 #include "TestSupport.h"
 #include "ui/FileFollower.h"
@@ -14,12 +13,6 @@ using namespace quillon;
 using namespace quillon::testing;
 
 namespace {
-
-void Write(const std::string& path, const std::string& bytes, std::ios::openmode mode)
-{
-    std::ofstream out(path, std::ios::binary | mode);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 struct Counts {
     int grew, rewritten, vanished;
@@ -35,12 +28,12 @@ TEST(FileFollower, TellsGrowthANewRunAndAFileGone)
         bool stillActive;
     };
     const std::vector<Case> cases = {
-        {"appended", [](const std::string& p) { Write(p, " more", std::ios::app); }, {1, 0, 0}, true},
+        {"appended", [](const std::string& p) { AppendToFile(p, " more"); }, {1, 0, 0}, true},
         {"unchanged", [](const std::string&) {}, {0, 0, 0}, true},
-        {"shorter", [](const std::string& p) { Write(p, "TITLE", std::ios::trunc); }, {0, 1, 0}, true},
+        {"shorter", [](const std::string& p) { RewriteFile(p, "TITLE"); }, {0, 1, 0}, true},
         // As long as before, or longer, but another start: a new run.
         {"first bytes differ",
-         [](const std::string& p) { Write(p, "TITLE 2 first lines and more", std::ios::trunc); },
+         [](const std::string& p) { RewriteFile(p, "TITLE 2 first lines and more"); },
          {0, 1, 0},
          true},
         {"deleted", [](const std::string& p) { std::filesystem::remove(p); }, {0, 0, 1}, false},
@@ -75,10 +68,10 @@ TEST(FileFollower, LooksByItself)
     int grew = 0;
     QObject::connect(&follower, &FileFollower::grew, [&] { ++grew; });
     follower.start(QString::fromStdString(path));
-    Write(path, "def", std::ios::app);
+    AppendToFile(path, "def");
     EXPECT_TRUE(WaitUntil([&] { return grew > 0; }));
     follower.stop();
-    Write(path, "ghi", std::ios::app);
+    AppendToFile(path, "ghi");
     QApplication::processEvents();
     follower.check();  // stopped: looks no more
     EXPECT_EQ(grew, 1);

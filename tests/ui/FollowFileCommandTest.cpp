@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <fstream>
 
 #include "TestSupport.h"
 #include "TestWindows.h"
@@ -19,12 +18,6 @@ using namespace quillon;
 using namespace quillon::testing;
 
 namespace {
-
-void Write(const std::string& path, const std::string& bytes, std::ios::openmode mode)
-{
-    std::ofstream out(path, std::ios::binary | mode);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A window whose reads are counted: `shown` records when a read shown goes on.
 struct CountingWindow {
@@ -95,9 +88,9 @@ TEST(FollowFileCommand, HiddenWindowReadsWhenShownAgain)
 
     // Hidden: the looks go on, the reads wait.
     w.window.hide();
-    Write(path, " more", std::ios::app);
+    AppendToFile(path, " more");
     w.command->follower().check();
-    Write(path, " and more", std::ios::app);
+    AppendToFile(path, " and more");
     w.command->follower().check();
     EXPECT_EQ(w.steps, 0);
     w.window.show();
@@ -107,9 +100,9 @@ TEST(FollowFileCommand, HiddenWindowReadsWhenShownAgain)
     // Written anew while hidden, and grown after: read from the start, once,
     // with the note.
     w.window.hide();
-    Write(path, "TITLE", std::ios::trunc);
+    RewriteFile(path, "TITLE");
     w.command->follower().check();
-    Write(path, " of the second run, longer", std::ios::app);
+    AppendToFile(path, " of the second run, longer");
     w.command->follower().check();
     EXPECT_EQ(w.restarts, 1);
     w.window.show();
@@ -119,7 +112,7 @@ TEST(FollowFileCommand, HiddenWindowReadsWhenShownAgain)
 
     // Switched off while hidden: nothing is read on show.
     w.window.hide();
-    Write(path, " still more", std::ios::app);
+    AppendToFile(path, " still more");
     w.command->follower().check();
     w.command->action()->setChecked(false);
     w.window.show();

@@ -179,6 +179,14 @@ public:
         }
         return m_columns;
     }
+    // Whether the list has the names of the list before, in order; the list
+    // is the one before for the next call.
+    bool Seen(const TBudgetItemList& items)
+    {
+        if (SameNames(items)) return true;
+        Of(items, [](const std::string*) { return -1; });
+        return false;
+    }
     // Whether the list has the names of the list before, in order.
     bool SameNames(const TBudgetItemList& items) const
     {

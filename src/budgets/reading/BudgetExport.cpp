@@ -79,18 +79,23 @@ std::vector<std::string> BudgetZones(const TBudgetList& budgets)
     return std::move(zones.Names());
 }
 
-std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone, bool inItems)
+std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone,
+                                       TBudgetItemList TBudget::*side)
 {
     TDistinctNames names;
-    TItemColumns seen;  // a list named as the one before adds nothing
+    TItemColumns before;  // a list named as the one before adds no name
     for (const auto& b : budgets) {
         if (b->Title != zone) continue;
-        const TBudgetItemList& items = inItems ? b->InItems : b->OutItems;
-        if (seen.SameNames(items)) continue;
+        const TBudgetItemList& items = (*b).*side;
+        if (before.Seen(items)) continue;
         for (const auto& item : items) names.Add(item.Name);
-        seen.Of(items, [](const std::string*) { return 0; });
     }
     return std::move(names.Names());
+}
+
+std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone, bool inItems)
+{
+    return ZoneItemNames(budgets, zone, inItems ? &TBudget::InItems : &TBudget::OutItems);
 }
 
 void WriteBudgetExport(const TBudgetList& budgets, const std::vector<std::string>& zones,

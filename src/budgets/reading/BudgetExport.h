@@ -22,7 +22,11 @@ struct TBudgetColumnCaptions {
 // Distinct titles of the budgets in list order (compared without regard to case).
 std::vector<std::string> BudgetZones(const TBudgetList& budgets);
 
-// In (or Out) item names of a zone's budgets, each once, in list order.
+// The item names of one side (In, Out or Net items) of a zone's budgets,
+// each once (compared without regard to case), in list order.
+std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone,
+                                       TBudgetItemList TBudget::*side);
+// In (or Out) item names of a zone's budgets.
 std::vector<std::string> ZoneItemNames(const TBudgetList& budgets, const std::string& zone, bool inItems);
 
 // The export written to `sink` in pieces of whole lines, about a megabyte
