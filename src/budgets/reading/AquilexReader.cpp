@@ -288,7 +288,7 @@ private:
 
     TLineReader& r;
     TBudgetList& budgets;
-    const TFilteredListingCopy* copy = nullptr;
+    TFilteredListingCopy* copy = nullptr;
     // The lines of the section being read, kept for the next.
     std::vector<std::string_view> lines;
     std::vector<std::string> copies;
@@ -333,14 +333,24 @@ std::string ReadAquilexBudgets(TBudgetFile& file, std::string_view marker, const
 void ReadAquilexListing(TBudgetFile& file, const std::string& listing, std::string_view marker,
                         const TTimeUnitQuery& askTimeUnit, const Feedback* feedback)
 {
-    const std::string& copy = file.FilteredCopy.Write(listing, marker, feedback);
-    // Index the copy afresh (it may have the name of the copy indexed last);
-    // searches keep the feedback their caller lent.
+    // The copy is made on a thread of its own while the budgets are read
+    // from what it has kept so far; searches keep the feedback their caller lent.
     const Feedback* search = file.LineReader.SearchFeedback();
     file.LineReader.Clear();
+    std::shared_ptr<TListingFeed> feed = file.FilteredCopy.Start(listing, marker);
+    file.LineReader.SetFeedback(search ? search : feedback);
+    try {
+        file.LineReader.OpenFeed(file.FilteredCopy.FileName(), feed);
+        ReadAquilexBudgets(file, marker, askTimeUnit);
+        file.FilteredCopy.Finish();
+    } catch (...) {
+        // Whatever stopped the read stops the copy too.
+        file.LineReader.Clear();
+        file.LineReader.SetFeedback(search);
+        file.FilteredCopy.Delete();
+        throw;
+    }
     file.LineReader.SetFeedback(search);
-    file.LineReader.OpenFile(copy, feedback);
-    ReadAquilexBudgets(file, marker, askTimeUnit);
     file.LineReader.ReleaseChunk();
 }
 

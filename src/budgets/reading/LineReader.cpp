@@ -59,6 +59,9 @@ void TLineReader::Clear()
 void TLineReader::ReleaseChunk()
 {
     m_buffer.reset();
+    m_text = nullptr;
+    m_fedChunk.reset();
+    if (!m_feedOpen) m_feed.reset();  // with the chunks it still holds
     m_capacity = 0;
     m_chunkSize = 0;
     m_cursorLine = 0;
@@ -73,6 +76,10 @@ void TLineReader::ClearIndex()
     m_chunkLineCounts.Clear();
     m_chunkFirstLines.clear();
     m_buffer.reset();
+    m_text = nullptr;
+    m_fedChunk.reset();
+    m_feed.reset();
+    m_feedOpen = false;
     m_capacity = 0;
     m_chunkSize = 0;
     m_cursorLine = 0;
@@ -146,8 +153,70 @@ void TLineReader::OpenFile(const std::string& fileName, const Feedback* feedback
     }
 }
 
+void TLineReader::OpenFeed(const std::string& fileName, std::shared_ptr<TListingFeed> feed)
+{
+    ClearIndex();
+    m_fileName = fileName;
+    m_feed = std::move(feed);
+    m_feedOpen = true;
+}
+
+int TLineReader::LineCount()
+{
+    WaitLines(INT_MAX);
+    return m_lineCount;
+}
+
+bool TLineReader::PullChunk()
+{
+    if (!m_feedOpen) return false;
+    auto progress = [this] {
+        if (m_feedback) BlockFeedback(m_feedback).Step(m_feed->Done(), m_feed->Total());
+    };
+    progress();
+    std::int64_t start = 0, lines = 0;
+    const bool more = m_feed->Get(int(m_chunkStarts.Count()), start, lines, progress);
+    if (!more) {
+        m_feedOpen = false;
+        m_fileSize = m_feed->CopySize();
+        if (m_chunkStarts.Count() == 0) {  // an empty copy: one chunk of no lines, as an empty file
+            m_chunkStarts.Add(0);
+            m_chunkLineCounts.Add(0);
+            m_chunkFirstLines.push_back(0);
+        }
+        return false;
+    }
+    if (m_lineCount + lines > INT_MAX) throw EInOutError("File \"" + m_fileName + "\" has too many lines", 100);
+    m_chunkStarts.Add(start);
+    m_chunkLineCounts.Add(lines);
+    m_chunkFirstLines.push_back(m_lineCount);
+    m_lineCount += int(lines);
+    return true;
+}
+
+void TLineReader::WaitLines(int count)
+{
+    while (m_lineCount < count && PullChunk()) {
+    }
+}
+
 void TLineReader::LoadChunk(int chunk)
 {
+    if (m_feed) {
+        if (std::shared_ptr<const TFeedChunk> held = m_feed->Held(chunk)) {
+            if (m_feedback) BlockFeedback(m_feedback).Step(m_feed->Done(), m_feed->Total());
+            m_fedChunk = std::move(held);
+            m_text = m_fedChunk->bytes.data();
+            m_chunkSize = m_fedChunk->bytes.size();
+            m_cursorLine = 0;
+            m_cursorOffset = 0;
+            m_chunkIndex = chunk;
+            m_chunkFirstLine = m_chunkFirstLines[chunk];
+            return;
+        }
+        // Let go by the feed: the copy is whole on disk once the feed has ended.
+        WaitLines(INT_MAX);
+    }
     std::int64_t start = m_chunkStarts.Int64Values(chunk);
     std::int64_t end = chunk + 1 < m_chunkStarts.Count() ? m_chunkStarts.Int64Values(chunk + 1) : m_fileSize;
     // Refused when the file was indexed; a chunk this big is a fault here.
@@ -167,6 +236,8 @@ void TLineReader::LoadChunk(int chunk)
     m_chunkSize = 0;
     TReadFile file(m_fileName);
     file.Seek(start);
+    m_fedChunk.reset();
+    m_text = m_buffer.get();
     file.ReadExact(m_buffer.get(), size);
     m_chunkSize = size;
     m_cursorLine = 0;
@@ -177,7 +248,7 @@ void TLineReader::LoadChunk(int chunk)
 
 std::size_t TLineReader::LineOffset(int line)
 {
-    const char* text = m_buffer.get();
+    const char* text = m_text;
     std::size_t size = m_chunkSize;
     if (line < m_cursorLine) {
         if (m_cursorLine - line <= 256) {
@@ -203,6 +274,7 @@ std::size_t TLineReader::LineOffset(int line)
 
 void TLineReader::LoadChunkOf(int index)
 {
+    if (index >= m_lineCount) WaitLines(index + 1);
     if (index < 0 || index >= m_lineCount) RaiseInternal("line index " + std::to_string(index) + " out of range");
     if (m_chunkIndex >= 0 && index >= m_chunkFirstLine &&
         index < m_chunkFirstLine + m_chunkLineCounts.Int64Values(m_chunkIndex))
@@ -218,8 +290,8 @@ std::string_view TLineReader::GetLine(int index)
 {
     LoadChunkOf(index);
     std::size_t b = LineOffset(index - m_chunkFirstLine);
-    std::size_t e = LineEndOffset(m_buffer.get(), m_chunkSize, b);
-    return std::string_view(m_buffer.get() + b, e - b);
+    std::size_t e = LineEndOffset(m_text, m_chunkSize, b);
+    return std::string_view(m_text + b, e - b);
 }
 
 bool TLineReader::GetLines(int from, int to, std::vector<std::string_view>& lines)
@@ -228,7 +300,7 @@ bool TLineReader::GetLines(int from, int to, std::vector<std::string_view>& line
     if (from >= to) return true;
     LoadChunkOf(from);
     if (to > m_chunkFirstLine + m_chunkLineCounts.Int64Values(m_chunkIndex)) return false;
-    const char* text = m_buffer.get();
+    const char* text = m_text;
     std::size_t start = LineOffset(from - m_chunkFirstLine);
     for (int line = from;; ++line) {
         const std::size_t end = LineEndOffset(text, m_chunkSize, start);
@@ -246,14 +318,17 @@ bool TLineReader::GetLines(int from, int to, std::vector<std::string_view>& line
 int TLineReader::FindLine(std::string_view marker, int fromLine)
 {
     if (fromLine < 0) fromLine = 0;
+    WaitLines(fromLine + 1);
     if (fromLine >= m_lineCount) return -1;
     if (marker.empty()) return fromLine;
     // A marker holding a line end can never lie within one line.
     if (marker.find_first_of("\r\n") != std::string_view::npos) return -1;
     int line = fromLine;
-    while (line < m_lineCount) {
+    for (;;) {
+        WaitLines(line + 1);
+        if (line >= m_lineCount) return -1;
         LoadChunkOf(line);
-        const char* base = m_buffer.get();
+        const char* base = m_text;
         std::size_t from = LineOffset(line - m_chunkFirstLine);
         const char* hit = FindText(base + from, m_chunkSize - from, marker);
         if (hit) {
@@ -267,7 +342,6 @@ int TLineReader::FindLine(std::string_view marker, int fromLine)
         }
         line = m_chunkFirstLine + int(m_chunkLineCounts.Int64Values(m_chunkIndex));
     }
-    return -1;
 }
 
 }  // namespace quillon

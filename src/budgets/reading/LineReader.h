@@ -5,10 +5,12 @@
 // distances from it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "budgets/reading/ListingFeed.h"
 #include "budgets/reading/ReadFile.h"
 #include "common/Feedback.h"
 #include "common/NumberLists.h"
@@ -28,12 +30,19 @@ public:
     // line of more than 16 MiB; ECancelled when the feedback asks to stop
     // (the reader is then empty).
     void OpenFile(const std::string& fileName, const Feedback* feedback = nullptr);
+    // Reads the filtered copy `fileName` while it is being made: its lines
+    // come from the feed as the filter hands them over, and a search or a
+    // line past them waits for more. Once the feed has ended, the copy on
+    // disk is read as any file. The filter's error comes out of the call that
+    // waited; ECancelled when the search feedback asks to stop meanwhile.
+    void OpenFeed(const std::string& fileName, std::shared_ptr<TListingFeed> feed);
     // Forgets the file, and the search feedback too: its owner may be gone.
     void Clear();
     // Frees the chunk in memory (the index stays): a reader done with the
     // file gives its megabytes back; a later line loads its chunk again.
     void ReleaseChunk();
-    int LineCount() const { return m_lineCount; }
+    // All lines of the file (for a feed: waits for its end).
+    int LineCount();
     // The text of a line without its line end. The view stays valid until a
     // line of another chunk is fetched: copy it when keeping it longer.
     std::string_view GetLine(int index);
@@ -60,6 +69,10 @@ private:
     void ClearIndex();
     void LoadChunkOf(int index);
     void LoadChunk(int chunk);
+    // For a feed: takes the next chunk into the index; false at the end.
+    bool PullChunk();
+    // For a feed: pulls chunks until `count` lines are known or the end.
+    void WaitLines(int count);
     // Byte offset in the chunk of the start of its line `line` (0-based in
     // the chunk), found by walking from the line last located.
     std::size_t LineOffset(int line);
@@ -72,6 +85,11 @@ private:
     // never cleared: filling or copying 16 MiB per chunk would cost as much
     // as reading it.
     TReadBuffer m_buffer;
+    // The chunk's text: in m_buffer, or a chunk the feed handed over.
+    const char* m_text = nullptr;
+    std::shared_ptr<const TFeedChunk> m_fedChunk;
+    std::shared_ptr<TListingFeed> m_feed;
+    bool m_feedOpen = false;  // more chunks may come
     std::size_t m_capacity = 0;
     std::size_t m_chunkSize = 0;
     // The last line located in the chunk and its start: lines are found by

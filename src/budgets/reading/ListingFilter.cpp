@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "budgets/reading/BlockFeedback.h"
 #include "budgets/reading/LineScan.h"
+#include "budgets/reading/ListingFeed.h"
 #include "budgets/reading/MultiSearch.h"
 #include "budgets/reading/ReadAhead.h"
 #include "common/AtomicFile.h"
@@ -23,10 +25,14 @@ constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
 constexpr std::size_t kGapSize = 64 << 10;
 constexpr std::size_t kMaxLineSize = 32 << 20;
+// Feeding a reader on the other processor, the filter reads its blocks itself
+// (a thread reading ahead would be a third), small enough to stay in the cache.
+constexpr std::size_t kFeedBlockSize = 1 << 20;
 
 class Filter {
 public:
-    Filter(std::string_view marker, TAtomicFile& out) : m_out(out), m_search(Anchors(marker))
+    Filter(std::string_view marker, TAtomicFile& out, TListingFeed* feed)
+        : m_out(out), m_feed(feed), m_search(Anchors(marker))
     {
         m_starts.push_back(marker);
         for (auto m : AquilexBlockMarkers()) m_starts.push_back(m);
@@ -89,7 +95,10 @@ public:
     // A listing whose last line has no line end: end the copy's last line.
     void Finish()
     {
-        if (m_keptAny && !IsLineEndByte(m_lastKept)) m_out.Write("\n", 1);
+        if (m_keptAny && !IsLineEndByte(m_lastKept)) {
+            m_out.Write("\n", 1);
+            if (m_feed) m_feed->Add("\n", 1);
+        }
     }
 
 private:
@@ -135,11 +144,13 @@ private:
     {
         if (to <= from) return;
         m_out.Write(m_text + from, to - from);
+        if (m_feed) m_feed->Add(m_text + from, to - from);
         m_keptAny = true;
         m_lastKept = m_text[to - 1];
     }
 
     TAtomicFile& m_out;
+    TListingFeed* m_feed;
     int m_firstEnd = 0;
     TMultiSearch m_search;
     std::vector<std::string_view> m_starts;
@@ -248,11 +259,12 @@ std::vector<std::string> RemoveStaleFilteredCopies(const std::string& folder)
 }
 
 std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
-                                              std::string_view marker, const Feedback* feedback, std::size_t blockSize)
+                                              std::string_view marker, const Feedback* feedback, std::size_t blockSize,
+                                              TListingFeed* feed)
 {
-    TReadAhead in(listing, blockSize, kGapSize);
+    TReadAhead in(listing, feed ? std::min(blockSize, kFeedBlockSize) : blockSize, kGapSize, !feed);
     TAtomicFile out(copyName);
-    Filter filter(marker, out);
+    Filter filter(marker, out, feed);
     BlockFeedback progress(feedback);
     // The unfinished last line of the blocks so far. Short, it goes into the
     // gap before the next block; a long one collects the blocks until its end.
@@ -277,6 +289,10 @@ std::vector<std::string> WriteFilteredListing(const std::string& listing, const 
         filter.Process(text, whole);
         done += std::int64_t(whole);
         progress.Step(done, in.Size());
+        if (feed) {
+            if (feed->Stopped()) throw ECancelled();
+            feed->SetProgress(done, in.Size());
+        }
         if (text == pending.data())
             pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(whole));
         else
@@ -297,8 +313,9 @@ TFilteredListingCopy::~TFilteredListingCopy()
     Delete();
 }
 
-bool TFilteredListingCopy::Holds(std::string_view marker) const
+bool TFilteredListingCopy::Holds(std::string_view marker)
 {
+    Finish();
     for (const std::string& m : m_foundMarkers)
         if (m == marker) return true;
     return false;
@@ -306,28 +323,52 @@ bool TFilteredListingCopy::Holds(std::string_view marker) const
 
 void TFilteredListingCopy::Delete()
 {
+    if (m_writer.joinable()) {
+        m_feed->Stop();
+        m_writer.join();
+    }
+    m_feed.reset();
+    m_error = nullptr;
     m_foundMarkers.clear();
     if (!m_fileName.empty()) RemoveFileNamed(m_fileName);
     m_fileName.clear();
 }
 
-const std::string& TFilteredListingCopy::Write(const std::string& listing, std::string_view marker,
-                                               const Feedback* feedback)
+std::string TFilteredListingCopy::ClaimName(const std::string& listing)
 {
     // Reading our own previous copy as a listing must not delete it first.
     std::error_code ec;
     if (!m_fileName.empty() && std::filesystem::equivalent(PathFromUtf8(m_fileName), PathFromUtf8(listing), ec))
         m_fileName.clear();
     Delete();
-    std::string name = ClaimFilteredCopyName(listing);
-    try {
-        m_foundMarkers = WriteFilteredListing(listing, name, marker, feedback);
-    } catch (...) {
-        RemoveFileNamed(name);
-        throw;
+    return ClaimFilteredCopyName(listing);
+}
+
+std::shared_ptr<TListingFeed> TFilteredListingCopy::Start(const std::string& listing, std::string_view marker)
+{
+    m_fileName = ClaimName(listing);
+    m_feed = std::make_shared<TListingFeed>();
+    m_writer = std::thread([this, listing, marker = std::string(marker), feed = m_feed] {
+        try {
+            m_foundMarkers = WriteFilteredListing(listing, m_fileName, marker, nullptr, kListingBlockSize, feed.get());
+            feed->Close();
+        } catch (...) {
+            m_error = std::current_exception();
+            feed->Fail(m_error);
+        }
+    });
+    return m_feed;
+}
+
+void TFilteredListingCopy::Finish()
+{
+    if (!m_writer.joinable()) return;
+    m_writer.join();
+    m_feed.reset();
+    if (std::exception_ptr error = std::exchange(m_error, nullptr)) {
+        Delete();
+        std::rethrow_exception(error);
     }
-    m_fileName = name;
-    return m_fileName;
 }
 
 }  // namespace quillon

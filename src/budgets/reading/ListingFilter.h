@@ -4,13 +4,18 @@
 // kept, so the budget readers search megabytes instead of gigabytes.
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/Feedback.h"
 
 namespace quillon {
+
+class TListingFeed;
 
 // The header of the stream package's flow table (blanks as printed).
 inline constexpr std::string_view kStreamFlowHeader =
@@ -46,10 +51,13 @@ constexpr std::size_t kListingBlockSize = 4 << 20;
 // Reads the listing once and writes the kept lines to copyName, whole or not
 // at all. Returns the block markers (the main one and the package ones) that
 // occur in the listing. Raises EInOutError, ECancelled, or EAssertionFailed
-// for a line longer than 16 MiB.
+// for a line longer than 16 MiB. With a feed, the kept lines also go to it as
+// they are written (its Close is the caller's), and a stopped feed stops the
+// filter (ECancelled).
 std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
                                               std::string_view marker, const Feedback* feedback = nullptr,
-                                              std::size_t blockSize = kListingBlockSize);
+                                              std::size_t blockSize = kListingBlockSize,
+                                              TListingFeed* feed = nullptr);
 
 // Owns the copy on disk: a new copy deletes the previous one, and the copy is
 // deleted when its owner is destroyed.
@@ -61,19 +69,30 @@ public:
     TFilteredListingCopy& operator=(const TFilteredListingCopy&) = delete;
 
     // Deletes the previous copy, then writes the copy of listing under a name
-    // of its own (ClaimFilteredCopyName); returns that name. Only the copies
-    // written here are ever deleted.
-    const std::string& Write(const std::string& listing, std::string_view marker, const Feedback* feedback);
+    // of its own (ClaimFilteredCopyName) on a thread of its own: the kept
+    // lines come through the returned feed as they are written
+    // (TLineReader::OpenFeed), FileName() names the copy at once. Finish
+    // waits for the copy and raises what stopped it (the copy is then
+    // deleted); Delete stops it first. Only the copies written here are
+    // ever deleted.
+    std::shared_ptr<TListingFeed> Start(const std::string& listing, std::string_view marker);
+    void Finish();
     void Delete();
     const std::string& FileName() const { return m_fileName; }
-    // Whether a block of this marker was copied: readers skip the search
-    // for blocks the listing does not print (a search of the copy per kind
-    // of package would read it a dozen times).
-    bool Holds(std::string_view marker) const;
+    // Whether a block of this marker was copied (waits for the copy): readers
+    // skip the search for blocks the listing does not print (a search of the
+    // copy per kind of package would read it a dozen times).
+    bool Holds(std::string_view marker);
 
 private:
+    std::string ClaimName(const std::string& listing);
+
     std::string m_fileName;
     std::vector<std::string> m_foundMarkers;
+    // The copy being made by Start.
+    std::shared_ptr<TListingFeed> m_feed;
+    std::exception_ptr m_error;
+    std::thread m_writer;
 };
 
 }  // namespace quillon

@@ -21,7 +21,9 @@ public:
     // Opens the file (raising its EInOutError here) and starts reading.
     // Blocks are at most blockSize bytes, each with `gap` writable bytes
     // before it for the user's own use (the unfinished line of the block before).
-    TReadAhead(const std::string& fileName, std::size_t blockSize, std::size_t gap);
+    // Without `ahead`, each block is read when asked for, on the caller's
+    // thread (when that thread is itself beside other work).
+    TReadAhead(const std::string& fileName, std::size_t blockSize, std::size_t gap, bool ahead = true);
     ~TReadAhead();
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
@@ -46,6 +48,7 @@ private:
     std::size_t m_gap = 0;
     Slot m_slots[2];
     int m_current = -1;  // the slot the user holds
+    bool m_ahead = true;
     bool m_stop = false;
     std::exception_ptr m_error;
     std::mutex m_mutex;
