@@ -251,9 +251,13 @@ private:
         rates.reserve(start + terms);
         std::vector<std::string> alternatives;
         alternatives.reserve(terms);
+        // The same list of the budget before lends its names.
+        const TBudgetItemList* before = nullptr;
+        if (budgets.size() >= 4 && budgets[budgets.size() - 4]->Title == pair.First->Title)
+            before = in ? &budgets[budgets.size() - 4]->InItems : &budgets[budgets.size() - 4]->OutItems;
         std::string package;
         for (std::string_view line : lines)
-            if (ReadTwoColumnTerm(line, cumulative, rates, true, true, &package))
+            if (ReadTwoColumnTerm(line, cumulative, rates, true, true, &package, before))
                 alternatives.push_back(package.empty() ? std::string()
                                                        : cumulative.back().Name.str() + " (" + package + ")");
         DistinguishRepeatedNames(cumulative, alternatives, start);

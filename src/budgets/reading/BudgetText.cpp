@@ -49,7 +49,8 @@ std::string Columns(std::string_view line, std::size_t first, std::size_t last)
 }
 
 bool ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudgetItemList& rates,
-                       bool stripCarriageControl, bool cutRateAtBlank, std::string* package)
+                       bool stripCarriageControl, bool cutRateAtBlank, std::string* package,
+                       const TBudgetItemList* before)
 {
     if (package) package->clear();
     auto eq = line.find('=');
@@ -72,7 +73,10 @@ bool ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudg
             }
         }
     }
-    const TTermName term(name);
+    const std::size_t place = cumulative.size();
+    const TTermName term = before && place < before->size() && (*before)[place].Name.str() == name
+                               ? (*before)[place].Name
+                               : TTermName(name);
     cumulative.emplace_back(term, cum);
     rates.emplace_back(term, rate);
     return true;

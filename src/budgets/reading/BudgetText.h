@@ -35,8 +35,12 @@ std::string Columns(std::string_view line, std::size_t first, std::size_t last);
 // the name; cutRateAtBlank keeps the rate only up to its first blank.
 // Returns whether the line was a term; package receives the text printed
 // after the rate (the package name of newer flow models), "" when none.
+// `before`, the same list of the budget before, lends its name at the same
+// place when that is the name printed (the usual case, and cheaper than
+// looking the name up).
 bool ReadTwoColumnTerm(std::string_view line, TBudgetItemList& cumulative, TBudgetItemList& rates,
-                       bool stripCarriageControl = true, bool cutRateAtBlank = true, std::string* package = nullptr);
+                       bool stripCarriageControl = true, bool cutRateAtBlank = true, std::string* package = nullptr,
+                       const TBudgetItemList* before = nullptr);
 // A two-column total line such as "IN - OUT = a   IN - OUT = b".
 void ReadTwoColumnTotal(std::string_view line, std::string_view marker, std::string& cumulative, std::string& rate);
 

@@ -66,6 +66,7 @@ void TLineReader::ReleaseChunk()
     m_chunkSize = 0;
     m_cursorLine = 0;
     m_cursorOffset = 0;
+    m_found[0] = m_found[1] = Place();
     m_chunkFirstLine = -1;
     m_chunkIndex = -1;
 }
@@ -84,6 +85,7 @@ void TLineReader::ClearIndex()
     m_chunkSize = 0;
     m_cursorLine = 0;
     m_cursorOffset = 0;
+    m_found[0] = m_found[1] = Place();
     m_fileName.clear();
     m_fileSize = 0;
     m_lineCount = 0;
@@ -210,6 +212,7 @@ void TLineReader::LoadChunk(int chunk)
             m_chunkSize = m_fedChunk->bytes.size();
             m_cursorLine = 0;
             m_cursorOffset = 0;
+            m_found[0] = m_found[1] = Place();
             m_chunkIndex = chunk;
             m_chunkFirstLine = m_chunkFirstLines[chunk];
             return;
@@ -242,6 +245,7 @@ void TLineReader::LoadChunk(int chunk)
     m_chunkSize = size;
     m_cursorLine = 0;
     m_cursorOffset = 0;
+    m_found[0] = m_found[1] = Place();
     m_chunkIndex = chunk;
     m_chunkFirstLine = m_chunkFirstLines[chunk];
 }
@@ -251,15 +255,22 @@ std::size_t TLineReader::LineOffset(int line)
     const char* text = m_text;
     std::size_t size = m_chunkSize;
     if (line < m_cursorLine) {
-        if (m_cursorLine - line <= 256) {
+        const Place* from = nullptr;
+        for (const Place& place : m_found)
+            if (place.line >= 0 && place.line <= line && (!from || place.line > from->line)) from = &place;
+        if (from) {
+            m_cursorLine = from->line;
+            m_cursorOffset = from->offset;
+        } else if (m_cursorLine - line <= 256) {
             while (m_cursorLine > line) {
                 m_cursorOffset = PreviousLineStart(text, m_cursorOffset);
                 --m_cursorLine;
             }
             return m_cursorOffset;
+        } else {
+            m_cursorLine = 0;
+            m_cursorOffset = 0;
         }
-        m_cursorLine = 0;
-        m_cursorOffset = 0;
     }
     if (line > m_cursorLine) {
         std::size_t offset = SkipLines(text, size, m_cursorOffset, line - m_cursorLine);
@@ -338,6 +349,8 @@ int TLineReader::FindLine(std::string_view marker, int fromLine)
             std::size_t start = LineStartAt(base, from, offset);
             m_cursorLine = found;
             m_cursorOffset = start;
+            m_found[0] = m_found[1];
+            m_found[1] = {found, start};
             return m_chunkFirstLine + found;
         }
         line = m_chunkFirstLine + int(m_chunkLineCounts.Int64Values(m_chunkIndex));

@@ -96,6 +96,14 @@ private:
     // walking from here, so no per-line index of the chunk is built.
     int m_cursorLine = 0;
     std::size_t m_cursorOffset = 0;
+    // The lines the last two searches found in the chunk (line -1: none):
+    // readers go back to them for the lines between two markers, and from
+    // there forward is quicker than back from the cursor.
+    struct Place {
+        int line = -1;
+        std::size_t offset = 0;
+    };
+    Place m_found[2];
     std::string m_fileName;
     std::int64_t m_fileSize = 0;
     int m_lineCount = 0;
