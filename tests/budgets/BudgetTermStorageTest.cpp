@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -10,6 +13,7 @@
 
 #include "BudgetTestUtil.h"
 #include "budgets/reading/Budget.h"
+#include "common/Errors.h"
 
 using namespace quillon;
 
@@ -84,6 +88,56 @@ TEST(BudgetTermStorage, NumericValueTakesTheFortranExponentAndKeepsItAsE)
         EXPECT_DOUBLE_EQ(item.NumericValue(), c.value) << c.printed;
         EXPECT_EQ(item.Value.str(), c.kept);
     }
+}
+
+TEST(BudgetTermStorage, PlainNumbersAreReadStraightFromThePackedTextToTheTextsOwnValue)
+{
+    // What the models print (fixed, E and D exponents, signs, no leading
+    // digit), at random values; and forms the straight reading leaves to the
+    // text's conversion (too many digits or too large a scale, a sign for the
+    // exponent letter, two points, a lone sign).
+    std::mt19937_64 random(5);
+    std::vector<std::string> exponentForms;
+    std::vector<std::string> texts = {"0",      "-0.0",     "+5",        ".5",         "5.",       "-.25E-3",
+                                      "1.5D+03", "7E0",     "00012.500", "1E22",       "1E23",     "1E-23",
+                                      "1.5-03",  "1.2.3",   "-",         "+-5",        "1.5E",     "1.5E+",
+                                      "1E+1000", "12345678901234567", "0.00000000000000000001", "9.99999999999999E+22"};
+    const char* formats[] = {"%.4E", "%.6f", "%G", "%.15G", "%.10E", "%11.4f", "%.3E"};
+    for (int i = 0; i < 20000; ++i) {
+        const int power = int(random() % 40) - 20;
+        const double magnitude = std::pow(10.0, double(power));
+        const double v = (double(random() % 2000001) - 1000000.0) / 1000000.0 * magnitude;
+        char text[64];
+        std::snprintf(text, sizeof text, formats[i % 7], v);
+        std::string printed(text);
+        printed.erase(0, printed.find_first_not_of(' '));
+        if (i % 5 == 0)
+            if (auto e = printed.find('E'); e != std::string::npos) printed[e] = 'D';
+        texts.push_back(printed);
+        // A short exponent form of a usual size is always read straight.
+        if ((i % 7 == 0 || i % 7 == 6) && power >= -15 && power <= 15) exponentForms.push_back(printed);
+    }
+    for (const std::string& printed : texts) {
+        double expected = 0;
+        std::string asE = printed;
+        if (auto d = asE.find('D'); d != std::string::npos) asE[d] = 'E';
+        try {
+            expected = BudgetTextToFloat(asE);
+        } catch (const EConvertError&) {
+        }
+        double read = 0;
+        if (TPrintedValue(printed).PlainNumber(read)) {
+            EXPECT_EQ(read, expected) << printed;
+            EXPECT_EQ(std::signbit(read), std::signbit(expected)) << printed;
+        }
+        TBudgetItem item("WELLS", printed);
+        const double value = item.NumericValue();
+        EXPECT_TRUE(value == expected && std::signbit(value) == std::signbit(expected)) << printed;
+    }
+    double none = 0;
+    for (const std::string& printed : exponentForms) EXPECT_TRUE(TPrintedValue(printed).PlainNumber(none)) << printed;
+    for (const char* other : {"1.5-03", "1.2.3", "-", "1E23", "12345678901234567", "1.5E"})
+        EXPECT_FALSE(TPrintedValue(other).PlainNumber(none)) << other;
 }
 
 TEST(BudgetTermStorage, EqualNamesAreOneNameOnEveryThread)

@@ -204,9 +204,75 @@ void TPrintedValue::DToE()
     }
 }
 
+bool TPrintedValue::PlainNumber(double& value) const
+{
+    // The codes of kPackedCharacters: 1-10 the digits, then ".", "-", "+", "E", "D".
+    enum : unsigned { kEnd = 0, kPoint = 11, kMinus = 12, kPlus = 13, kE = 14, kD = 15 };
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (empty() || !Packed()) return false;
+    // Only these separators let "." stand for the decimal point.
+    const char separator = DecimalSeparator();
+    if (separator != '.' && separator != ',') return false;
+    std::uint64_t bits = m_bits;
+    auto next = [&bits] {
+        const unsigned code = unsigned(bits & 0xF);
+        bits >>= 4;
+        return code;
+    };
+    auto digit = [](unsigned code) { return code >= 1 && code <= 10; };
+    unsigned code = next();
+    bool negative = false;
+    if (code == kMinus || code == kPlus) {
+        negative = code == kMinus;
+        code = next();
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0, fractionDigits = 0, significant = 0;
+    auto take = [&] {
+        if (mantissa || code != 1) ++significant;
+        mantissa = mantissa * 10 + (code - 1);
+        ++digits;
+        code = next();
+    };
+    while (digit(code)) take();
+    if (code == kPoint) {
+        code = next();
+        while (digit(code)) {
+            take();
+            ++fractionDigits;
+        }
+    }
+    if (digits == 0 || significant > 15) return false;
+    int exponent = 0;
+    if (code == kE || code == kD) {
+        code = next();
+        bool negativeExponent = false;
+        if (code == kMinus || code == kPlus) {
+            negativeExponent = code == kMinus;
+            code = next();
+        }
+        if (!digit(code)) return false;
+        for (; digit(code); code = next()) {
+            exponent = exponent * 10 + int(code - 1);
+            if (exponent > 999) return false;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (code != kEnd) return false;
+    const int scale = exponent - fractionDigits;
+    if (scale < -22 || scale > 22) return false;
+    const double v = double(mantissa);
+    value = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+    if (negative) value = -value;
+    return true;
+}
+
 double TBudgetItem::NumericValue()
 {
     Value.DToE();
+    double value = 0;
+    if (Value.PlainNumber(value)) return value;
     std::string text;
     Value.AppendTo(text);
     return ValueOrZero(text);

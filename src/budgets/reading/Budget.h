@@ -62,6 +62,11 @@ public:
     bool empty() const { return m_bits == 0; }
     // The first "D" of the text becomes "E".
     void DToE();
+    // The value of packed text that is a plain number (a sign, digits with
+    // at most one point, an exponent after "E" or "D"; at most 15 significant
+    // digits and a scale within 10^22) read straight from the codes: the
+    // double the text converts to. False for anything else (convert the text).
+    bool PlainNumber(double& value) const;
 
     friend bool operator==(const TPrintedValue& a, std::string_view b) { return a.str() == b; }
 
