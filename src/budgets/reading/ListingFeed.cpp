@@ -71,6 +71,7 @@ void TListingFeed::Publish(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     const std::vector<char>& bytes = chunk->bytes;
     chunk->lines = CountLineEnds(bytes.data(), bytes.size()) + (IsLineEndByte(bytes.back()) ? 0 : 1);
+    if (m_writer) m_writer(bytes.data(), bytes.size());
     lock.lock();
     // Running ahead of the reader: wait, unless it waits for this chunk.
     m_changed.wait(lock, [&] { return m_stopped || m_published <= m_readerAt + kAhead || m_wanted >= m_published; });
@@ -83,6 +84,12 @@ void TListingFeed::Publish(std::unique_lock<std::mutex>& lock)
     m_held.push_back(m_published <= m_readerAt + kAhead ? std::move(chunk) : nullptr);
     ++m_published;
     m_changed.notify_all();
+}
+
+void TListingFeed::Flush()
+{
+    std::unique_lock lock(m_mutex);
+    Publish(lock);
 }
 
 void TListingFeed::Close()

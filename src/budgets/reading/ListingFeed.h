@@ -1,6 +1,7 @@
 #pragma once
 // The filtered copy of a listing handed over while it is being made: the
-// filter (on a thread of its own) appends the kept lines, and the budget
+// filter (on a thread of its own) appends the kept lines, writes them to the
+// copy on disk a chunk at a time and hands each chunk over, and the budget
 // reader works on them chunk by chunk as they come, instead of waiting for
 // the whole copy and reading it back. Chunks are whole lines of about 4 MiB;
 // only the few around the reader's place are kept in memory (the filter
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,6 +37,10 @@ public:
     // of the copy). Close ends the feed once the copy is whole on disk; Fail
     // ends it with the error that stopped the filter.
     void Add(const char* text, std::size_t size);
+    // Where every chunk goes (the copy on disk) before the reader gets it.
+    void SetWriter(std::function<void(const char*, std::size_t)> writer) { m_writer = std::move(writer); }
+    // Hands over (and writes) what was added since the last chunk.
+    void Flush();
     void Close();
     void Fail(std::exception_ptr error);
     // Whether the reader gave up (the filter then stops).
@@ -91,6 +97,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::shared_ptr<TFeedChunk> m_filling;  // the filter's own until published
+    std::function<void(const char*, std::size_t)> m_writer;
     std::deque<std::shared_ptr<TFeedChunk>> m_held;  // published, by index from m_heldFrom
     int m_heldFrom = 0;
     std::vector<std::shared_ptr<TFeedChunk>> m_spare;

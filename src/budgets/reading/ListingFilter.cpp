@@ -95,10 +95,7 @@ public:
     // A listing whose last line has no line end: end the copy's last line.
     void Finish()
     {
-        if (m_keptAny && !IsLineEndByte(m_lastKept)) {
-            m_out.Write("\n", 1);
-            if (m_feed) m_feed->Add("\n", 1);
-        }
+        if (m_keptAny && !IsLineEndByte(m_lastKept)) Keep("\n", 0, 1);
     }
 
 private:
@@ -140,13 +137,17 @@ private:
         if (m_text[at] == '\r' && at + 1 < m_size && m_text[at + 1] == '\n') return at + 2;
         return at + 1;
     }
-    void Keep(std::size_t from, std::size_t to)
+    void Keep(std::size_t from, std::size_t to) { Keep(m_text, from, to); }
+    // A feed writes the copy itself, a chunk at a time.
+    void Keep(const char* text, std::size_t from, std::size_t to)
     {
         if (to <= from) return;
-        m_out.Write(m_text + from, to - from);
-        if (m_feed) m_feed->Add(m_text + from, to - from);
+        if (m_feed)
+            m_feed->Add(text + from, to - from);
+        else
+            m_out.Write(text + from, to - from);
         m_keptAny = true;
-        m_lastKept = m_text[to - 1];
+        m_lastKept = text[to - 1];
     }
 
     TAtomicFile& m_out;
@@ -264,6 +265,14 @@ std::vector<std::string> WriteFilteredListing(const std::string& listing, const 
 {
     TReadAhead in(listing, feed ? std::min(blockSize, kFeedBlockSize) : blockSize, kGapSize, !feed);
     TAtomicFile out(copyName);
+    struct WriterGuard {
+        TListingFeed* feed;
+        ~WriterGuard()
+        {
+            if (feed) feed->SetWriter(nullptr);
+        }
+    } writer{feed};
+    if (feed) feed->SetWriter([&out](const char* bytes, std::size_t size) { out.Write(bytes, size); });
     Filter filter(marker, out, feed);
     BlockFeedback progress(feedback);
     // The unfinished last line of the blocks so far. Short, it goes into the
@@ -303,6 +312,7 @@ std::vector<std::string> WriteFilteredListing(const std::string& listing, const 
         if (eof) break;
     }
     filter.Finish();
+    if (feed) feed->Flush();
     out.Commit();
     progress.Finish(in.Size());
     return filter.FoundMarkers();
