@@ -159,10 +159,18 @@ TPrintedValue::~TPrintedValue()
 
 void TPrintedValue::AppendTo(std::string& out) const
 {
-    if (empty()) return;
+    const std::size_t at = out.size();
+    out.resize(at + MaxSize());
+    out.resize(std::size_t(WriteTo(out.data() + at) - out.data()));
+}
+
+char* TPrintedValue::WriteTo(char* out) const
+{
+    if (empty()) return out;
     if (!Packed()) {
-        out += ApartText()->text;
-        return;
+        const std::string& text = ApartText()->text;
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
     }
     // Two characters a byte; the text ends at the first zero code.
     static constexpr auto pairs = [] {
@@ -170,13 +178,12 @@ void TPrintedValue::AppendTo(std::string& out) const
         for (int b = 0; b < 256; ++b) table[std::size_t(b)] = {kPackedCharacters[b & 0xF], kPackedCharacters[b >> 4]};
         return table;
     }();
-    char text[16];
     std::uint64_t bits = m_bits;
-    for (int i = 0; i < 8; ++i, bits >>= 8) std::memcpy(text + 2 * i, pairs[bits & 0xFF].data(), 2);
+    for (int i = 0; i < 8; ++i, bits >>= 8) std::memcpy(out + 2 * i, pairs[bits & 0xFF].data(), 2);
     // The length: the first zero code (none: 16 characters); the lowest
     // bit this sets is exact.
     const std::uint64_t zeros = (m_bits - 0x1111111111111111ULL) & ~m_bits & 0x8888888888888888ULL;
-    out.append(text, zeros ? std::size_t(std::countr_zero(zeros)) / 4 : 16);
+    return out + (zeros ? std::size_t(std::countr_zero(zeros)) / 4 : 16);
 }
 
 std::string TPrintedValue::str() const
@@ -189,6 +196,8 @@ std::string TPrintedValue::str() const
 void TPrintedValue::DToE()
 {
     if (empty()) return;
+    // No code 15 ("D") among the packed ones: nothing to do.
+    if (Packed() && !(m_bits & (m_bits >> 1) & (m_bits >> 2) & (m_bits >> 3) & 0x1111111111111111ULL)) return;
     if (!Packed()) {
         std::string& text = const_cast<Apart*>(ApartText())->text;
         if (auto d = text.find('D'); d != std::string::npos) text[d] = 'E';

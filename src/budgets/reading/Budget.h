@@ -59,6 +59,10 @@ public:
     std::string str() const;
     // Appends the text to out (no allocation for packed text).
     void AppendTo(std::string& out) const;
+    // Room WriteTo needs (at least the text's length), and the writing:
+    // returns the end of the text written at `out`.
+    std::size_t MaxSize() const { return empty() ? 0 : Packed() ? 16 : ApartText()->text.size(); }
+    char* WriteTo(char* out) const;
     bool empty() const { return m_bits == 0; }
     // The first "D" of the text becomes "E".
     void DToE();

@@ -53,13 +53,20 @@ void AppendValues(std::string& out, const TBudgetItemList& items, const TColumns
     });
     for (std::size_t i = 0; i < items.size(); ++i)
         if (where[i] >= 0 && !row[std::size_t(where[i])]) row[std::size_t(where[i])] = &items[i].Value;
+    // Written in place: a gigabyte listing's table holds millions of values.
+    std::size_t room = 0;
+    for (const TPrintedValue* value : row) room += 1 + (value ? value->MaxSize() : 1);
+    const std::size_t at = out.size();
+    out.resize(at + room);
+    char* p = out.data() + at;
     for (const TPrintedValue* value : row) {
-        out += '\t';
+        *p++ = '\t';
         if (value)
-            value->AppendTo(out);
+            p = value->WriteTo(p);
         else
-            out += '0';
+            *p++ = '0';
     }
+    out.resize(std::size_t(p - out.data()));
 }
 
 TColumns ColumnsOf(const std::vector<std::string>& names)
