@@ -137,11 +137,11 @@ TEST(ListingFeed, AFilterRunningAheadWaitsAndStopsWhenTheReaderGivesUp)
 namespace {
 
 struct BigListing {
-    BigListing() : listing(dir.File("big.lst"))
+    explicit BigListing(std::size_t size = 14u << 20) : listing(dir.File("big.lst"))
     {
         const std::string one = ReadText(Fixture("aquilex.lst"));
         std::string text;
-        while (text.size() < (14u << 20)) text += one;
+        while (text.size() < size) text += one;
         WriteText(listing, text);
     }
     ScratchDir dir;
@@ -196,4 +196,16 @@ TEST(ListingFeed, WhatStopsTheFilterStopsTheReadAndLeavesNoCopy)
     file.Clear();
     ReadAquilexListing(file, big.listing, kAquilexMarker, nullptr);
     EXPECT_FALSE(file.Budgets.empty());
+}
+
+TEST(ListingFeed, ACopyNobodyReadsIsStillMadeWhole)
+{
+    BigListing big(30u << 20);  // more chunks than the feed keeps for a reader
+    TFilteredListingCopy copy;
+    std::shared_ptr<TListingFeed> feed = copy.Start(big.listing, kAquilexMarker);
+    EXPECT_TRUE(copy.Holds("VOLUMETRIC SWI ZONE BUDGET FOR ENTIRE MODEL"));  // waits for the whole copy
+    TLineReader whole;
+    whole.OpenFile(copy.FileName());
+    EXPECT_GT(whole.LineCount(), 100000);
+    EXPECT_EQ(feed->CopySize(), std::int64_t(ReadText(copy.FileName()).size()));
 }

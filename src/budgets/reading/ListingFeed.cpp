@@ -1,5 +1,7 @@
 #include "budgets/reading/ListingFeed.h"
 
+#include <climits>
+
 #include "budgets/reading/LineScan.h"
 
 namespace quillon {
@@ -122,6 +124,13 @@ std::shared_ptr<const TFeedChunk> TListingFeed::Held(int k)
     }
     if (k < m_heldFrom || k >= m_heldFrom + int(m_held.size())) return nullptr;
     return m_held[std::size_t(k - m_heldFrom)];
+}
+
+void TListingFeed::Drain()
+{
+    std::lock_guard lock(m_mutex);
+    m_wanted = INT_MAX;
+    m_changed.notify_all();
 }
 
 void TListingFeed::Stop()

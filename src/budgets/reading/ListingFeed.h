@@ -80,6 +80,9 @@ public:
     std::shared_ptr<const TFeedChunk> Held(int k);
     // The reader gives up: the filter stops at its next block.
     void Stop();
+    // The reader reads no further: the filter goes on to the end of the copy
+    // without waiting for it (and keeps no more chunks).
+    void Drain();
     // Bytes of the listing filtered so far, and its size.
     std::int64_t Done() const { return m_done.load(std::memory_order_relaxed); }
     std::int64_t Total() const { return m_total.load(std::memory_order_relaxed); }

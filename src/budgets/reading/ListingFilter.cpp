@@ -373,6 +373,7 @@ std::shared_ptr<TListingFeed> TFilteredListingCopy::Start(const std::string& lis
 void TFilteredListingCopy::Finish()
 {
     if (!m_writer.joinable()) return;
+    m_feed->Drain();  // whoever read from the feed is done with it
     m_writer.join();
     m_feed.reset();
     if (std::exception_ptr error = std::exchange(m_error, nullptr)) {
