@@ -25,8 +25,8 @@ constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
 constexpr std::size_t kGapSize = 64 << 10;
 constexpr std::size_t kMaxLineSize = 32 << 20;
-// Feeding a reader on the other processor, the filter reads its blocks itself
-// (a thread reading ahead would be a third), small enough to stay in the cache.
+// Feeding a reader, the filter reads smaller blocks: the reader's chunks are
+// in memory meanwhile.
 constexpr std::size_t kFeedBlockSize = 1 << 20;
 
 class Filter {
@@ -263,7 +263,7 @@ std::vector<std::string> WriteFilteredListing(const std::string& listing, const 
                                               std::string_view marker, const Feedback* feedback, std::size_t blockSize,
                                               TListingFeed* feed)
 {
-    TReadAhead in(listing, feed ? std::min(blockSize, kFeedBlockSize) : blockSize, kGapSize, !feed);
+    TReadAhead in(listing, feed ? std::min(blockSize, kFeedBlockSize) : blockSize, kGapSize);
     TAtomicFile out(copyName);
     struct WriterGuard {
         TListingFeed* feed;

@@ -4,22 +4,20 @@
 
 namespace quillon {
 
-TReadAhead::TReadAhead(const std::string& fileName, std::size_t blockSize, std::size_t gap, bool ahead)
-    : m_file(fileName), m_size(m_file.Size()), m_gap(gap), m_ahead(ahead)
+TReadAhead::TReadAhead(const std::string& fileName, std::size_t blockSize, std::size_t gap)
+    : m_file(fileName), m_size(m_file.Size()), m_gap(gap)
 {
     // A small file needs one block of its own size (and one byte to see its end).
     m_block = std::size_t(std::min<std::int64_t>(std::int64_t(blockSize), m_size + 1));
     for (Slot& slot : m_slots) {
         std::size_t capacity = m_gap + m_block;
         slot.buffer = AllocateReadBuffer(capacity);
-        if (!m_ahead) break;
     }
-    if (m_ahead) m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] { Run(); });
 }
 
 TReadAhead::~TReadAhead()
 {
-    if (!m_ahead) return;
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -57,13 +55,6 @@ void TReadAhead::Run()
 
 std::span<char> TReadAhead::Next()
 {
-    if (!m_ahead) {
-        Slot& slot = m_slots[0];
-        if (m_current >= 0 && slot.size == 0) return {};
-        m_current = 0;
-        slot.size = m_file.Read(slot.buffer.get() + m_gap, m_block);
-        return {slot.buffer.get() + m_gap, slot.size};
-    }
     std::unique_lock lock(m_mutex);
     if (m_current >= 0) {
         Slot& done = m_slots[m_current];

@@ -21,9 +21,7 @@ public:
     // Opens the file (raising its EInOutError here) and starts reading.
     // Blocks are at most blockSize bytes, each with `gap` writable bytes
     // before it for the user's own use (the unfinished line of the block before).
-    // Without `ahead`, each block is read when asked for, on the caller's
-    // thread (when that thread is itself beside other work).
-    TReadAhead(const std::string& fileName, std::size_t blockSize, std::size_t gap, bool ahead = true);
+    TReadAhead(const std::string& fileName, std::size_t blockSize, std::size_t gap);
     ~TReadAhead();
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
@@ -48,7 +46,6 @@ private:
     std::size_t m_gap = 0;
     Slot m_slots[2];
     int m_current = -1;  // the slot the user holds
-    bool m_ahead = true;
     bool m_stop = false;
     std::exception_ptr m_error;
     std::mutex m_mutex;
