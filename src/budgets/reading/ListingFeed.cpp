@@ -116,7 +116,7 @@ std::shared_ptr<const TFeedChunk> TListingFeed::Held(int k)
     if (k > m_readerAt) {
         m_readerAt = k;
         while (m_heldFrom < m_readerAt - 1 && !m_held.empty()) {
-            if (m_held.front() && m_spare.size() < 2) m_spare.push_back(std::move(m_held.front()));
+            if (m_held.front() && m_spare.size() < 1) m_spare.push_back(std::move(m_held.front()));
             m_held.pop_front();
             ++m_heldFrom;
         }

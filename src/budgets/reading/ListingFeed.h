@@ -93,8 +93,9 @@ private:
     void Publish(std::unique_lock<std::mutex>& lock);
     std::shared_ptr<TFeedChunk> FreshChunk();
 
-    // Chunks held: at most one before the reader's and kAhead from it on.
-    static constexpr int kAhead = 2;
+    // Chunks held: at most one before the reader's and kAhead after it (and
+    // one filling, one spare).
+    static constexpr int kAhead = 1;
 
     const std::size_t m_chunkTarget;
     mutable std::mutex m_mutex;

@@ -25,9 +25,9 @@ constexpr std::string_view kTimeUnitMarker = "MODEL TIME UNIT IS";
 constexpr std::string_view kBudgetAnchor = "BUDGET FOR";
 constexpr std::size_t kGapSize = 64 << 10;
 constexpr std::size_t kMaxLineSize = 32 << 20;
-// Feeding a reader, the filter reads smaller blocks: the reader's chunks are
-// in memory meanwhile.
-constexpr std::size_t kFeedBlockSize = 1 << 20;
+// Feeding a reader, the filter reads smaller blocks: the chunks handed over
+// are in memory meanwhile.
+constexpr std::size_t kFeedBlockSize = 2 << 20;
 
 class Filter {
 public:
