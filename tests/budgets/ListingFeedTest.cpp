@@ -64,7 +64,7 @@ TEST(ListingFeed, TheReaderSeesTheLinesOfTheWholeFileWhateverThePiecesAndChunks)
         TLineReader whole;
         whole.OpenFile(path);
 
-        auto feed = std::make_shared<TListingFeed>(chunkTarget);
+        auto feed = std::make_shared<TListingFeed>("model.lst", chunkTarget);
         std::thread filter([&] {
             // Pieces of whole lines, of random sizes, as the filter keeps them.
             const std::vector<std::size_t> ends = LineEnds(text);
@@ -98,6 +98,21 @@ TEST(ListingFeed, TheReaderSeesTheLinesOfTheWholeFileWhateverThePiecesAndChunks)
             EXPECT_EQ(r.GetLine(line), whole.GetLine(line)) << line;
         EXPECT_EQ(r.FindLine("yyy", 0), longLine);
         filter.join();
+    }
+}
+
+TEST(ListingFeed, ALineTheLineReaderWouldRefuseIsRefused)
+{
+    TListingFeed feed("model.lst");
+    const std::string fits = std::string(TListingFeed::kMaxChunk - 1, 'x') + "\n";
+    feed.Add("a\n", 2);
+    feed.Add(fits.data(), fits.size());
+    const std::string tooLong = std::string(TListingFeed::kMaxChunk, 'x') + "\n";
+    try {
+        feed.Add(tooLong.data(), tooLong.size());
+        FAIL() << "a line of 32 MiB was taken";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"model.lst\" holds a line of more than 16 MiB"), std::string::npos);
     }
 }
 
@@ -180,10 +195,10 @@ TEST(ListingFeed, AListingReadWhileItIsFilteredGivesWhatItsWholeCopyGives)
 TEST(ListingFeed, WhatStopsTheFilterStopsTheReadAndLeavesNoCopy)
 {
     BigListing big;
-    // A line of more than 32 MiB inside a budget block, well after the first budgets.
+    // A line of 40 MiB inside a budget block, well after the first budgets.
     std::string text = ReadText(big.listing);
     text += "\n VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    1, STRESS PERIOD   9\n";
-    text += std::string(33u << 20, 'z') + "\n";
+    text += std::string(40u << 20, 'z') + "\n";
     WriteText(big.listing, text);
     TBudgetFile file;
     EXPECT_THROW(ReadAquilexListing(file, big.listing, kAquilexMarker, nullptr), EAssertionFailed);

@@ -12,6 +12,8 @@
 
 namespace quillon {
 
+static_assert(TListingFeed::kMaxChunk == TLineReader::kMaxChunkSize);
+
 namespace {
 
 // Small enough to stay in the processor cache between reading and counting.

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "budgets/reading/LineScan.h"
+#include "common/Errors.h"
 
 namespace quillon {
 
@@ -57,6 +58,9 @@ void TListingFeed::Add(const char* text, std::size_t size)
             return;
         }
         const std::size_t cut = CutPoint(text, size, room, bytes.empty());
+        if (cut > kMaxChunk)
+            throw EInOutError(
+                "\"" + m_source + "\" holds a line of more than 16 MiB: it is not a text file this program reads.", 100);
         bytes.insert(bytes.end(), text, text + cut);
         std::unique_lock lock(m_mutex);
         Publish(lock);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace quillon {
@@ -31,10 +32,17 @@ struct TFeedChunk {
 class TListingFeed {
 public:
     static constexpr std::size_t kChunkTarget = 4 << 20;
-    explicit TListingFeed(std::size_t chunkTarget = kChunkTarget) : m_chunkTarget(chunkTarget) {}
+    // The line reader's largest chunk: a line that would not fit alone is
+    // refused, as the line reader refuses it in a file.
+    static constexpr std::size_t kMaxChunk = 33554431;
+    // `source` names the listing in the error about such a line.
+    explicit TListingFeed(std::string source = {}, std::size_t chunkTarget = kChunkTarget)
+        : m_source(std::move(source)), m_chunkTarget(chunkTarget)
+    {
+    }
 
     // The filter's side. Add takes text that ends at a line end (or the end
-    // of the copy). Close ends the feed once the copy is whole on disk; Fail
+    // of the copy); EInOutError for a line longer than kMaxChunk. Close ends the feed once the copy is whole on disk; Fail
     // ends it with the error that stopped the filter.
     void Add(const char* text, std::size_t size);
     // Where every chunk goes (the copy on disk) before the reader gets it.
@@ -97,6 +105,7 @@ private:
     // one filling, one spare).
     static constexpr int kAhead = 1;
 
+    const std::string m_source;
     const std::size_t m_chunkTarget;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -357,7 +357,7 @@ std::string TFilteredListingCopy::ClaimName(const std::string& listing)
 std::shared_ptr<TListingFeed> TFilteredListingCopy::Start(const std::string& listing, std::string_view marker)
 {
     m_fileName = ClaimName(listing);
-    m_feed = std::make_shared<TListingFeed>();
+    m_feed = std::make_shared<TListingFeed>(listing);
     m_writer = std::thread([this, listing, marker = std::string(marker), feed = m_feed] {
         try {
             m_foundMarkers = WriteFilteredListing(listing, m_fileName, marker, nullptr, kListingBlockSize, feed.get());
