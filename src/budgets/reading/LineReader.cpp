@@ -55,7 +55,7 @@ std::int64_t FindChunkEnd(TReadFile& file, std::int64_t start, std::vector<char>
 void TLineReader::Clear()
 {
     ClearIndex();
-    m_feedback = nullptr;
+    SetFeedback(nullptr);
 }
 
 void TLineReader::ReleaseChunk()
@@ -175,7 +175,7 @@ bool TLineReader::PullChunk()
 {
     if (!m_feedOpen) return false;
     auto progress = [this] {
-        if (m_feedback) BlockFeedback(m_feedback).Step(m_feed->Done(), m_feed->Total());
+        m_progress.Step(m_feed->Done(), m_feed->Total());
     };
     progress();
     std::int64_t start = 0, lines = 0;
@@ -208,7 +208,7 @@ void TLineReader::LoadChunk(int chunk)
 {
     if (m_feed) {
         if (std::shared_ptr<const TFeedChunk> held = m_feed->Held(chunk)) {
-            if (m_feedback) BlockFeedback(m_feedback).Step(m_feed->Done(), m_feed->Total());
+            m_progress.Step(m_feed->Done(), m_feed->Total());
             m_fedChunk = std::move(held);
             m_text = m_fedChunk->bytes.data();
             m_chunkSize = m_fedChunk->bytes.size();
@@ -227,7 +227,7 @@ void TLineReader::LoadChunk(int chunk)
     // Refused when the file was indexed; a chunk this big is a fault here.
     if (end - start > kMaxChunkSize)
         RaiseInternal("a chunk of more than 32 MiB at line " + std::to_string(m_chunkFirstLines[chunk] + 1));
-    if (m_feedback) BlockFeedback(m_feedback).Step(start, m_fileSize);
+    m_progress.Step(start, m_fileSize);
     m_chunkIndex = -1;
     m_chunkFirstLine = -1;
     std::size_t size = std::size_t(end - start);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "budgets/reading/BlockFeedback.h"
 #include "budgets/reading/ListingFeed.h"
 #include "budgets/reading/ReadFile.h"
 #include "common/Feedback.h"
@@ -62,7 +63,11 @@ public:
     // Progress and cancel while searches load chunks (optional). The owner
     // of the feedback must take it back (SetFeedback(nullptr) or Clear())
     // before it goes: TScopedSearchFeedback does so on every path out.
-    void SetFeedback(const Feedback* feedback) { m_feedback = feedback; }
+    void SetFeedback(const Feedback* feedback)
+    {
+        m_feedback = feedback;
+        m_progress = BlockFeedback(feedback);
+    }
     const Feedback* SearchFeedback() const { return m_feedback; }
 
 private:
@@ -110,6 +115,9 @@ private:
     int m_chunkFirstLine = -1;
     int m_chunkIndex = -1;
     const Feedback* m_feedback = nullptr;
+    // Its reports, at most every 200 ms (each may let the window's events
+    // go round); every chunk asks whether to stop.
+    BlockFeedback m_progress{nullptr};
 };
 
 // Lends a feedback to a line reader's searches for one scope.
