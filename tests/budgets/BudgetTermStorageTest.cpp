@@ -98,10 +98,12 @@ TEST(BudgetTermStorage, PlainNumbersAreReadStraightFromThePackedTextToTheTextsOw
     // exponent letter, two points, a lone sign).
     std::mt19937_64 random(5);
     std::vector<std::string> exponentForms;
-    std::vector<std::string> texts = {"0",      "-0.0",     "+5",        ".5",         "5.",       "-.25E-3",
-                                      "1.5D+03", "7E0",     "00012.500", "1E22",       "1E23",     "1E-23",
-                                      "1.5-03",  "1.2.3",   "-",         "+-5",        "1.5E",     "1.5E+",
-                                      "1E+1000", "12345678901234567", "0.00000000000000000001", "9.99999999999999E+22"};
+    // clang-format off
+    std::vector<std::string> texts = {"0", "-0.0", "+5", ".5", "5.", "-.25E-3", "1.5D+03", "7E0", "00012.500",
+                                      "1E22", "1E23", "1E-23", "1.5-03", "1.2.3", "-", "+-5", "1.5E", "1.5E+",
+                                      "1E+1000", "12345678901234567", "0.00000000000000000001",
+                                      "9.99999999999999E+22"};
+    // clang-format on
     const char* formats[] = {"%.4E", "%.6f", "%G", "%.15G", "%.10E", "%11.4f", "%.3E"};
     for (int i = 0; i < 20000; ++i) {
         const int power = int(random() % 40) - 20;

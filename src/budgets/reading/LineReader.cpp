@@ -174,9 +174,7 @@ int TLineReader::LineCount()
 bool TLineReader::PullChunk()
 {
     if (!m_feedOpen) return false;
-    auto progress = [this] {
-        m_progress.Step(m_feed->Done(), m_feed->Total());
-    };
+    auto progress = [this] { m_progress.Step(m_feed->Done(), m_feed->Total()); };
     progress();
     std::int64_t start = 0, lines = 0;
     const bool more = m_feed->Get(int(m_chunkStarts.Count()), start, lines, progress);

@@ -60,7 +60,8 @@ void TListingFeed::Add(const char* text, std::size_t size)
         const std::size_t cut = CutPoint(text, size, room, bytes.empty());
         if (cut > kMaxChunk)
             throw EInOutError(
-                "\"" + m_source + "\" holds a line of more than 16 MiB: it is not a text file this program reads.", 100);
+                "\"" + m_source + "\" holds a line of more than 16 MiB: it is not a text file this program reads.",
+                100);
         bytes.insert(bytes.end(), text, text + cut);
         std::unique_lock lock(m_mutex);
         Publish(lock);
@@ -76,15 +77,14 @@ void TListingFeed::Publish(std::unique_lock<std::mutex>& lock)
     if (!chunk || chunk->bytes.empty()) return;
     lock.unlock();
     const std::vector<char>& bytes = chunk->bytes;
-    chunk->lines = CountLineEnds(bytes.data(), bytes.size()) + (IsLineEndByte(bytes.back()) ? 0 : 1);
+    const std::int64_t lines = CountLineEnds(bytes.data(), bytes.size()) + (IsLineEndByte(bytes.back()) ? 0 : 1);
     if (m_writer) m_writer(bytes.data(), bytes.size());
     lock.lock();
     // Running ahead of the reader: wait, unless it waits for this chunk.
     m_changed.wait(lock, [&] { return m_stopped || m_published <= m_readerAt + kAhead || m_wanted >= m_published; });
     if (m_stopped) return;
-    chunk->start = m_copySize;
+    m_index.emplace_back(m_copySize, lines);
     m_copySize += std::int64_t(bytes.size());
-    m_index.emplace_back(chunk->start, chunk->lines);
     while (m_heldFrom + int(m_held.size()) < m_published) m_held.push_back(nullptr);
     // A chunk past the reader's reach is not kept: it reads it from the copy.
     m_held.push_back(m_published <= m_readerAt + kAhead ? std::move(chunk) : nullptr);
@@ -120,7 +120,7 @@ std::shared_ptr<const TFeedChunk> TListingFeed::Held(int k)
     if (k > m_readerAt) {
         m_readerAt = k;
         while (m_heldFrom < m_readerAt - 1 && !m_held.empty()) {
-            if (m_held.front() && m_spare.size() < 1) m_spare.push_back(std::move(m_held.front()));
+            if (m_held.front() && m_spare.empty()) m_spare.push_back(std::move(m_held.front()));
             m_held.pop_front();
             ++m_heldFrom;
         }

@@ -23,9 +23,8 @@
 
 namespace quillon {
 
+// Whole lines of the copy.
 struct TFeedChunk {
-    std::int64_t start = 0;  // offset in the copy
-    std::int64_t lines = 0;
     std::vector<char> bytes;
 };
 
@@ -42,8 +41,9 @@ public:
     }
 
     // The filter's side. Add takes text that ends at a line end (or the end
-    // of the copy); EInOutError for a line longer than kMaxChunk. Close ends the feed once the copy is whole on disk; Fail
-    // ends it with the error that stopped the filter.
+    // of the copy); EInOutError for a line longer than kMaxChunk. Close ends
+    // the feed once the copy is whole on disk; Fail ends it with the error
+    // that stopped the filter.
     void Add(const char* text, std::size_t size);
     // Where every chunk goes (the copy on disk) before the reader gets it.
     void SetWriter(std::function<void(const char*, std::size_t)> writer) { m_writer = std::move(writer); }

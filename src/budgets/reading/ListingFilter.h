@@ -56,8 +56,7 @@ constexpr std::size_t kListingBlockSize = 4 << 20;
 // filter (ECancelled).
 std::vector<std::string> WriteFilteredListing(const std::string& listing, const std::string& copyName,
                                               std::string_view marker, const Feedback* feedback = nullptr,
-                                              std::size_t blockSize = kListingBlockSize,
-                                              TListingFeed* feed = nullptr);
+                                              std::size_t blockSize = kListingBlockSize, TListingFeed* feed = nullptr);
 
 // Owns the copy on disk: a new copy deletes the previous one, and the copy is
 // deleted when its owner is destroyed.
