@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <QStringBuilder>
+
 #include "chart/ChartStyles.h"
 #include "common/NumberText.h"
 
@@ -368,8 +370,9 @@ void BuildSeries(ChartModel& chart, const TBudgetList& budgets, const BudgetChar
     for (const auto& [b, x] : points) {
         QString label;
         if (!b->StressPeriod.empty() && !b->TimeStep.empty()) {
-            label = QStringLiteral("Stress Period: %1; Time Step: %2")
-                        .arg(QString::fromStdString(b->StressPeriod), QString::fromStdString(b->TimeStep));
+            // Built in one piece: a dense listing has tens of thousands of points.
+            label = QStringLiteral("Stress Period: ") % QString::fromStdString(b->StressPeriod) %
+                    QStringLiteral("; Time Step: ") % QString::fromStdString(b->TimeStep);
             anyLabel = true;
         }
         labels->push_back(label);
