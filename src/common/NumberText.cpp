@@ -102,14 +102,23 @@ constexpr std::array<bool, 256> kSpecial = MakeSpecialTable();
 
 }  // namespace
 
-// The common case read directly: a mantissa of at most 15 digits scaled by
-// at most 10^22 is exact in a double, so one multiplication or division
-// gives the correctly rounded value (the classic fast path). Anything of
-// another shape or size returns false and goes the general way.
-bool FastModelNumber(std::string_view t, char sep, double& value)
+bool ExactDecimal(std::uint64_t mantissa, int significantDigits, int scale, bool negative, double& value)
 {
+    // A mantissa of at most 15 digits and a power of ten up to 10^22 are both
+    // exact in a double.
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significantDigits > 15 || scale < -22 || scale > 22) return false;
+    const double v = static_cast<double>(mantissa);
+    value = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+    if (negative) value = -value;
+    return true;
+}
+
+// The common case read directly (ExactDecimal). Anything of another shape or
+// size returns false and goes the general way.
+bool FastModelNumber(std::string_view t, char sep, double& value)
+{
     const char* p = t.data();
     const char* end = p + t.size();
     bool negative = false;
@@ -126,7 +135,7 @@ bool FastModelNumber(std::string_view t, char sep, double& value)
             mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
         }
     }
-    if (digits == 0 || significant > 15) return false;
+    if (digits == 0) return false;
     int exponent = 0;
     if (p != end) {
         // An exponent letter (E or D, any case) with an optional sign, or a
@@ -146,12 +155,7 @@ bool FastModelNumber(std::string_view t, char sep, double& value)
         if (p != end) return false;
         if (negativeExponent) exponent = -exponent;
     }
-    const int scale = exponent - fractionDigits;
-    if (scale < -22 || scale > 22) return false;
-    double v = static_cast<double>(mantissa);
-    v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
-    value = negative ? -v : v;
-    return true;
+    return ExactDecimal(mantissa, significant, exponent - fractionDigits, negative, value);
 }
 
 bool TryModelStrToFloat(std::string_view text, double& value)

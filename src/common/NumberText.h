@@ -2,6 +2,7 @@
 // Number text: reading numbers as the models print them and as users type
 // them, and the one general number format used by every export.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ void SetDecimalSeparator(char separator);
 double ModelStrToFloat(std::string_view text);
 // As ModelStrToFloat, but returns false instead of raising.
 bool TryModelStrToFloat(std::string_view text, double& value);
+
+// The digits `mantissa` (of which `significantDigits` count) times
+// 10^scale, when one multiplication or division gives it correctly rounded:
+// at most 15 significant digits and |scale| <= 22 (the classic fast path of
+// reading decimal text). False otherwise: read the text the general way.
+bool ExactDecimal(std::uint64_t mantissa, int significantDigits, int scale, bool negative, double& value);
 
 // Reads a number typed by the user, with either decimal separator.
 // Raises EConvertError.

@@ -217,8 +217,6 @@ bool TPrintedValue::PlainNumber(double& value) const
 {
     // The codes of kPackedCharacters: 1-10 the digits, then ".", "-", "+", "E", "D".
     enum : unsigned { kEnd = 0, kPoint = 11, kMinus = 12, kPlus = 13, kE = 14, kD = 15 };
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (empty() || !Packed()) return false;
     // Only these separators let "." stand for the decimal point.
     const char separator = DecimalSeparator();
@@ -252,7 +250,7 @@ bool TPrintedValue::PlainNumber(double& value) const
             ++fractionDigits;
         }
     }
-    if (digits == 0 || significant > 15) return false;
+    if (digits == 0) return false;
     int exponent = 0;
     if (code == kE || code == kD) {
         code = next();
@@ -269,12 +267,7 @@ bool TPrintedValue::PlainNumber(double& value) const
         if (negativeExponent) exponent = -exponent;
     }
     if (code != kEnd) return false;
-    const int scale = exponent - fractionDigits;
-    if (scale < -22 || scale > 22) return false;
-    const double v = double(mantissa);
-    value = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
-    if (negative) value = -value;
-    return true;
+    return ExactDecimal(mantissa, significant, exponent - fractionDigits, negative, value);
 }
 
 double TBudgetItem::NumericValue()
@@ -448,14 +441,6 @@ struct TRenaming {
     std::vector<std::string> alternatives;
     std::size_t from = 0;
     bool repeats = false;  // false: after is before, whatever the alternatives
-
-    static bool Same(const TBudgetItemList& items, const std::vector<const std::string*>& names)
-    {
-        if (items.size() != names.size()) return false;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (&items[i].Name.str() != names[i]) return false;
-        return true;
-    }
 };
 
 struct TRecentRenamings {
@@ -484,9 +469,9 @@ void DistinguishRepeatedNames(TBudgetItemList& items, const std::vector<std::str
     if (items.size() < 2) return;
     TRecentRenamings& recent = ThreadScratch<TRecentRenamings>();
     for (const TRenaming& r : recent.entries)
-        if (TRenaming::Same(items, r.after)) return;  // named so already: no repeat
+        if (HasNames(items, r.after)) return;  // named so already: no repeat
     for (const TRenaming& r : recent.entries)
-        if ((!r.repeats || (from == r.from && alternatives == r.alternatives)) && TRenaming::Same(items, r.before)) {
+        if ((!r.repeats || (from == r.from && alternatives == r.alternatives)) && HasNames(items, r.before)) {
             for (std::size_t i = 0; i < items.size(); ++i) items[i].Name = TTermName::FromKept(r.after[i]);
             return;
         }

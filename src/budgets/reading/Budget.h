@@ -169,6 +169,16 @@ public:
     std::pmr::memory_resource* Memory = std::pmr::get_default_resource();
 };
 
+// Whether the items have these names, in this order (names compared by
+// address: they are kept once).
+inline bool HasNames(const TBudgetItemList& items, const std::vector<const std::string*>& names)
+{
+    if (items.size() != names.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (&items[i].Name.str() != names[i]) return false;
+    return true;
+}
+
 // Where each item of a list stands among some columns, for list after list:
 // most budgets print the same names in the same order, so a list named as
 // the one before takes its answer instead of looking up every name.
@@ -197,13 +207,7 @@ public:
         return false;
     }
     // Whether the list has the names of the list before, in order.
-    bool SameNames(const TBudgetItemList& items) const
-    {
-        if (items.size() != m_names.size()) return false;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (&items[i].Name.str() != m_names[i]) return false;
-        return true;
-    }
+    bool SameNames(const TBudgetItemList& items) const { return HasNames(items, m_names); }
 
 private:
     std::vector<const std::string*> m_names;

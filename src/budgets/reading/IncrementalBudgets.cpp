@@ -18,9 +18,9 @@ void DifferenceItems(const TBudgetItemList& current, const TBudgetItemList* prev
 {
     for (std::size_t j = 0; j < current.size(); ++j) {
         // Items are matched by position, as the listing prints them in a fixed order.
-        const std::string now = current[j].Value.str();
-        const std::string before = previous && j < previous->size() ? (*previous)[j].Value.str() : std::string();
-        to.emplace_back(current[j].Name, Difference(now, previous && j < previous->size() ? &before : nullptr));
+        const bool hasBefore = previous && j < previous->size();
+        const std::string before = hasBefore ? (*previous)[j].Value.str() : std::string();
+        to.emplace_back(current[j].Name, Difference(current[j].Value.str(), hasBefore ? &before : nullptr));
     }
 }
 
